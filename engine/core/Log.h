@@ -1,0 +1,32 @@
+// The engine log: one line per message on stderr, and an in-memory copy that tests and the
+// developer screen can read. Never throws; safe to call from any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { kInfo, kWarning, kError };
+
+class Log {
+ public:
+  /// Informational line; shown unless the log is quiet.
+  static void Info(std::string_view message);
+  /// Something was skipped or recovered from.
+  static void Warning(std::string_view message);
+  /// Something failed; the game goes on.
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  /// Lines written since the last Clear(), oldest first, each prefixed "info: ", "warning: " or "error: ".
+  static std::vector<std::string> Lines();
+  /// True when some recorded line contains `fragment`.
+  static bool Contains(std::string_view fragment);
+  static void Clear();
+  /// Quiet stops the echo to stderr (the in-memory copy is kept).
+  static void SetQuiet(bool quiet);
+};
+
+}  // namespace engine
