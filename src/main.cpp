@@ -1,1 +1,12 @@
-int main() { return 0; }
+// Sparkroll: the command line, then the engine's application with the game's components.
+#include "DeploymentSettings.h"
+#include "engine/platform/Application.h"
+#include "src/Register.h"
+
+int main(int argc, char** argv) {
+  auto command_line = engine::Application::ParseCommandLine(argc, argv, deployment::kVersion);
+  if (!command_line.options) return command_line.exit_code;
+  engine::Application app(*command_line.options);
+  sparkroll::RegisterGameComponents(app.GetRuntime());
+  return app.Run();
+}

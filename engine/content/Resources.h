@@ -1,0 +1,50 @@
+// Files under the assets directory, found by resource path. Resource paths are case-insensitive:
+// files under assets/ are named in lower case and a path is lower-cased before lookup, so
+// "Sprites/ui/world_1" finds assets/sprites/ui/world_1.svg. Tests may add virtual files.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::string assets_dir);
+  ~Resources();
+
+  const std::string& AssetsDir() const { return assets_dir_; }
+  /// Extra directories searched after the assets directory (generated files such as sounds).
+  void AddSearchDir(std::string dir) { search_dirs_.push_back(std::move(dir)); }
+
+  /// The text of a file given relative to the assets directory, or nothing when it cannot be read.
+  std::optional<std::string> ReadText(std::string_view relative) const;
+  /// A file that exists only in memory, seen before the disk (tests and fixtures).
+  void AddVirtualFile(std::string relative, std::string text);
+
+  /// The parsed template "ui/finish_menu" (assets/prefabs/ui/finish_menu.json), cached; nullptr with a
+  /// log line when missing or malformed.
+  const nlohmann::json* Template(std::string_view path);
+  /// The parsed scene file assets/scenes/NAME.json (not cached: scenes are read once per load).
+  std::optional<nlohmann::json> SceneFile(std::string_view name) const;
+
+  /// Full path of the first existing file for `resource_path` with one of `extensions` (".svg"), or "".
+  std::string Locate(std::string_view resource_path, std::initializer_list<std::string_view> extensions) const;
+  /// Lower-cases a resource path.
+  static std::string Normalise(std::string_view resource_path);
+
+ private:
+  std::string assets_dir_;
+  std::vector<std::string> search_dirs_;
+  std::map<std::string, std::string, std::less<>> virtual_files_;
+  std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates_;
+};
+
+}  // namespace engine

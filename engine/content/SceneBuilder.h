@@ -1,0 +1,41 @@
+// Builds scene objects from scene and template JSON (design §5), detached from the world and
+// without running hooks: the caller attaches the result and runs the creation hooks.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/LoadContext.h"
+#include "engine/content/TemplateRef.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class Component;
+
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
+
+  /// One object entry with its children; templates are expanded and their own references resolved.
+  /// `parent_path` is for messages only. Returns nullptr for an entry that is not an object.
+  std::unique_ptr<SceneObject> Build(const nlohmann::json& entry, LoadContext& ctx, std::string_view parent_path);
+  /// The tree of a template, its references resolved; nullptr with a log line when it is missing.
+  std::unique_ptr<SceneObject> BuildTemplate(const TemplateRef& ref);
+
+ private:
+  std::unique_ptr<SceneObject> BuildTemplateAt(std::string_view path, int depth);
+  std::unique_ptr<SceneObject> BuildEntry(const nlohmann::json& entry, LoadContext& ctx, std::string_view parent_path,
+                                          int depth);
+  void ApplyTransform(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx);
+  void AddComponents(SceneObject& o, const nlohmann::json& list, LoadContext& ctx);
+  void ApplyFields(Component& c, const nlohmann::json& fields, LoadContext& ctx);
+  void ApplyOverrides(SceneObject& o, const nlohmann::json& overrides, LoadContext& ctx);
+
+  Runtime& runtime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Base of every component. Override the hooks you need; the runtime calls them in this order:
+// OnCreate (when the object is first active), OnEnable, OnFirstFrame (before the first tick),
+// then per frame OnPhysicsTick (0..n), contact hooks, OnFrame, OnLateFrame; OnDisable and OnDestroy at
+// the end. Hooks never run while Box2D is stepping, and never for an object that is pending destruction.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class Collider2D;
+struct Collision2D;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  /// The scene object that carries this component.
+  SceneObject& Owner() const { return *owner_; }
+  /// The registered type (name, fields, operations).
+  const TypeInfo& Type() const { return *type_; }
+
+  bool IsEnabled() const { return enabled_; }
+  /// Enabling or disabling runs OnEnable / OnDisable when the object is active in the hierarchy.
+  void SetEnabled(bool enabled);
+  /// Enabled, created, on an object that is active in the hierarchy and not pending destruction.
+  bool IsActiveAndEnabled() const;
+
+  /// Runs `sequence` from the next frame on; it ends when this component is disabled or destroyed.
+  void StartSequence(Sequence sequence);
+  void StopAllSequences() { sequences_.clear(); }
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsTick() {}
+  virtual void OnLateFrame() {}
+  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
+  virtual void OnFocusChange(bool /*focused*/) {}
+  virtual void OnQuit() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  friend class SceneBuilder;
+
+  SceneObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;      // OnCreate has run
+  bool enable_sent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+  bool started_ = false;      // OnFirstFrame has run
+  size_t runtime_index_ = 0;  // position in the runtime's tick list
+  std::vector<Sequence> sequences_;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+// A scene object: name, tag, layer, activity, a transform relative to its parent, ordered children and
+// components. Objects own their children and components; the runtime owns the roots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+struct TypeInfo;
+
+/// A 2D affine pose: world = translation + rotation(scale(local)).
+struct Pose2D {
+  Vec2 position;
+  float rotation = 0;  // degrees, counter-clockwise
+  Vec2 scale{1, 1};
+  float z = 0;
+  Vec2 Apply(Vec2 local) const { return position + Rotate({local.x * scale.x, local.y * scale.y}, rotation); }
+};
+
+class SceneObject final : public Object {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return active_self_; }
+  /// Active itself and all its ancestors.
+  bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+  /// Runs OnCreate/OnEnable or OnDisable on the affected components at once.
+  void SetActive(bool active);
+  /// Destroy has been called; the object goes at the end of the frame and runs no more hooks.
+  bool IsPendingDestroy() const { return pending_destroy_; }
+  bool IsPersistent() const;
+
+  SceneObject* Parent() const { return parent_; }
+  /// Moves this object under `parent` (nullptr: a root of its scene), keeping its world pose by default.
+  void SetParent(SceneObject* parent, bool keep_world_pose = true);
+  size_t ChildCount() const { return children_.size(); }
+  SceneObject* Child(size_t index) const { return children_[index].get(); }
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+  /// A descendant by relative path ("a/b"), active or not; nullptr when absent.
+  SceneObject* FindChild(std::string_view path) const;
+  /// The path from the root, names joined by "/".
+  std::string Path() const;
+
+  // Transform. Local values are relative to the parent; world values compose the chain.
+  Vec3 LocalPosition() const { return local_position_; }
+  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  float LocalRotation() const { return local_rotation_; }
+  void SetLocalRotation(float degrees) { local_rotation_ = degrees; }
+  Vec3 LocalScale() const { return local_scale_; }
+  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  Pose2D WorldPose() const;
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  float Rotation() const { return WorldPose().rotation; }
+  void SetRotation(float world_degrees);
+  Vec2 TransformPoint(Vec2 local) const { return WorldPose().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const;
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    return nullptr;
+  }
+  /// First T on this object or a descendant, depth-first; inactive descendants only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  /// Adds a registered component type; its hooks run at once when the object is active.
+  template <class T>
+  T& AddComponent() {
+    return static_cast<T&>(AddComponent(std::type_index(typeid(T))));
+  }
+  Component& AddComponent(std::type_index type);
+  Component& AddComponent(const TypeInfo& type);
+
+  /// Runs the operation `name` on every component of this object and its descendants (private ones
+  /// too). Returns false, after one error line on the log, when nothing received it.
+  bool BroadcastMessage(std::string_view name, const Value& argument = {});
+
+ private:
+  friend class Runtime;
+  friend class SceneBuilder;
+
+  void AttachChild(std::unique_ptr<SceneObject> child, size_t index);
+  std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+  void RefreshActivity(bool parent_active);
+  void RefreshActivityFlagsOnly(bool parent_active);
+  void SetInWorld(bool in_world);
+  void CollectReceivers(std::string_view name, std::vector<std::pair<Component*, const void*>>& out);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;  // set when the object joins an active parent or the scene
+  bool pending_destroy_ = false;
+  bool in_world_ = false;  // reachable from the runtime's roots; hooks run only then
+  SceneObject* parent_ = nullptr;
+  Vec3 local_position_;
+  float local_rotation_ = 0;
+  Vec3 local_scale_{1, 1, 1};
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

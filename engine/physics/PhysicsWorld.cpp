@@ -1,0 +1,304 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPoseEpsilon = 1e-6f;
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+}  // namespace
+
+struct PhysicsWorld::Tracked {
+  b2Body* body;
+  Ref<SceneObject> object;
+  bool dynamic;
+  Vec2 last_position;  // the pose physics last put the object in
+  float last_rotation;
+};
+
+struct PhysicsWorld::PairRecord {
+  uint64_t a = 0, b = 0;  // object ids, a < b
+  Ref<Collider2D> ca, cb;
+  bool sensor = false;
+  Vec2 normal;  // from a towards b
+  Vec2 point;
+  Vec2 relative_velocity;  // b minus a
+  bool operator<(const PairRecord& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool SameKey(const PairRecord& o) const { return a == o.a && b == o.b; }
+};
+
+namespace {
+
+PhysicsWorld::PairRecord MakePair(b2Contact* contact) {
+  Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  PhysicsWorld::PairRecord r;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  Vec2 normal = ToVec(wm.normal);
+  Vec2 point = contact->GetManifold()->pointCount > 0 ? ToVec(wm.points[0]) : Vec2{};
+  const b2Body* ba = contact->GetFixtureA()->GetBody();
+  const b2Body* bb = contact->GetFixtureB()->GetBody();
+  Vec2 rel = ToVec(bb->GetLinearVelocityFromWorldPoint(wm.points[0]) - ba->GetLinearVelocityFromWorldPoint(wm.points[0]));
+  if (ca->Owner().Id() > cb->Owner().Id()) {
+    std::swap(ca, cb);
+    normal = -normal;
+    rel = -rel;
+  }
+  r.a = ca->Owner().Id();
+  r.b = cb->Owner().Id();
+  r.ca = ca;
+  r.cb = cb;
+  r.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  r.normal = normal;
+  r.point = point;
+  r.relative_velocity = rel;
+  return r;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Listener : b2ContactListener {
+  explicit Listener(PhysicsWorld& w) : world(w) {}
+  void BeginContact(b2Contact* contact) override {
+    if (ColliderOf(contact->GetFixtureA())->Owner().Id() == ColliderOf(contact->GetFixtureB())->Owner().Id()) return;
+    world.begun_.push_back(MakePair(contact));
+  }
+  PhysicsWorld& world;
+};
+
+PhysicsWorld::PhysicsWorld() { Reset(); }
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Reset() {
+  tracked_.clear();
+  previous_.clear();
+  current_.clear();
+  begun_.clear();
+  world_ = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+  listener_ = std::make_unique<Listener>(*this);
+  world_->SetContactListener(listener_.get());
+}
+
+Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::Track(b2Body* body, SceneObject& object, bool dynamic) {
+  const Pose2D pose = object.WorldPose();
+  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, pose.position, pose.rotation});
+}
+
+void PhysicsWorld::Untrack(b2Body* body) {
+  std::erase_if(tracked_, [body](const Tracked& t) { return t.body == body; });
+}
+
+void PhysicsWorld::SyncBeforeStep(float dt) {
+  for (Tracked& t : tracked_) {
+    SceneObject* o = t.object.Get();
+    if (!o || !t.body->IsEnabled()) continue;
+    const Pose2D pose = o->WorldPose();
+    const bool moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
+                       std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
+    if (t.dynamic) {
+      if (moved) t.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
+      continue;
+    }
+    // Scenery moved from code (rotators, movers) is driven as a kinematic body, so that what rests on
+    // it is carried along by friction instead of being teleported through.
+    if (moved) {
+      if (t.body->GetType() == b2_staticBody) t.body->SetType(b2_kinematicBody);
+      const b2Vec2 now = t.body->GetPosition();
+      t.body->SetLinearVelocity({(pose.position.x - now.x) / dt, (pose.position.y - now.y) / dt});
+      t.body->SetAngularVelocity((pose.rotation * kDegToRad - t.body->GetAngle()) / dt);
+      t.last_position = pose.position;
+      t.last_rotation = pose.rotation;
+    } else if (t.body->GetType() == b2_kinematicBody) {
+      t.body->SetLinearVelocity({0, 0});
+      t.body->SetAngularVelocity(0);
+    }
+  }
+}
+
+void PhysicsWorld::SyncAfterStep() {
+  for (Tracked& t : tracked_) {
+    SceneObject* o = t.object.Get();
+    if (!o || !t.body->IsEnabled()) continue;
+    if (!t.dynamic) {
+      if (t.body->GetType() == b2_kinematicBody)
+        t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
+      continue;
+    }
+    const Vec2 p = ToVec(t.body->GetPosition());
+    const float rotation = t.body->GetAngle() * kRadToDeg;
+    o->SetPosition({p, o->Position().z});
+    o->SetRotation(rotation);
+    const Pose2D written = o->WorldPose();
+    t.last_position = written.position;
+    t.last_rotation = written.rotation;
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  for (const Tracked& t : tracked_)
+    if (t.dynamic)
+      if (SceneObject* o = t.object.Get())
+        if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->RememberPreviousPose();
+  SyncBeforeStep(dt);
+  begun_.clear();
+  world_->Step(dt, 8, 3);
+  SyncAfterStep();
+  CollectPairs();
+}
+
+void PhysicsWorld::CollectPairs() {
+  previous_.swap(current_);
+  current_.clear();
+  for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled()) continue;
+    if (!c->GetFixtureA()->GetBody()->IsEnabled() || !c->GetFixtureB()->GetBody()->IsEnabled()) continue;
+    if (ColliderOf(c->GetFixtureA())->Owner().Id() == ColliderOf(c->GetFixtureB())->Owner().Id()) continue;
+    current_.push_back(MakePair(c));
+  }
+  // Pairs that touched only during the step (a fast bounce) still count as met.
+  for (const PairRecord& r : begun_) current_.push_back(r);
+  begun_.clear();
+  std::stable_sort(current_.begin(), current_.end());
+  current_.erase(std::unique(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
+                 current_.end());
+}
+
+namespace {
+
+template <class Fn>
+void ForReceivers(Collider2D& collider, Fn&& fn) {
+  // The collider's own object hears about its contacts, and so does the body's object when the
+  // collider sits on a child of it.
+  SceneObject& owner = collider.Owner();
+  auto visit = [&fn](SceneObject& o) {
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+      Component* c = o.Components()[i].get();
+      if (c->IsActiveAndEnabled()) fn(*c);
+    }
+  };
+  visit(owner);
+  if (Rigidbody2D* rb = collider.AttachedRigidbody(); rb && &rb->Owner() != &owner) visit(rb->Owner());
+}
+
+bool Live(const PhysicsWorld::PairRecord& r) {
+  return r.ca && r.cb && r.ca->IsActiveAndEnabled() && r.cb->IsActiveAndEnabled();
+}
+
+}  // namespace
+
+void PhysicsWorld::DeliverContacts() {
+  auto was_touching = [this](const PairRecord& r) { return std::binary_search(previous_.begin(), previous_.end(), r); };
+  for (const PairRecord& r : current_) {
+    if (!r.sensor || was_touching(r)) continue;
+    if (Live(r)) ForReceivers(*r.ca, [&](Component& c) { if (r.cb) c.OnTriggerEnter(*r.cb); });
+    if (Live(r)) ForReceivers(*r.cb, [&](Component& c) { if (r.ca) c.OnTriggerEnter(*r.ca); });
+  }
+  for (const PairRecord& r : current_) {
+    if (r.sensor || was_touching(r)) continue;
+    if (Live(r)) {
+      Collision2D hit{r.cb.Get(), r.cb->AttachedRigidbody(), r.normal, r.point, r.relative_velocity};
+      ForReceivers(*r.ca, [&](Component& c) { c.OnCollisionEnter(hit); });
+    }
+    if (Live(r)) {
+      Collision2D hit{r.ca.Get(), r.ca->AttachedRigidbody(), -r.normal, r.point, -r.relative_velocity};
+      ForReceivers(*r.cb, [&](Component& c) { c.OnCollisionEnter(hit); });
+    }
+  }
+  for (const PairRecord& r : current_) {
+    if (!r.sensor || !was_touching(r)) continue;
+    if (Live(r)) ForReceivers(*r.ca, [&](Component& c) { if (r.cb) c.OnTriggerStay(*r.cb); });
+    if (Live(r)) ForReceivers(*r.cb, [&](Component& c) { if (r.ca) c.OnTriggerStay(*r.ca); });
+  }
+}
+
+namespace {
+
+struct RayCollector : b2RayCastCallback {
+  LayerMask mask;
+  bool hit_triggers = true;
+  bool nearest_only = false;
+  std::vector<RaycastHit>* all = nullptr;
+  std::optional<RaycastHit> nearest;
+  float length = 0;
+
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (!c->IsActiveAndEnabled() || !mask.Contains(c->Owner().Layer())) return -1;
+    if (fixture->IsSensor() && !hit_triggers) return -1;
+    RaycastHit hit{c, ToVec(point), ToVec(normal), fraction * length};
+    if (nearest_only) {
+      nearest = hit;
+      return fraction;
+    }
+    all->push_back(hit);
+    return 1;
+  }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                                bool hit_triggers) const {
+  const float len = direction.Length();
+  if (len <= 0 || distance <= 0) return std::nullopt;
+  const Vec2 end = origin + direction / len * distance;
+  RayCollector rc;
+  rc.mask = mask;
+  rc.hit_triggers = hit_triggers;
+  rc.nearest_only = true;
+  rc.length = distance;
+  world_->RayCast(&rc, {origin.x, origin.y}, {end.x, end.y});
+  return rc.nearest;
+}
+
+void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                              std::vector<RaycastHit>& out) const {
+  out.clear();
+  const float len = direction.Length();
+  if (len <= 0 || distance <= 0) return;
+  const Vec2 end = origin + direction / len * distance;
+  RayCollector rc;
+  rc.mask = mask;
+  rc.all = &out;
+  rc.length = distance;
+  world_->RayCast(&rc, {origin.x, origin.y}, {end.x, end.y});
+  // Box2D reports in no particular order; callers expect nearest first, ties by object id.
+  std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    return x.distance != y.distance ? x.distance < y.distance : x.collider->Owner().Id() < y.collider->Owner().Id();
+  });
+}
+
+namespace Physics2D {
+
+std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers) {
+  return Runtime::Current().Physics().Raycast(origin, direction, distance, mask, hit_triggers);
+}
+void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) {
+  Runtime::Current().Physics().RaycastAll(origin, direction, distance, mask, out);
+}
+std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  std::vector<RaycastHit> out;
+  RaycastAll(origin, direction, distance, mask, out);
+  return out;
+}
+Vec2 Gravity() { return Runtime::Current().Physics().Gravity(); }
+
+}  // namespace Physics2D
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+b2BodyType ToB2(BodyType t) {
+  switch (t) {
+    case BodyType::kDynamic: return b2_dynamicBody;
+    case BodyType::kKinematic: return b2_kinematicBody;
+    case BodyType::kStatic: return b2_staticBody;
+  }
+  return b2_dynamicBody;
+}
+}  // namespace
+
+void Rigidbody2D::OnCreate() { EnsureBody(); }
+
+void Rigidbody2D::EnsureBody() {
+  if (body_) return;
+  const Pose2D pose = Owner().WorldPose();
+  b2BodyDef def;
+  def.type = ToB2(body_type);
+  def.position = {pose.position.x, pose.position.y};
+  def.angle = pose.rotation * kDegToRad;
+  def.linearDamping = linear_damping;
+  def.angularDamping = angular_damping;
+  def.gravityScale = gravity_scale;
+  def.bullet = bullet;
+  def.fixedRotation = fixed_rotation;
+  def.enabled = Owner().ActiveInHierarchy() && IsEnabled();
+  auto& world = Runtime::Current().Physics();
+  body_ = world.B2().CreateBody(&def);
+  world.Track(body_, Owner(), body_type == BodyType::kDynamic);
+  previous_position_ = pose.position;
+  previous_rotation_ = pose.rotation;
+}
+
+void Rigidbody2D::OnEnable() {
+  EnsureBody();
+  body_->SetEnabled(true);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (body_) body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+  if (!body_) return;
+  for (Collider2D* c : colliders_) c->ForgetFixtures();
+  colliders_.clear();
+  auto& world = Runtime::Current().Physics();
+  world.Untrack(body_);
+  world.B2().DestroyBody(body_);
+  body_ = nullptr;
+}
+
+void Rigidbody2D::Attach(Collider2D& collider) {
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+}
+
+void Rigidbody2D::Detach(Collider2D& collider) { std::erase(colliders_, &collider); }
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || body_type != BodyType::kDynamic) return;
+  body_->ResetMassData();
+  b2MassData md;
+  body_->GetMassData(&md);
+  if (md.mass <= 0 || mass <= 0) return;
+  // The authored mass wins over density; inertia keeps the shape's distribution.
+  const float k = mass / md.mass;
+  md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k + mass * b2Dot(md.center, md.center);
+  md.mass = mass;
+  body_->SetMassData(&md);
+}
+
+void Rigidbody2D::RememberPreviousPose() {
+  if (!body_) return;
+  previous_position_ = {body_->GetPosition().x, body_->GetPosition().y};
+  previous_rotation_ = body_->GetAngle() * kRadToDeg;
+}
+
+Vec2 Rigidbody2D::Velocity() const {
+  if (!body_) return {};
+  const b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0; }
+
+void Rigidbody2D::SetAngularVelocity(float degrees_per_second) {
+  if (body_) body_->SetAngularVelocity(degrees_per_second * kDegToRad);
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
+  if (!body_) return;
+  if (mode == ForceMode::kImpulse) body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  else body_->ApplyForceToCenter({force.x, force.y}, true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
+  if (!body_) return;
+  if (mode == ForceMode::kImpulse) body_->ApplyAngularImpulse(torque, true);
+  else body_->ApplyTorque(torque, true);
+}
+
+Vec2 Rigidbody2D::Position() const {
+  if (!body_) return Owner().Position().xy();
+  return {body_->GetPosition().x, body_->GetPosition().y};
+}
+
+float Rigidbody2D::InterpolatedRotation(float alpha) const {
+  const float now = body_ ? body_->GetAngle() * kRadToDeg : previous_rotation_;
+  return previous_rotation_ + (now - previous_rotation_) * alpha;
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "engine/platform/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+Application* current_app = nullptr;
+
+constexpr const char* kUsage =
+    "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
+    "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
+    "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
+    "\n"
+    "  --scene NAME        start in this scene instead of the first of the build list\n"
+    "  --data-dir DIR      where the save file and other data live\n"
+    "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
+    "  --windowed          a resizable window (the default)\n"
+    "  --fullscreen        fill the screen\n"
+    "  --size WxH          window size in pixels (default 1280x720)\n"
+    "  --headless          no window: fixed frame time, as fast as the machine allows\n"
+    "  --frames N          stop after N frames\n"
+    "  --frame-dt S        headless frame time in seconds (default 1/60)\n"
+    "  --script FILE       timed input events, one a line\n"
+    "  --autopilot         drive the ball along the level's waypoints\n"
+    "  --screenshot FILE   write a PNG of the last frame\n"
+    "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
+
+std::string DefaultAssetsDirectory() {
+  if (const char* env = std::getenv("SPARKROLL_ASSETS"); env && *env) return env;
+#ifdef SPARKROLL_SOURCE_ASSETS
+  if (std::filesystem::is_directory(SPARKROLL_SOURCE_ASSETS)) return SPARKROLL_SOURCE_ASSETS;
+#endif
+  return "assets";
+}
+
+}  // namespace
+
+std::string DefaultDataDirectory() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+  else base = ".";
+  return base + "/sparkroll/files";
+}
+
+CommandLine Application::ParseCommandLine(int argc, char** argv, const std::string& version) {
+  AppOptions o;
+  o.version = version;
+  auto fail = [](const std::string& message) {
+    std::fprintf(stderr, "sparkroll: %s\n%s", message.c_str(), kUsage);
+    return CommandLine{std::nullopt, 2};
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return {std::nullopt, 0};
+    } else if (arg == "--version") {
+      std::printf("sparkroll %s\n", version.c_str());
+      return {std::nullopt, 0};
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--windowed") {
+      o.fullscreen = false;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--scene") {
+      if (!value(o.scene)) return fail("--scene needs a scene name");
+    } else if (arg == "--data-dir") {
+      if (!value(o.data_dir)) return fail("--data-dir needs a directory");
+    } else if (arg == "--assets") {
+      if (!value(o.assets_dir)) return fail("--assets needs a directory");
+    } else if (arg == "--script") {
+      if (!value(o.script)) return fail("--script needs a file");
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return fail("--screenshot needs a file");
+    } else if (arg == "--dump-tree") {
+      if (!value(o.dump_tree)) return fail("--dump-tree needs a file");
+    } else if (arg == "--frames") {
+      char* end = nullptr;
+      if (!value(v) || (o.frames = std::strtol(v.c_str(), &end, 10), *end != '\0') || o.frames < 0)
+        return fail("--frames needs a whole number of frames");
+    } else if (arg == "--frame-dt") {
+      char* end = nullptr;
+      if (!value(v) || (o.frame_dt = std::strtod(v.c_str(), &end), *end != '\0') || !(o.frame_dt > 0 && o.frame_dt <= 1))
+        return fail("--frame-dt needs seconds between 0 and 1");
+    } else if (arg == "--size") {
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 160 || h < 120 ||
+          w > 16384 || h > 16384)
+        return fail("--size needs WIDTHxHEIGHT, for example 1280x720");
+      o.width = w;
+      o.height = h;
+    } else {
+      return fail("unknown option '" + arg + "'");
+    }
+  }
+  return {o, 0};
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory();
+  if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory();
+  while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
+  std::error_code ec;
+  std::filesystem::create_directories(options_.data_dir, ec);
+  if (ec) Log::Error("cannot create the data directory '" + options_.data_dir + "': " + ec.message());
+  runtime_ = std::make_unique<Runtime>(RuntimeOptions{options_.assets_dir, options_.data_dir});
+  current_app = this;
+  InstallScriptHandlers();
+}
+
+Application::~Application() {
+  runtime_.reset();
+  if (current_app == this) current_app = nullptr;
+}
+
+Application* Application::Current() { return current_app; }
+std::string Application::Version() { return current_app ? current_app->options_.version : std::string(); }
+
+void Application::Quit() {
+  if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
+}
+
+std::string Application::PersistentDataPath() {
+  if (current_app) return current_app->options_.data_dir;
+  return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string();
+}
+
+void Application::OpenURL(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    Log::Warning("OpenURL: refused a link that is not http(s): " + url);
+    return;
+  }
+  if (current_app && current_app->options_.headless) {
+    Log::Info("OpenURL (headless, not opened): " + url);
+    return;
+  }
+  // No shell: the link is one argument to the desktop's opener, whatever characters it holds.
+  pid_t pid = 0;
+  char opener[] = "xdg-open";
+  std::string link = url;
+  char* args[] = {opener, link.data(), nullptr};
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0) {
+    Log::Error("OpenURL: could not start xdg-open");
+    return;
+  }
+  Log::Info("OpenURL: " + url);
+  waitpid(pid, nullptr, WNOHANG);
+}
+
+void Application::InstallScriptHandlers() {
+  script_.On("key", [this](const ScriptLine& l) { runtime_->GetInput().SetKey(KeyFromName(l.args[1]), l.args[0] == "down"); });
+  script_.On("focus", [this](const ScriptLine& l) { runtime_->SetFocus(l.args[0] == "gained"); });
+  script_.On("quit", [this](const ScriptLine&) { runtime_->RequestQuit(); });
+  script_.On("dump-tree", [this](const ScriptLine& l) { WriteDump(l.args[0]); });
+  script_.On("send", [this](const ScriptLine& l) {
+    SceneObject* target = runtime_->Find(l.args[0]);
+    if (!target) {
+      Log::Error("script line " + std::to_string(l.number) + ": no active object '" + l.args[0] + "'");
+      return;
+    }
+    target->BroadcastMessage(l.args[1], l.args.size() > 2 ? ParseScriptValue(l.args[2]) : Value());
+  });
+}
+
+bool Application::WriteDump(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << runtime_->DumpTree().dump(1) << "\n";
+  out.close();
+  if (!out) {
+    Log::Error("could not write the tree dump '" + path + "'");
+    return false;
+  }
+  return true;
+}
+
+int Application::Run() {
+  if (!options_.script.empty()) {
+    std::ifstream in(options_.script);
+    if (!in) {
+      std::fprintf(stderr, "sparkroll: cannot read the script '%s'\n", options_.script.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto lines = ParseScript(ss.str(), error);
+    if (!lines) {
+      std::fprintf(stderr, "sparkroll: %s: %s\n", options_.script.c_str(), error.c_str());
+      return 2;
+    }
+    script_.SetLines(std::move(*lines));
+  }
+  if (!options_.headless) Log::Warning("this build has no window front end yet: running headless");
+  const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
+                                                   : options_.scene;
+  if (!runtime_->LoadSceneNow(first)) {
+    std::fprintf(stderr, "sparkroll: cannot load the scene '%s'\n", first.c_str());
+    return 1;
+  }
+  const float dt = static_cast<float>(options_.frame_dt);
+  for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    script_.RunDue(Time::UnscaledElapsed());
+    if (runtime_->QuitRequested()) break;
+    runtime_->Frame(dt);
+    if (runtime_->QuitRequested()) break;
+  }
+  int status = 0;
+  if (!options_.dump_tree.empty() && !WriteDump(options_.dump_tree)) status = 1;
+  if (!options_.screenshot.empty()) Log::Warning("--screenshot: this build has no renderer yet");
+  return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+// Hook order, deferred destruction, lookups, messages, persistence and scene loading, pinned with a
+// component that records every hook it receives.
+#include <gtest/gtest.h>
+
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> events;
+
+class Recorder : public Component {
+ public:
+  std::string label;
+  int received = 0;
+  Ref<SceneObject> other;
+  TemplateRef spawn;
+
+  void Record(const char* hook) { events.push_back(label + ":" + hook); }
+  void OnCreate() override {
+    Record("create");
+    if (spawn) Instantiate(spawn);
+  }
+  void OnEnable() override { Record("enable"); }
+  void OnDisable() override { Record("disable"); }
+  void OnFirstFrame() override { Record("first"); }
+  void OnFrame() override { Record("frame"); }
+  void OnPhysicsTick() override { Record("tick"); }
+  void OnDestroy() override { Record("destroy"); }
+  void Add(int n) { received += n; }
+
+ private:
+  void Secret() { Record("secret"); }
+  friend void RegisterRecorder(Registry&);
+};
+
+void RegisterRecorder(Registry& r) {
+  r.Add<Recorder>("Recorder")
+      .Field("label", &Recorder::label)
+      .Field("other", &Recorder::other)
+      .Field("spawn", &Recorder::spawn)
+      .Operation("Add", &Recorder::Add)
+      .Operation("Secret", &Recorder::Secret);
+}
+
+std::string Rec(const std::string& label, const std::string& extra = "") {
+  return R"({"type": "Recorder", "label": ")" + label + "\"" + extra + "}";
+}
+
+std::vector<std::string> Only(const std::string& hook) {
+  std::vector<std::string> out;
+  for (const auto& e : events)
+    if (e.size() > hook.size() && e.compare(e.size() - hook.size(), hook.size(), hook) == 0) out.push_back(e);
+  return out;
+}
+
+class LifecycleTest : public testing_support::EngineFixture {
+ protected:
+  void Start(const std::string& scene_a, const std::string& scene_b = R"({"objects": []})") {
+    events.clear();
+    StartRuntime({{"A", scene_a}, {"B", scene_b}});
+    RegisterRecorder(rt().GetRegistry());
+  }
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsCreationHooksDepthFirstThenNotifiesThenFirstFrames) {
+  Start(R"({"objects": [
+    {"name": "p", "components": [)" + Rec("p") + R"(], "children": [
+      {"name": "c", "components": [)" + Rec("c1") + "," + Rec("c2") + R"(]}]},
+    {"name": "q", "components": [)" + Rec("q") + R"(]},
+    {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]})");
+  rt().SceneLoaded().Connect([](const SceneInfo& s) { events.push_back("loaded:" + s.name); });
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Frames(1);
+  const std::vector<std::string> expected{"p:create",  "p:enable", "c1:create", "c1:enable", "c2:create",
+                                          "c2:enable", "q:create", "q:enable",  "loaded:A",  "p:first",
+                                          "c1:first",  "c2:first", "q:first"};
+  ASSERT_GE(events.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
+  EXPECT_TRUE(Only("off:create").empty()) << "an inactive object is created when first activated";
+
+  events.clear();
+  Find("p")->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(Only("disable"), (std::vector<std::string>{"p:disable", "c1:disable", "c2:disable"}));
+  EXPECT_EQ(Only("frame"), (std::vector<std::string>{"q:frame"}));
+}
+
+TEST_F(LifecycleTest, InstantiateRunsHooksBeforeReturningAndFirstFrameNextFrame) {
+  Start(R"({"objects": [{"name": "loader", "components": [)" + Rec("loader", R"(, "spawn": "thing")") + R"(]}]})");
+  WriteTemplate("thing", R"({"name": "thing", "components": [)" + Rec("t") + R"(], "children": [
+      {"name": "inner", "components": [)" + Rec("i") + R"(]}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  EXPECT_EQ(events, (std::vector<std::string>{"loader:create", "t:create", "t:enable", "i:create", "i:enable",
+                                              "loader:enable"}));
+  Frames(1);
+  // First frames follow the order of the enable hooks.
+  EXPECT_EQ(Only("first"), (std::vector<std::string>{"t:first", "i:first", "loader:first"}));
+  ASSERT_NE(Find("thing/inner"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndReferencesTestFalse) {
+  Start(R"({"objects": [{"name": "a", "components": [)" + Rec("a") + R"(], "children": [
+                          {"name": "kid", "components": [)" + Rec("kid") + R"(]}]},
+                        {"name": "b", "components": [)" + Rec("b", R"(, "other": "a/kid")") + R"(]}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Frames(1);
+  auto* b = Find("b")->GetComponent<Recorder>();
+  Ref<SceneObject> a(Find("a"));
+  Ref<Recorder> kid_rec(Find("a/kid")->GetComponent<Recorder>());
+  ASSERT_TRUE(b->other) << "object references in a scene file resolve by path";
+  events.clear();
+  Destroy(a.Get());
+  EXPECT_TRUE(a) << "still alive until the end of the frame";
+  EXPECT_EQ(Find("a"), nullptr) << "but no longer found";
+  EXPECT_TRUE(events.empty());
+  Frames(1);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(kid_rec);
+  EXPECT_FALSE(b->other);
+  EXPECT_TRUE(b->other == nullptr);
+  EXPECT_TRUE(b->other == Ref<SceneObject>());
+  EXPECT_EQ(Only("destroy"), (std::vector<std::string>{"a:destroy", "kid:destroy"}));
+  EXPECT_TRUE(Only("a:frame").empty());
+}
+
+TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndWalksPaths) {
+  Start(R"({"objects": [
+    {"name": "UI", "children": [{"name": "panel", "children": [{"name": "m_worlds", "children": [{"name": "world"}]}]},
+                                {"name": "hidden", "active": false, "children": [{"name": "deep"}]}]},
+    {"name": "world", "tag": "Spark"},
+    {"name": "m_worlds"}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  struct Case {
+    const char* query;
+    const char* expected_path;  // nullptr: not found
+  };
+  const Case cases[] = {
+      {"UI", "UI"},
+      {"m_worlds/world", "UI/panel/m_worlds/world"},  // a path may start anywhere
+      {"UI/panel/m_worlds", "UI/panel/m_worlds"},
+      {"/m_worlds", "m_worlds"},                      // a leading slash ties the first name to a root
+      {"/panel/m_worlds", nullptr},
+      {"world", "UI/panel/m_worlds/world"},           // hierarchy order: the first match wins
+      {"hidden", nullptr},
+      {"deep", nullptr},
+      {"UI/hidden/deep", nullptr},
+      {"nope", nullptr},
+  };
+  for (const auto& c : cases) {
+    SceneObject* o = Find(c.query);
+    EXPECT_EQ(o ? o->Path() : std::string("(none)"), c.expected_path ? c.expected_path : "(none)") << c.query;
+  }
+  EXPECT_EQ(FindWithTag("Spark")->Path(), "world");
+  ASSERT_NE(Find("UI")->FindChild("hidden/deep"), nullptr) << "a child lookup sees inactive objects";
+}
+
+TEST_F(LifecycleTest, BroadcastReachesDescendantsIncludingPrivateOperations) {
+  Start(R"({"objects": [{"name": "GameManager", "components": [)" + Rec("gm") + R"(], "children": [
+      {"name": "sub", "components": [)" + Rec("sub") + R"(]}, {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]},
+    {"name": "silent"}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  events.clear();
+  EXPECT_TRUE(Find("GameManager")->BroadcastMessage("Add", 3));
+  EXPECT_EQ(Find("GameManager")->GetComponent<Recorder>()->received, 3);
+  EXPECT_EQ(Find("GameManager/sub")->GetComponent<Recorder>()->received, 3);
+  EXPECT_TRUE(Find("GameManager")->BroadcastMessage("Secret"));
+  EXPECT_EQ(events, (std::vector<std::string>{"gm:secret", "sub:secret"}));
+
+  Log::Clear();
+  EXPECT_FALSE(Find("silent")->BroadcastMessage("Add", 1));
+  EXPECT_EQ(Log::Lines().size(), 1u);
+  EXPECT_TRUE(Log::Contains("error: BroadcastMessage Add has no receiver on 'silent'"));
+
+  Log::Clear();
+  Find("GameManager")->BroadcastMessage("Add", std::string("x"));
+  EXPECT_EQ(Find("GameManager")->GetComponent<Recorder>()->received, 3) << "a wrong argument kind runs nothing";
+  EXPECT_TRUE(Log::Contains("takes int, got string"));
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveTwoSceneLoadsAndSceneNamesAreChecked) {
+  Start(R"({"objects": [{"name": "keeper", "components": [)" + Rec("k") + R"(]}, {"name": "local"}]})",
+        R"({"objects": [{"name": "b_only"}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Ref<SceneObject> keeper(Find("keeper"));
+  MakePersistent(*keeper);
+  SceneManager::LoadScene("B");
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "A") << "the load waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
+  EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+  EXPECT_NE(Find("keeper"), nullptr);
+  EXPECT_EQ(Find("local"), nullptr);
+  SceneManager::LoadScene("A");
+  Frames(1);
+  ASSERT_TRUE(keeper);
+  EXPECT_TRUE(keeper->IsPersistent());
+  EXPECT_NE(Find("local"), nullptr);
+  EXPECT_FALSE(Find("local")->IsPersistent());
+  EXPECT_TRUE(Only("k:destroy").empty());
+
+  for (const char* bad : {"../etc/passwd", "a/b", "", "Nope", "A B"}) {
+    Log::Clear();
+    EXPECT_FALSE(SceneManager::CanLoad(bad)) << bad;
+    SceneManager::LoadScene(bad);
+    EXPECT_TRUE(Log::Contains("LoadScene")) << bad;
+  }
+  Frames(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "A");
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsTicksButNotFrames) {
+  Start(R"({"objects": [{"name": "r", "components": [)" + Rec("r") + R"(]}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Frames(1);
+  events.clear();
+  Time::SetScale(0);
+  Frames(30);
+  EXPECT_TRUE(Only("tick").empty());
+  EXPECT_EQ(Only("frame").size(), 30u);
+  events.clear();
+  Time::SetScale(1);
+  Frames(60);  // one second: fifty fixed steps of 0.02 s
+  EXPECT_EQ(Only("tick").size(), 50u);
+}
+
+TEST_F(LifecycleTest, TimedSequencesWaitOnScaledTimeAndEndWithTheirComponent) {
+  struct Sequencer : Component {
+    std::vector<double> at;
+    Sequence Run() {
+      for (int i = 0; i < 3; ++i) {
+        co_await WaitSeconds{0.5f};
+        at.push_back(Time::Elapsed());
+      }
+    }
+    void OnFirstFrame() override { StartSequence(Run()); }
+  };
+  Start(R"({"objects": [{"name": "s"}]})");
+  rt().GetRegistry().Add<Sequencer>("Sequencer");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  auto& s = Find("s")->AddComponent<Sequencer>();
+  Frames(40);  // 0.667 s
+  ASSERT_EQ(s.at.size(), 1u);
+  EXPECT_NEAR(s.at[0], 0.5, 1.0 / 60 + 1e-6);
+  Time::SetScale(0);
+  Frames(60);
+  EXPECT_EQ(s.at.size(), 1u) << "a time scale of 0 holds the wait";
+  Time::SetScale(1);
+  Find("s")->SetActive(false);
+  Frames(60);
+  EXPECT_EQ(s.at.size(), 1u) << "deactivation ends the sequence";
+}
+
+}  // namespace
