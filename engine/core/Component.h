@@ -14,6 +14,7 @@ namespace engine {
 
 class SceneObject;
 class Collider2D;
+class DrawList;
 struct Collision2D;
 struct TypeInfo;
 
@@ -50,6 +51,8 @@ class Component : public Object {
   virtual void OnFocusChange(bool /*focused*/) {}
   virtual void OnQuit() {}
   virtual void OnDestroy() {}
+  /// Rendering: add what this component draws this frame (only called when a renderer runs).
+  virtual void OnDraw(DrawList& /*list*/) {}
 
  private:
   friend class SceneObject;

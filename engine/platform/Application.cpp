@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Systems.h"
 
 extern char** environ;
 
@@ -133,6 +134,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   runtime_ = std::make_unique<Runtime>(RuntimeOptions{options_.assets_dir, options_.data_dir});
   current_app = this;
   InstallScriptHandlers();
+  InstallSystems(*this);
 }
 
 Application::~Application() {
