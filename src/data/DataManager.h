@@ -1,0 +1,45 @@
+// The built-in catalog of worlds and levels and its lookups. The catalog is built once, in code,
+// and never changes afterwards; list order is the order of progression through the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/data/DataLevel.h"
+#include "src/data/DataWorld.h"
+
+namespace sparkroll {
+
+class DataManager {
+ public:
+  /// The level a new game starts with and the fallback of the level lookups.
+  static inline const std::string firstLevelCode = "Level_01_01";
+  /// Declared beside `firstLevelCode`; nothing reads it.
+  static constexpr int32_t firstWorldId = 0;
+
+  /// The catalog, in list order. Built by the constructor; left unchanged afterwards.
+  std::vector<DataWorld> worlds;
+
+  /// Builds the catalog.
+  DataManager() { LoadGameData(); }
+
+  /// The first world whose id is `worldId`, else the first world; throws std::out_of_range when
+  /// `worlds` is empty (the built-in catalog never is).
+  const DataWorld& GetWorldById(int32_t worldId) const;
+
+  /// The catalog's record of `levelCode` (exact, case-sensitive match), else a fresh record of
+  /// `firstLevelCode` with `name` null and `worldId` 0 — also for a null or empty code.
+  DataLevel GetLevelByLevelCode(std::optional<std::string_view> levelCode) const;
+
+  /// The level after `levelCode` in catalog order, across world boundaries. Null or empty gives the
+  /// catalog's record of `firstLevelCode`; the last level and unknown codes give the fresh fallback.
+  DataLevel GetNextLevelByLevelCode(std::optional<std::string_view> levelCode) const;
+
+ private:
+  void LoadGameData();
+};
+
+}  // namespace sparkroll

@@ -1,0 +1,27 @@
+// The save document: DataSave <-> one BSON document, with libbson.
+// Writing gives exactly the element order and types of the file format; a null map is written as an
+// empty document. Reading takes the first document of the bytes, validates it whole before looking at
+// any element, and skips (with a log line) each element whose type does not fit its field.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "src/data/DataSave.h"
+
+namespace sparkroll {
+
+/// Largest document the reader accepts (the BSON limit); real saves are a few hundred bytes.
+constexpr size_t kMaxSaveDocumentBytes = 16 * 1024 * 1024;
+
+/// The BSON document for `save`, byte for byte as the file stores it.
+std::vector<uint8_t> EncodeSaveDocument(const DataSave& save);
+
+/// The record held by the first BSON document of `bytes`; bytes after it are ignored. Null when the
+/// bytes hold no readable document. `source` names the bytes (a path) in the log lines.
+std::optional<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source);
+
+}  // namespace sparkroll
