@@ -1,0 +1,26 @@
+// Draws a sprite at its object's pose. The sprite's size in world units is its pixel size divided by
+// `pixels_per_unit`, unless `size` is set (non-zero), times the object's scale.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRef sprite;
+  Color color;
+  std::string sorting_layer = "Default";  // a name from the renderer's sorting layers
+  int sorting_order = 0;
+  Vec2 size;                              // world units; (0, 0) uses the sprite's own size
+  float pixels_per_unit = 100;
+  Vec2 pivot{0.5f, 0.5f};
+  bool flip_x = false;
+
+  void OnDraw(DrawList& list) override;
+};
+
+}  // namespace engine
