@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/sfxgen/Synth.h"
+
+namespace sfxgen {
+
+/// The game's eight effects, one row each; a row's name is its file name without ".wav".
+const std::vector<Effect>& Effects();
+
+}  // namespace sfxgen
