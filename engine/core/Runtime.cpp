@@ -46,6 +46,9 @@ Runtime::Runtime(RuntimeOptions options)
       physics_(std::make_unique<PhysicsWorld>()) {
   current_runtime = this;
   Time::Reset();
+#ifdef SPARKROLL_GENERATED_ASSETS
+  resources_->AddSearchDir(SPARKROLL_GENERATED_ASSETS);  // sounds synthesised at build time
+#endif
   RegisterEngineComponents(*registry_);
   LoadBuildList();
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Systems.h"
+#include "engine/render/Camera.h"
 
 extern char** environ;
 
@@ -131,6 +132,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(options_.data_dir, ec);
   if (ec) Log::Error("cannot create the data directory '" + options_.data_dir + "': " + ec.message());
+  Screen::Set(options_.width, options_.height);
   runtime_ = std::make_unique<Runtime>(RuntimeOptions{options_.assets_dir, options_.data_dir});
   current_app = this;
   InstallScriptHandlers();
