@@ -54,11 +54,14 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
-  // Every object gets its disable and destroy hooks, so class-wide instances are released.
+  // Every object gets its disable and destroy hooks, so class-wide instances are released; the hooks
+  // must see this runtime even if another one was created meanwhile.
+  Runtime* outer = current_runtime;
+  current_runtime = this;
   for (auto* roots : {&scene_roots_, &persistent_roots_})
     while (!roots->empty()) DestroyNow(*roots->back());
   systems_.clear();
-  current_runtime = previous_current_;
+  current_runtime = outer == this ? previous_current_ : outer;
 }
 
 Runtime& Runtime::Current() {

@@ -31,6 +31,7 @@ void EngineFixture::StartRuntime(const std::vector<std::pair<std::string, std::s
     list += (list.empty() ? "\"" : ", \"") + name + "\"";
   }
   assets_.Write("scenes/build.json", "{\"scenes\": [" + list + "]}");
+  runtime_.reset();
   engine::Log::SetQuiet(true);
   engine::Log::Clear();
   runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{assets_.Str(), data_.Str()});

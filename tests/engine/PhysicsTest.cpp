@@ -1,0 +1,162 @@
+// Contacts and ray queries on real Box2D worlds built from scene files.
+#include <gtest/gtest.h>
+
+#include "engine/content/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct ContactCounter : Component {
+  int enters = 0, stays = 0, collisions = 0;
+  void OnTriggerEnter(Collider2D&) override { ++enters; }
+  void OnTriggerStay(Collider2D&) override { ++stays; }
+  void OnCollisionEnter(const Collision2D&) override { ++collisions; }
+};
+
+class PhysicsTest : public testing_support::EngineFixture {
+ protected:
+  void Start(const std::string& objects) {
+    StartRuntime({{"P", R"({"objects": [)" + objects + "]}"}});
+    rt().GetRegistry().Add<ContactCounter>("ContactCounter");
+    ASSERT_TRUE(rt().LoadSceneNow("P"));
+  }
+  ContactCounter& Counter(const char* name) { return *Find(name)->GetComponent<ContactCounter>(); }
+};
+
+const char* kFloor = R"({"name": "floor", "position": [0, -0.5], "layer": "Ground",
+                         "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})";
+
+std::string Ball(float x, float y, const std::string& extra_components = "") {
+  return R"({"name": "ball", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "layer": "Player",
+    "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5}, {"type": "ContactCounter"})" +
+         extra_components + "]}";
+}
+
+std::string Zone(float x, float y, float w, float h) {
+  return R"({"name": "zone", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(],
+    "components": [{"type": "BoxCollider2D", "is_trigger": true, "size": [)" + std::to_string(w) + ", " +
+         std::to_string(h) + R"(]}, {"type": "ContactCounter"}]})";
+}
+
+TEST_F(PhysicsTest, TriggerEnterAndStayTable) {
+  struct Case {
+    const char* name;
+    std::string objects;
+    int frames;
+    const char* destroy;  // object destroyed after 30 frames, or nullptr
+    int enters;
+    bool stays_continue;  // still receiving stays at the end
+  };
+  const Case cases[] = {
+      // Falls through a thin zone with no floor below: one enter, a few stays, then silence.
+      {"pass through", Ball(0, 3) + "," + Zone(0, 0, 4, 0.5f), 120, nullptr, 1, false},
+      // Comes to rest inside a tall zone standing on the floor.
+      {"stop inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, nullptr, 1, true},
+      // A ball with two fixtures enters once.
+      {"two fixtures", std::string(kFloor) + "," + Ball(0, 1, R"(, {"type": "CircleCollider2D", "radius": 0.3, "offset": [0.1, 0]})") +
+                            "," + Zone(0, 1, 4, 3), 120, nullptr, 1, true},
+      // The zone is destroyed while the ball rests inside: no more events, no crash.
+      {"zone destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "zone", 1, false},
+      {"ball destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "ball", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.objects);
+    Ref<SceneObject> zone(Find("zone"));
+    Frames(30);
+    if (c.destroy) Destroy(Find(c.destroy));
+    Frames(c.frames - 31);
+    const int stays_before = zone ? Counter("zone").stays : 0;
+    Frames(1);
+    if (zone) {
+      EXPECT_EQ(Counter("zone").enters, c.enters);
+      EXPECT_EQ(Counter("zone").stays > stays_before, c.stays_continue);
+      if (!c.destroy) {
+        EXPECT_GT(Counter("zone").stays, 0);
+      }
+      if (Find("ball")) {
+        EXPECT_EQ(Counter("ball").enters, c.enters) << "both sides hear the enter";
+      }
+    }
+  }
+}
+
+TEST_F(PhysicsTest, CollisionEnterOncePerTouchWithNormalAndBothSides) {
+  Start(std::string(kFloor) + "," + R"({"name": "floor_probe", "components": [{"type": "ContactCounter"}]},)" +
+        Ball(0, 2));
+  Find("floor")->AddComponent<ContactCounter>();
+  Frames(120);
+  EXPECT_GE(Counter("ball").collisions, 1);
+  EXPECT_EQ(Counter("ball").collisions, Counter("floor").collisions);
+  EXPECT_EQ(Counter("ball").enters, 0) << "solid contacts are not triggers";
+}
+
+TEST_F(PhysicsTest, RaycastHonoursTheMaskAndRaycastAllIncludesTriggers) {
+  Start(std::string(kFloor) + "," + Zone(0, 2, 2, 1) + "," +
+        R"({"name": "wall", "position": [0, 4], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})");
+  Frames(1);
+  const LayerMask ground = LayerMask::Of(3);
+  const Vec2 down{0, -1};
+  auto hit = Physics2D::Raycast({0, 6}, down, 10, ground);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->Owner().Name(), "floor") << "the wall above is not on the ground layer";
+  EXPECT_NEAR(hit->point.y, 0, 1e-4);
+  EXPECT_NEAR(hit->distance, 6, 1e-4);
+
+  auto any = Physics2D::Raycast({0, 6}, down, 10);
+  ASSERT_TRUE(any);
+  EXPECT_EQ(any->collider->Owner().Name(), "wall");
+  EXPECT_FALSE(Physics2D::Raycast({0, 6}, down, 1.5f)) << "too short to reach the wall";
+  auto with_triggers = Physics2D::Raycast({0, 3.5f}, down, 10, {}, true);
+  ASSERT_TRUE(with_triggers);
+  EXPECT_EQ(with_triggers->collider->Owner().Name(), "zone");
+
+  auto all = Physics2D::RaycastAll({0, 6}, down, 10);
+  std::vector<std::string> names;
+  for (const auto& h : all) names.push_back(h.collider->Owner().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"wall", "zone", "floor"}));
+  Find("zone")->SetActive(false);
+  EXPECT_EQ(Physics2D::RaycastAll({0, 6}, down, 10).size(), 2u) << "an inactive collider is not hit";
+}
+
+TEST_F(PhysicsTest, BodiesFollowActivationAndHandMovedBodiesTeleport) {
+  Start(std::string(kFloor) + "," + Ball(0, 1));
+  Frames(30);
+  SceneObject* ball = Find("ball");
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  ASSERT_TRUE(Physics2D::Raycast({0, 5}, {0, -1}, 10, LayerMask::Of(6)));
+  const float y = ball->Position().y;
+  ball->SetActive(false);
+  EXPECT_FALSE(Physics2D::Raycast({0, 5}, {0, -1}, 10, LayerMask::Of(6)));
+  Frames(30);
+  ball->SetActive(true);
+  EXPECT_NEAR(ball->Position().y, y, 1e-5) << "a disabled body does not fall";
+  rb->AddForce({3, 0}, ForceMode::kImpulse);
+  Frames(1);
+  EXPECT_GT(rb->Velocity().x, 0.5f);
+
+  Find("ball")->SetPosition({5, 3, 0});
+  Frames(1);
+  EXPECT_NEAR(Find("ball")->Position().x, 5 + rb->Velocity().x * Time::kFixedStep, 0.2f) << "moving the transform teleports";
+}
+
+TEST_F(PhysicsTest, RotatedSceneryMovesAsAKinematicBody) {
+  Start(R"({"name": "plank", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [6, 0.4]}]})");
+  Frames(1);
+  Find("plank")->SetRotation(30);
+  Frames(2);
+  auto hit = Physics2D::Raycast({2, 5}, {0, -1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, std::tan(30 * kDegToRad) * 2 + 0.2f / std::cos(30 * kDegToRad), 0.05f);
+}
+
+}  // namespace
