@@ -34,6 +34,8 @@ class Recorder : public Component {
   void OnFrame() override { Record("frame"); }
   void OnPhysicsTick() override { Record("tick"); }
   void OnDestroy() override { Record("destroy"); }
+  void OnFocusChange(bool focused) override { Record(focused ? "focus-gained" : "focus-lost"); }
+  void OnQuit() override { Record("quit"); }
   void Add(int n) { received += n; }
 
  private:
@@ -229,6 +231,22 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsTicksButNotFrames) {
   Time::SetScale(1);
   Frames(60);  // one second: fifty fixed steps of 0.02 s
   EXPECT_EQ(Only("tick").size(), 50u);
+}
+
+TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsAndLongStallsAreCapped) {
+  Start(R"({"objects": [{"name": "r", "components": [)" + Rec("r") + R"(]}, {"name": "off", "active": false, "components": [)" +
+        Rec("off") + R"(]}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Frames(1);
+  events.clear();
+  rt().SetFocus(false);
+  rt().SetFocus(true);
+  rt().RequestQuit();
+  rt().RequestQuit();
+  EXPECT_EQ(events, (std::vector<std::string>{"r:focus-lost", "r:focus-gained", "r:quit"}));
+  events.clear();
+  Frames(1, 2.0f);  // a two-second stall
+  EXPECT_EQ(Only("tick").size(), static_cast<size_t>(Time::kMaxStepsPerFrame));
 }
 
 TEST_F(LifecycleTest, TimedSequencesWaitOnScaledTimeAndEndWithTheirComponent) {
