@@ -49,6 +49,18 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
   static nlohmann::json Write(I v) { return v; }
 };
 
+/// Plain enumerations are stored as their integer value; any value is kept, as authors may write one
+/// the code treats as a fallback. Enumerations with names have their own codec.
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool Read(E& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_number_integer()) return false;
+    v = static_cast<E>(j.get<int>());
+    return true;
+  }
+  static nlohmann::json Write(E v) { return static_cast<int>(v); }
+};
+
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static bool Read(F& v, const nlohmann::json& j, LoadContext&) {

@@ -30,6 +30,13 @@ std::optional<std::string> Resources::ReadText(std::string_view relative) const 
   return ss.str();
 }
 
+bool Resources::Exists(std::string_view relative) const {
+  if (virtual_files_.find(relative) != virtual_files_.end()) return true;
+  if (relative.find("..") != std::string_view::npos) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(assets_dir_) / std::string(relative), ec);
+}
+
 void Resources::AddVirtualFile(std::string relative, std::string text) {
   templates_.erase(relative);
   virtual_files_[std::move(relative)] = std::move(text);

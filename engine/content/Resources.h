@@ -26,6 +26,8 @@ class Resources {
 
   /// The text of a file given relative to the assets directory, or nothing when it cannot be read.
   std::optional<std::string> ReadText(std::string_view relative) const;
+  /// Whether ReadText would find the file.
+  bool Exists(std::string_view relative) const;
   /// A file that exists only in memory, seen before the disk (tests and fixtures).
   void AddVirtualFile(std::string relative, std::string text);
 

@@ -37,6 +37,10 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildTemplate(const TemplateRef& ref)
   return BuildTemplateAt(ref.path, 0);
 }
 
+void SceneBuilder::Adopt(SceneObject& parent, std::unique_ptr<SceneObject> child) {
+  parent.AttachChild(std::move(child), parent.ChildCount());
+}
+
 std::unique_ptr<SceneObject> SceneBuilder::BuildTemplateAt(std::string_view path, int depth) {
   if (depth > kMaxTemplateDepth) {
     Log::Error("template '" + std::string(path) + "': templates nest too deeply (a template includes itself?)");

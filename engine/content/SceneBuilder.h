@@ -25,6 +25,8 @@ class SceneBuilder {
   std::unique_ptr<SceneObject> Build(const nlohmann::json& entry, LoadContext& ctx, std::string_view parent_path);
   /// The tree of a template, its references resolved; nullptr with a log line when it is missing.
   std::unique_ptr<SceneObject> BuildTemplate(const TemplateRef& ref);
+  /// Appends a detached tree under `parent` without running hooks (importers building a scene).
+  static void Adopt(SceneObject& parent, std::unique_ptr<SceneObject> child);
 
  private:
   std::unique_ptr<SceneObject> BuildTemplateAt(std::string_view path, int depth);

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeCleaning.h"
 
 namespace engine {
 
@@ -106,6 +108,48 @@ void BoxCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique
   const Vec2 c = frame.Map(offset);
   shape->SetAsBox(hx, hy, {c.x, c.y}, frame.rotation * kDegToRad);
   out.push_back(std::move(shape));
+}
+
+
+void PolygonCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  std::vector<Vec2> mapped;
+  mapped.reserve(points.size());
+  for (Vec2 p : points) mapped.push_back(frame.Map(p + offset));
+  // Mirroring scales flip the winding; the cleaner orients every piece counter-clockwise.
+  for (const auto& piece : DecomposeConvex(mapped)) {
+    std::vector<b2Vec2> v;
+    v.reserve(piece.size());
+    for (Vec2 p : piece) v.push_back({p.x, p.y});
+    auto shape = std::make_unique<b2PolygonShape>();
+    shape->Set(v.data(), static_cast<int32>(v.size()));
+    out.push_back(std::move(shape));
+  }
+}
+
+void EdgeCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  std::vector<Vec2> mapped;
+  mapped.reserve(points.size());
+  for (Vec2 p : points) mapped.push_back(frame.Map(p + offset));
+  const std::vector<Vec2> chain = loop ? CleanLoop(mapped) : CleanChain(mapped);
+  if (chain.size() < (loop ? 3u : 2u)) return;
+  // Box2D chains collide on one side only; a second chain running the other way makes the line solid
+  // from both sides while each side keeps the smooth joints of a chain.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<b2Vec2> v;
+    v.reserve(chain.size());
+    for (Vec2 p : chain) v.push_back({p.x, p.y});
+    if (pass == 1) std::reverse(v.begin(), v.end());
+    auto shape = std::make_unique<b2ChainShape>();
+    if (loop) {
+      shape->CreateLoop(v.data(), static_cast<int32>(v.size()));
+    } else {
+      // Ghost vertices continue the end segments straight, so a ball rolls off the ends smoothly.
+      const b2Vec2 prev = v[0] + (v[0] - v[1]);
+      const b2Vec2 next = v.back() + (v.back() - v[v.size() - 2]);
+      shape->CreateChain(v.data(), static_cast<int32>(v.size()), prev, next);
+    }
+    out.push_back(std::move(shape));
+  }
 }
 
 }  // namespace engine

@@ -73,4 +73,23 @@ class BoxCollider2D : public Collider2D {
   void BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const override;
 };
 
+/// A polygon in the object's frame, concave allowed: cleaned and split into convex pieces Box2D accepts.
+class PolygonCollider2D : public Collider2D {
+ public:
+  std::vector<Vec2> points;
+
+ protected:
+  void BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+};
+
+/// A chain of segments in the object's frame (open, or closed with `loop`): one-sided-free ground lines.
+class EdgeCollider2D : public Collider2D {
+ public:
+  std::vector<Vec2> points;
+  bool loop = false;
+
+ protected:
+  void BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+};
+
 }  // namespace engine

@@ -37,6 +37,11 @@ void RegisterPhysicsComponents(Registry& registry) {
   auto& collider = *registry.Find(std::type_index(typeid(Collider2D)));
   registry.Add<CircleCollider2D>("CircleCollider2D").Inherit<Collider2D>(collider).Field("radius", &CircleCollider2D::radius);
   registry.Add<BoxCollider2D>("BoxCollider2D").Inherit<Collider2D>(collider).Field("size", &BoxCollider2D::size);
+  registry.Add<PolygonCollider2D>("PolygonCollider2D").Inherit<Collider2D>(collider).Field("points", &PolygonCollider2D::points);
+  registry.Add<EdgeCollider2D>("EdgeCollider2D")
+      .Inherit<Collider2D>(collider)
+      .Field("points", &EdgeCollider2D::points)
+      .Field("loop", &EdgeCollider2D::loop);
 }
 
 void RegisterColliderBase(Registry& registry) {

@@ -159,4 +159,19 @@ TEST_F(PhysicsTest, RotatedSceneryMovesAsAKinematicBody) {
   EXPECT_NEAR(hit->point.y, std::tan(30 * kDegToRad) * 2 + 0.2f / std::cos(30 * kDegToRad), 0.05f);
 }
 
+TEST_F(PhysicsTest, ConcavePolygonsAndChainsHoldTheBall) {
+  // A U-shaped cup (concave, 8 points) and a polyline slope: the ball settles inside the cup and on the line.
+  Start(R"({"name": "cup", "components": [{"type": "PolygonCollider2D", "points":
+              [[-2, 0], [2, 0], [2, 2], [1.5, 2], [1.5, 0.5], [-1.5, 0.5], [-1.5, 2], [-2, 2]]}]},
+           {"name": "line", "position": [10, 0], "components": [{"type": "EdgeCollider2D", "points": [[-3, 1], [0, 0], [3, 1]]}]},
+           {"name": "ball", "position": [0, 3], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.4}]},
+           {"name": "ball2", "position": [10.5, 3], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.4}]})");
+  Frames(240);
+  const Vec3 a = Find("ball")->Position(), b = Find("ball2")->Position();
+  EXPECT_NEAR(a.y, 0.9f, 0.02f) << "resting on the cup's floor at 0.5";
+  EXPECT_LT(std::fabs(a.x), 1.2f) << "held between the walls";
+  EXPECT_NEAR(b.x, 10, 0.3f) << "rolled into the dip of the chain";
+  EXPECT_GT(b.y, 0.3f);
+}
+
 }  // namespace

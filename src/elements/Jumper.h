@@ -1,0 +1,21 @@
+// A bounce pad: the ball entering its trigger area leaves it upward at one of four fixed speeds,
+// its horizontal speed kept. No sound and no jump refill.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace sparkroll {
+
+class Jumper : public engine::Component {
+ public:
+  enum Height { NormalJump = 0, Platrorm6 = 1, Platrorm8 = 2, Platrorm10 = 3 };
+
+  Height height = NormalJump;
+
+  /// The vertical speed a pad of `height` gives; 11 for any value outside the table.
+  static float SpeedFor(int height);
+
+  void OnTriggerEnter(engine::Collider2D& other) override;
+};
+
+}  // namespace sparkroll
