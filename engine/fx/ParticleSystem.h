@@ -48,17 +48,22 @@ class ParticleSystem : public Component {
 
   /// Starts (or restarts) a playback from time 0; live particles stay.
   void Play();
-  void Stop();  // stops emitting; live particles finish
+  /// Stops emitting; live particles finish their lives.
+  void Stop();
   /// Emitting: between Play and Stop, or the end of a non-looping system's `duration`.
   bool IsPlaying() const { return playing_; }
+  /// Live particles; never more than `max_particles`.
   int AliveCount() const { return static_cast<int>(particles_.size()); }
   /// World position of live particle `index` (0 .. AliveCount() - 1).
   Vec2 ParticlePosition(int index) const;
 
+  /// Starts a playback when `play_on_awake`.
   void OnEnable() override;
   /// Deactivation clears the particles, as the effect is no longer shown.
   void OnDisable() override;
+  /// Ages, moves and emits on scaled time; a done one-off effect destroys its object here.
   void OnFrame() override;
+  /// One quad (with `sprite`) or disc per live particle, in world space.
   void OnDraw(DrawList& list) override;
 
  private:

@@ -1,7 +1,13 @@
 #include "engine/fx/Register.h"
 
 #include "engine/content/Registry.h"
+#include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Timeline.h"
+#include "engine/fx/Tint.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -28,6 +34,26 @@ void RegisterFxComponents(Registry& registry) {
       .Field("sorting_order", &ParticleSystem::sorting_order)
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", &ParticleSystem::Stop);
+
+  registry.Add<Animator>("Animator")
+      .Field("states", &Animator::states)
+      .Field("transitions", &Animator::transitions)
+      .Field("events", &Animator::events)
+      .Field("default_state", &Animator::default_state)
+      .Field("speed", &Animator::speed);
+
+  registry.Add<Timeline>("Timeline")
+      .Field("clips", &Timeline::clips)
+      .Field("length", &Timeline::length)
+      .Field("play_on_awake", &Timeline::play_on_awake)
+      .Operation("Play", &Timeline::Play)
+      .Operation("Stop", &Timeline::Stop);
+
+  RegisterTint("SpriteRenderer",
+               {[](Component& c) -> Color& { return static_cast<SpriteRenderer&>(c).color; }});
+  RegisterTint("Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
+  RegisterTint("Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
+                        [](Component& c) { return &static_cast<Text&>(c).text; }});
 }
 
 }  // namespace engine
