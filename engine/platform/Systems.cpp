@@ -1,9 +1,12 @@
 #include "engine/platform/Systems.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
 
-void InstallSystems(Application& app) { (void)app; }
+void InstallSystems(Application& app) {
+  app.GetRuntime().AddSystem(std::make_unique<AudioSystem>(app.Options().headless));
+}
 
 }  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+}  // namespace
+
+AudioSystem::AudioSystem(bool silent) {
+  std::string why;
+  if (!silent) {
+    if (Open(nullptr, why)) {
+      Log::Info("audio: playing on the '" + driver_ + "' driver");
+      return;
+    }
+    Log::Info("audio: no sound device (" + why + "); running silently");
+  }
+  if (!Open("dummy", why)) Log::Warning("audio: even the dummy driver failed (" + why + "); no sound at all");
+}
+
+AudioSystem::~AudioSystem() {
+  // Freeing a chunk halts the channels that play it.
+  for (auto& clip : clips_)
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+  if (open_) Mix_CloseAudio();
+  if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioSystem::Open(const char* forced_driver, std::string& why) {
+  // The override beats SDL_AUDIODRIVER from the environment; it is reset at once so that it does not
+  // outlive this attempt.
+  if (forced_driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forced_driver, SDL_HINT_OVERRIDE);
+  const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (forced_driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!initialised) {
+    why = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+    why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  driver_ = driver ? driver : "";
+  sdl_audio_ = open_ = true;
+  return true;
+}
+
+int AudioSystem::Slot(const AudioClipRef& clip) {
+  const int cached = clip.handle;
+  if (cached >= 0 && cached < static_cast<int>(clips_.size()) &&
+      clips_[static_cast<size_t>(cached)].path == clip.path)
+    return cached;
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].path == clip.path) return clip.handle = static_cast<int>(i);
+
+  Clip loaded{clip.path, nullptr};
+  const std::string file = Runtime::Current().GetResources().Locate(clip.path, {".wav", ".ogg"});
+  if (file.empty())
+    Log::Warning("audio: no sound file for clip '" + clip.path + "'");
+  else if (!(loaded.chunk = Mix_LoadWAV(file.c_str())))
+    Log::Warning("audio: cannot read '" + file + "': " + Mix_GetError());
+  clips_.push_back(std::move(loaded));
+  return clip.handle = static_cast<int>(clips_.size() - 1);
+}
+
+void AudioSystem::Play(const AudioClipRef& clip, float volume) {
+  if (!open_ || !clip) return;
+  Mix_Chunk* chunk = clips_[static_cast<size_t>(Slot(clip))].chunk;
+  if (!chunk) return;
+  int channel = -1;
+  for (int i = 0; i < kChannels && channel < 0; ++i)
+    if (!Mix_Playing(i)) channel = i;
+  if (channel < 0) channel = std::max(Mix_GroupOldest(-1), 0);
+  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (Mix_PlayChannel(channel, chunk, 0) < 0)
+    Log::Warning("audio: cannot play '" + clip.path + "': " + Mix_GetError());
+}
+
+int AudioSystem::PlayingCount() const {
+  return open_ ? Mix_Playing(-1) : 0;
+}
+
+}  // namespace engine

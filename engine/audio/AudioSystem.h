@@ -1,0 +1,52 @@
+// The sound device and the clip cache, over SDL_mixer. It opens the platform's audio; when that fails
+// (no sound device: SDL picks ALSA and opening fails) it re-initialises SDL audio on the dummy driver,
+// and if even that fails it stays closed. Either way Play is harmless and the game runs on silently.
+// Clips are loaded once per resource path and kept until the system goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioSystem : public RuntimeSystem {
+ public:
+  /// Enough channels that the game's short effects never cut each other off.
+  static constexpr int kChannels = 16;
+
+  /// `silent`: open the dummy driver straight away (headless runs never touch a device).
+  explicit AudioSystem(bool silent);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// The mixer is open, perhaps on the dummy driver.
+  bool IsOpen() const { return open_; }
+  /// SDL's audio driver in use ("pulseaudio", "alsa", "dummy"), or "" while closed.
+  const std::string& DriverName() const { return driver_; }
+  /// Mixes `clip` once at `volume` (0..1) on a free channel, or on the oldest one when all are busy.
+  /// A clip that cannot be found or read is one warning, the first time, and then silence.
+  void Play(const AudioClipRef& clip, float volume);
+  /// Channels with a clip in progress.
+  int PlayingCount() const;
+
+ private:
+  struct Clip {
+    std::string path;
+    Mix_Chunk* chunk = nullptr;  // nullptr: missing or unreadable, already reported
+  };
+  bool Open(const char* forced_driver, std::string& why);
+  int Slot(const AudioClipRef& clip);
+
+  std::vector<Clip> clips_;
+  bool sdl_audio_ = false;  // holds a reference on SDL's audio subsystem
+  bool open_ = false;       // holds a reference on the mixer
+  std::string driver_;
+};
+
+}  // namespace engine

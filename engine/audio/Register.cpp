@@ -1,0 +1,12 @@
+#include "engine/audio/Register.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Registry.h"
+
+namespace engine {
+
+void RegisterAudioComponents(Registry& registry) {
+  registry.Add<AudioSource>("AudioSource").Field("volume", &AudioSource::volume);
+}
+
+}  // namespace engine
