@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "src/player/Register.h"
 #include "src/services/Register.h"
 
 namespace sparkroll {
@@ -9,6 +10,7 @@ namespace sparkroll {
 void RegisterGameComponents(engine::Runtime& runtime) {
   engine::Registry& registry = runtime.GetRegistry();
   RegisterServiceComponents(registry);
+  RegisterPlayerComponents(registry);
 }
 
 }  // namespace sparkroll
