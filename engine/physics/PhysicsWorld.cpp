@@ -113,7 +113,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     const bool moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
                        std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
     if (t.dynamic) {
-      if (moved) t.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
+      if (moved) {
+        t.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
+        t.body->SetAwake(true);  // a sleeping body would hang where it was put
+      }
       continue;
     }
     // Scenery moved from code (rotators, movers) is driven as a kinematic body, so that what rests on
