@@ -56,8 +56,6 @@ class BallFixture : public testing_support::EngineFixture {
   void LiftIntoAir(float height = 20) {
     BallObject().SetPosition({0, height, 0});
     Body().SetVelocity({0, 0});
-    // Moving the transform does not wake a body that has fallen asleep at rest; a zero impulse does.
-    Body().AddForce({0, 0}, engine::ForceMode::kImpulse);
     Ticks(1);
   }
   /// Ticks until `done` holds, at most `limit` ticks; returns the ticks taken (or -1).
