@@ -1,9 +1,10 @@
 #include "engine/platform/Systems.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FrontEnd.h"
 
 namespace engine {
 
-void InstallSystems(Application& app) { (void)app; }
+void InstallSystems(Application& app) { InstallRenderSystems(app); }
 
 }  // namespace engine
