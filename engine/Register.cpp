@@ -3,12 +3,14 @@
 #include "engine/audio/Register.h"
 #include "engine/fx/Register.h"
 #include "engine/physics/Register.h"
+#include "engine/render/Register.h"
 
 namespace engine {
 
 void RegisterEngineComponents(Registry& registry) {
   RegisterColliderBase(registry);
   RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
   RegisterAudioComponents(registry);
   RegisterFxComponents(registry);
 }

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrontEnd.h"
 #include "engine/platform/Systems.h"
 #include "engine/render/Camera.h"
 
@@ -221,15 +222,27 @@ int Application::Run() {
     }
     script_.SetLines(std::move(*lines));
   }
-  if (!options_.headless) Log::Warning("this build has no window front end yet: running headless");
+  if (!options_.headless) {
+    std::string error;
+    front_end_ = OpenWindowFrontEnd(*this, error);
+    if (!front_end_) {
+      std::fprintf(stderr,
+                   "sparkroll: cannot open a window: %s\n"
+                   "sparkroll: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
+                   error.c_str());
+      return 1;
+    }
+  }
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;
   if (!runtime_->LoadSceneNow(first)) {
     std::fprintf(stderr, "sparkroll: cannot load the scene '%s'\n", first.c_str());
     return 1;
   }
-  const float dt = static_cast<float>(options_.frame_dt);
+  const float fixed_dt = static_cast<float>(options_.frame_dt);
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
+    const float dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
     script_.RunDue(Time::UnscaledElapsed());
     if (runtime_->QuitRequested()) break;
     runtime_->Frame(dt);
@@ -237,7 +250,7 @@ int Application::Run() {
   }
   int status = 0;
   if (!options_.dump_tree.empty() && !WriteDump(options_.dump_tree)) status = 1;
-  if (!options_.screenshot.empty()) Log::Warning("--screenshot: this build has no renderer yet");
+  if (!options_.screenshot.empty() && !TakeScreenshot(*runtime_, options_.screenshot)) status = 1;
   return status;
 }
 

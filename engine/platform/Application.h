@@ -11,6 +11,7 @@
 namespace engine {
 
 class Runtime;
+class FrontEnd;
 
 struct AppOptions {
   std::string scene;           // first scene; empty: the first of the build list
@@ -65,6 +66,7 @@ class Application {
   AppOptions options_;
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
+  std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 
 /// $XDG_DATA_HOME/sparkroll/files, or ~/.local/share/sparkroll/files.

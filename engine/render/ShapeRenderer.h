@@ -1,5 +1,7 @@
 // Draws a filled and/or outlined shape in its object's frame: a circle, a box or a polygon
-// (concave allowed). Level geometry from Tiled maps is drawn with these.
+// (concave allowed), or an open polyline. Level geometry from Tiled maps is drawn with these. The
+// outline is centred on the edge; a polyline is drawn in `fill_color`, `outline_width` wide (0: one
+// pixel). Sizes follow the object's scale (a circle takes the larger axis); outline widths do not.
 #pragma once
 
 #include <string>
@@ -26,7 +28,18 @@ class ShapeRenderer : public Component {
   std::string sorting_layer = "Default";
   int sorting_order = 0;
 
+  /// Adds the fill, then the outline, in the object's world pose.
   void OnDraw(DrawList& list) override;
+
+ private:
+  SortingLayerCache layer_;
+};
+
+/// "circle", "box", "polygon" or "polyline".
+template <>
+struct FieldCodec<ShapeKind> {
+  static bool Read(ShapeKind& v, const nlohmann::json& j, LoadContext&);
+  static nlohmann::json Write(ShapeKind v);
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Draws a sprite at its object's pose. The sprite's size in world units is its pixel size divided by
-// `pixels_per_unit`, unless `size` is set (non-zero), times the object's scale.
+// `pixels_per_unit`, unless `size` is set (non-zero), times the object's scale. `color` tints it.
 #pragma once
 
 #include <string>
@@ -20,7 +20,11 @@ class SpriteRenderer : public Component {
   Vec2 pivot{0.5f, 0.5f};
   bool flip_x = false;
 
+  /// Adds the sprite's quad at the object's world pose (nothing while the sprite is missing).
   void OnDraw(DrawList& list) override;
+
+ private:
+  SortingLayerCache layer_;
 };
 
 }  // namespace engine

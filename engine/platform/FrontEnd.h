@@ -1,0 +1,34 @@
+// The window front end and the rendering installation of an application. A windowed run opens an
+// SDL window whose renderer draws every frame; a headless run has no renderer until a screenshot is
+// asked for (`--screenshot`, the script line `screenshot FILE`), and then draws only for screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Application;
+class Runtime;
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  /// Start of a frame, before the script and Runtime::Frame: waits for the frame's turn when the
+  /// display does not pace frames, feeds the platform's events to the runtime (input, focus, quit,
+  /// resizes) and returns the real time since the previous frame, clamped.
+  virtual float BeginFrame() = 0;
+};
+
+/// Opens the window of `app` (its size and fullscreen options) and installs the window renderer into
+/// its runtime; nullptr and a reason in `error` when there is no display.
+std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& error);
+
+/// Called by InstallSystems: registers the `screenshot` script verb.
+void InstallRenderSystems(Application& app);
+
+/// Draws the current state of `runtime` into a PNG with its renderer, installing a headless one when
+/// it has none. False (with a log line) when the file could not be written.
+bool TakeScreenshot(Runtime& runtime, const std::string& path);
+
+}  // namespace engine

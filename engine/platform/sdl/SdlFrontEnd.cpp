@@ -1,0 +1,375 @@
+// The windowed front end: an SDL window with a vsynced renderer (software when no accelerated one
+// opens), the platform's events turned into engine input, and frame pacing. When presenting does not
+// wait for the display (no vsync, or a driver that ignores it) frames are paced by sleeping to 60 Hz.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FrontEnd.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr double kPacedFrame = 1.0 / 60;
+constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not replayed as one huge step
+constexpr int kVsyncProbeFrames = 30;
+constexpr double kVsyncFastest = 1.0 / 250;  // presenting faster than this on average means no real vsync
+
+Key KeyFromScancode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LEFT:
+      return Key::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return Key::kRight;
+    case SDL_SCANCODE_UP:
+      return Key::kUp;
+    case SDL_SCANCODE_DOWN:
+      return Key::kDown;
+    case SDL_SCANCODE_A:
+      return Key::kA;
+    case SDL_SCANCODE_D:
+      return Key::kD;
+    case SDL_SCANCODE_W:
+      return Key::kW;
+    case SDL_SCANCODE_S:
+      return Key::kS;
+    case SDL_SCANCODE_SPACE:
+      return Key::kSpace;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::kEscape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::kReturn;
+    case SDL_SCANCODE_P:
+      return Key::kP;
+    case SDL_SCANCODE_R:
+      return Key::kR;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::kBackspace;
+    case SDL_SCANCODE_TAB:
+      return Key::kTab;
+    default:
+      return Key::kUnknown;
+  }
+}
+
+int PadButtonFrom(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return static_cast<int>(PadButton::kSouth);
+    case SDL_CONTROLLER_BUTTON_B:
+      return static_cast<int>(PadButton::kEast);
+    case SDL_CONTROLLER_BUTTON_X:
+      return static_cast<int>(PadButton::kWest);
+    case SDL_CONTROLLER_BUTTON_Y:
+      return static_cast<int>(PadButton::kNorth);
+    case SDL_CONTROLLER_BUTTON_START:
+      return static_cast<int>(PadButton::kStart);
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return static_cast<int>(PadButton::kBack);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return static_cast<int>(PadButton::kDpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return static_cast<int>(PadButton::kDpadRight);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return static_cast<int>(PadButton::kDpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return static_cast<int>(PadButton::kDpadDown);
+    default:
+      return -1;
+  }
+}
+
+class SdlFrontEnd final : public FrontEnd {
+ public:
+  SdlFrontEnd(Runtime& runtime, SDL_Window* window, bool vsync, bool with_pads)
+      : runtime_(runtime), window_(window), pace_by_sleep_(!vsync), with_pads_(with_pads) {
+    last_ = SDL_GetPerformanceCounter();
+    UpdateScreenSize();
+  }
+
+  ~SdlFrontEnd() override {
+    for (auto& pad : pads_) SDL_GameControllerClose(pad.controller);
+    SDL_DestroyWindow(window_);
+    if (with_pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  float BeginFrame() override {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    // A minimised window may present without waiting, so it is paced by sleeping too.
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (pace_by_sleep_ || hidden) {
+      const double wait = kPacedFrame - static_cast<double>(now - last_) / frequency;
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      now = SDL_GetPerformanceCounter();
+    }
+    const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
+    first_frame_ = false;
+    last_ = now;
+    if (!pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
+      probe_time_ += dt;
+      if (++probed_ == kVsyncProbeFrames && probe_time_ / kVsyncProbeFrames < kVsyncFastest) {
+        pace_by_sleep_ = true;
+        Log::Info("the display does not pace frames: sleeping to 60 Hz");
+      }
+    }
+    PumpEvents();
+    return std::clamp(static_cast<float>(dt), 0.0f, kMaxFrameTime);
+  }
+
+ private:
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    std::array<bool, static_cast<size_t>(PadButton::kCount)> buttons{};
+    float stick_x = 0;
+  };
+
+  void UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    Screen::Set(w, h);
+    int points_w = 0, points_h = 0;
+    SDL_GetWindowSize(window_, &points_w, &points_h);
+    // Mouse coordinates come in window points; the engine's pointers are in drawable pixels.
+    point_scale_ = {points_w > 0 ? static_cast<float>(w) / points_w : 1.0f,
+                    points_h > 0 ? static_cast<float>(h) / points_h : 1.0f};
+  }
+
+  void PumpEvents() {
+    Input& input = runtime_.GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          runtime_.RequestQuit();
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (e.key.repeat) break;
+          if (Key key = KeyFromScancode(e.key.keysym.scancode); key != Key::kUnknown)
+            input.SetKey(key, e.type == SDL_KEYDOWN);
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          OpenPad(e.cdevice.which);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          ClosePad(e.cdevice.which);
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (Pad* pad = FindPad(e.cbutton.which))
+            if (const int b = PadButtonFrom(e.cbutton.button); b >= 0) {
+              pad->buttons[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
+              ApplyPads();
+            }
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (Pad* pad = FindPad(e.caxis.which); pad && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            pad->stick_x = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+            ApplyPads();
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          // Touches also arrive as synthetic mouse events; the finger events below carry them.
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+          input.QueuePointer({0, mouse_down_ ? PointerPhase::kDown : PointerPhase::kUp,
+                              MousePixels(e.button.x, e.button.y)});
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+          input.QueuePointer({0, PointerPhase::kMove, MousePixels(e.motion.x, e.motion.y)});
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+          Finger(e.tfinger);
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (focused != focused_) {
+              focused_ = focused;
+              runtime_.SetFocus(focused);
+            }
+          } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            UpdateScreenSize();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  Vec2 MousePixels(int x, int y) const { return {x * point_scale_.x, y * point_scale_.y}; }
+
+  void Finger(const SDL_TouchFingerEvent& f) {
+    // Fingers get pointer ids from 1 up (0 is the mouse), the lowest free one while a finger is down.
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&f](const auto& p) { return p.first == f.fingerId; });
+    int id = 0;
+    if (it != fingers_.end()) {
+      id = it->second;
+    } else {
+      if (f.type != SDL_FINGERDOWN) return;
+      for (id = 1;
+           std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; });
+           ++id) {
+      }
+      fingers_.emplace_back(f.fingerId, id);
+    }
+    const PointerPhase phase = f.type == SDL_FINGERDOWN ? PointerPhase::kDown
+                               : f.type == SDL_FINGERUP ? PointerPhase::kUp
+                                                        : PointerPhase::kMove;
+    // Touch positions are fractions of the window.
+    runtime_.GetInput().QueuePointer({id, phase, {f.x * Screen::Width(), f.y * Screen::Height()}});
+    if (phase == PointerPhase::kUp) std::erase_if(fingers_, [id](const auto& p) { return p.second == id; });
+  }
+
+  void OpenPad(int device_index) {
+    if (!SDL_IsGameController(device_index)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+    if (!controller) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (FindPad(id)) {
+      SDL_GameControllerClose(controller);
+      return;
+    }
+    pads_.push_back(Pad{controller, id, {}, 0});
+    Log::Info(std::string("gamepad connected: ") +
+              (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
+  }
+
+  void ClosePad(SDL_JoystickID id) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->controller);
+    pads_.erase(it);
+    ApplyPads();
+    Log::Info("gamepad disconnected");
+  }
+
+  Pad* FindPad(SDL_JoystickID id) {
+    for (auto& pad : pads_)
+      if (pad.id == id) return &pad;
+    return nullptr;
+  }
+
+  // Every connected pad drives the same input: buttons held on any pad, the stick pushed furthest.
+  void ApplyPads() {
+    Input& input = runtime_.GetInput();
+    for (size_t b = 0; b < static_cast<size_t>(PadButton::kCount); ++b)
+      input.SetPadButton(static_cast<PadButton>(b),
+                         std::any_of(pads_.begin(), pads_.end(), [b](const Pad& p) { return p.buttons[b]; }));
+    float x = 0;
+    for (const auto& pad : pads_)
+      if (std::abs(pad.stick_x) > std::abs(x)) x = pad.stick_x;
+    input.SetPadStickX(x);
+  }
+
+  Runtime& runtime_;
+  SDL_Window* window_;
+  bool pace_by_sleep_;
+  bool with_pads_;
+  bool first_frame_ = true;
+  Uint64 last_ = 0;
+  int probed_ = 0;
+  double probe_time_ = 0;
+  bool focused_ = true;
+  bool mouse_down_ = false;
+  Vec2 point_scale_{1, 1};
+  std::vector<Pad> pads_;
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;
+};
+
+void SetWindowIcon(SDL_Window* window, Runtime& runtime) {
+  const std::string icon = runtime.GetResources().Locate("sprites/icon/sparkroll", {".svg", ".png"});
+  if (icon.empty()) return;
+  SDL_Surface* surface = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
+    surface = IMG_LoadSizedSVG_RW(rw, 64, 64);
+    SDL_RWclose(rw);
+  }
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window nobody can see is an
+  // error unless SDL_VIDEODRIVER asked for it (tests run windowed on the dummy driver).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display found (SDL could only start its '" + driver + "' video driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  const AppOptions& options = app.Options();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("Sparkroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " +
+            (info.name ? info.name : "?") + " renderer" + (vsync ? " with vsync" : ", no vsync"));
+  SetWindowIcon(window, app.GetRuntime());
+
+  const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, vsync, with_pads);
+  Runtime& runtime = app.GetRuntime();
+  runtime.AddSystem(std::make_unique<Renderer>(runtime, std::make_unique<SdlRenderBackend>(renderer), true));
+  return front_end;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The render back end over an SDL_Renderer: SDL_RenderGeometry for triangles, SDL_image for sprites
+// (SVGs rasterised by nanosvg at the asked scale), SDL_ttf for text. The window uses it as it is; the
+// headless surface renderer derives from it. The font is DejaVu Sans Bold from the usual Debian paths,
+// or the file named by SPARKROLL_FONT.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine {
+
+/// The font file texts are drawn with; empty when none is installed.
+std::string LocateFont();
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  /// Takes ownership of `renderer` (nullptr for a subclass that makes its own).
+  explicit SdlRenderBackend(SDL_Renderer* renderer);
+  ~SdlRenderBackend() override;
+
+  Vec2 BeginFrame(int width, int height, Color clear) override;
+  void SetClip(const Rect* clip) override;
+  void DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count, const int* indices,
+                     int index_count) override;
+  void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                const RenderVertex& colour) override;
+  void Present() override;
+  bool SavePng(const std::string& path) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  bool ImageSize(const std::string& file, int& width, int& height) override;
+  TextureInfo LoadImage(const std::string& file, float scale) override;
+  TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align) override;
+  void FreeTexture(int id) override;
+  int TextureGeneration() const override { return generation_; }
+
+ protected:
+  /// Destroys every texture and the current renderer, then draws with `renderer` (owned).
+  void ReplaceRenderer(SDL_Renderer* renderer);
+  SDL_Renderer* Sdl() const { return renderer_; }
+  Vec2 Clear(Color clear);
+
+ private:
+  int Keep(SDL_Texture* texture);
+  _TTF_Font* Font(int pixel_size);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
+  std::vector<int> free_ids_;
+  int generation_ = 0;
+  bool ttf_ready_ = false;
+  std::string font_file_;
+  bool font_reported_ = false;
+  std::map<int, _TTF_Font*> fonts_;  // by pixel size
+  std::string text_;                 // NUL-terminated copy for SDL_ttf
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The seam between the renderer and a pixel target: the SDL window renderer and the headless surface
+// renderer both implement it (engine/platform/sdl, engine/platform/headless). The renderer hands it
+// screen-space triangles; the back end owns textures, which it makes from image files and text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+/// One vertex in screen pixels with a straight-alpha colour and texture coordinates (0..1).
+struct RenderVertex {
+  float x = 0, y = 0;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  float u = 0, v = 0;
+};
+
+/// A texture made by the back end; `id` -1 when it could not be made.
+struct TextureInfo {
+  int id = -1;
+  int width = 0, height = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  /// Starts a frame of `width`×`height` pixels (a surface follows the size, a window has its own) and
+  /// clears it. Returns the size actually drawn to.
+  virtual Vec2 BeginFrame(int width, int height, Color clear) = 0;
+  /// Clips the triangles drawn next to `clip` (pixels); nullptr clips to the whole target.
+  virtual void SetClip(const Rect* clip) = 0;
+  /// Draws indexed triangles, textured by `texture` (-1: untextured), alpha-blended in order.
+  virtual void DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count, const int* indices,
+                             int index_count) = 0;
+  /// Draws an upright rectangle (pixels), textured by `texture` (-1: a plain fill) from the texture's
+  /// `uv` part, mirrored as asked, tinted by `colour`. Upright rectangles are common (panels, texts,
+  /// sprites) and a plain fill or blit is far cheaper than rasterising two triangles.
+  virtual void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                        const RenderVertex& colour) = 0;
+  /// Shows the finished frame (window); nothing for a surface.
+  virtual void Present() = 0;
+  /// Writes the frame drawn so far as a PNG.
+  virtual bool SavePng(const std::string& path) = 0;
+  /// The frame drawn so far, as RGBA bytes row by row.
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+  /// The pixel size an image file has at scale 1 (an SVG's width and height); false when unreadable.
+  virtual bool ImageSize(const std::string& file, int& width, int& height) = 0;
+  /// A texture from an image file; an SVG is rasterised at `scale` times its own size, other
+  /// formats ignore `scale`.
+  virtual TextureInfo LoadImage(const std::string& file, float scale) = 0;
+  /// White text rasterised at `pixel_size`, wrapped at `wrap_width` pixels (0: only at newlines),
+  /// lines aligned by `align`. The colour is applied when drawing.
+  virtual TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align) = 0;
+  virtual void FreeTexture(int id) = 0;
+  /// Changes whenever every texture was lost (a surface recreated at a new size).
+  virtual int TextureGeneration() const { return 0; }
+};
+
+}  // namespace engine

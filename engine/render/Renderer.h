@@ -1,0 +1,142 @@
+// The renderer: at frame step 7 it collects what every active component draws (scene roots, then the
+// persistent roots, depth-first), shifts world items of moving bodies to their interpolated pose, sorts,
+// turns items into screen-space triangles and hands them to its back end. It owns the texture caches:
+// sprites by resource path (SVGs rasterised at the scale they are shown at) and texts per TextCache.
+//
+// A window renderer draws every frame. A headless renderer draws only when asked (a screenshot, a test,
+// a benchmark), so simulation runs without pictures cost nothing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class SceneObject;
+struct TypeInfo;
+
+/// How world units map to pixels for one frame: the first active camera, or a default view at 0, 0.
+struct View {
+  Vec2 centre;
+  float pixels_per_unit = 72;
+  Vec2 screen{1280, 720};
+  Color background;
+  Vec2 ToScreen(Vec2 world) const {
+    return {screen.x / 2 + (world.x - centre.x) * pixels_per_unit,
+            screen.y / 2 - (world.y - centre.y) * pixels_per_unit};
+  }
+};
+
+class Renderer : public RuntimeSystem, public SpriteSource {
+ public:
+  /// `draw_every_frame`: true for a window; a headless renderer draws only in DrawFrame and Screenshot.
+  Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame);
+  ~Renderer() override;
+
+  /// Frame step 7: draws and presents the frame (window renderers only).
+  void Render() override;
+  void SceneUnloading() override;
+
+  /// Collects, sorts and draws the current state of the scene into the back end, without presenting.
+  void DrawFrame();
+  /// Draws the current state and writes it as a PNG; false (and a log line) when it cannot be written.
+  bool Screenshot(const std::string& path);
+  /// The last frame drawn, as RGBA bytes.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return backend_->ReadPixels(rgba, width, height);
+  }
+
+  /// Fills the draw list with this frame's items (unsorted, interpolation applied); used by DrawFrame.
+  const DrawList& Collect();
+  /// The view used by the last Collect.
+  const View& CurrentView() const { return view_; }
+
+  /// How many times a text was rasterised, and sprite textures made, since the renderer started.
+  int TextRasterisations() const { return text_rasterisations_; }
+  int SpriteTexturesMade() const { return sprite_textures_made_; }
+
+  Vec2 SpritePixelSize(const SpriteRef& sprite) override;
+
+ private:
+  struct SpriteTextureSlot {
+    float scale = 0;
+    TextureInfo texture;
+  };
+  struct SpriteEntry {
+    std::string path;  // the resource path as written (the key)
+    std::string file;  // located file; empty when missing
+    bool svg = false;
+    Vec2 size;                                // pixels at scale 1
+    std::vector<SpriteTextureSlot> textures;  // one per rasterisation scale in use
+  };
+  struct TextSlot {
+    const TextCache* owner = nullptr;
+    std::string text;
+    int pixel_size = 0;
+    int wrap_width = 0;
+    TextAlign align = TextAlign::kCenter;
+    TextureInfo texture;
+    int64_t last_used = 0;
+  };
+
+  void Walk(const SceneObject& object, Vec2 offset);
+  void Offset(size_t first, Vec2 offset);
+  void Sort();
+  void Draw();
+  void Emit(const DrawItem& item);
+  void Flush();
+  void UseTexture(int texture);
+  void FillPolygon(const Vec2* points, int count, Color color);
+  void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
+  void FillQuadStrip(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
+  void EmitQuad(const DrawItem& item);
+  void EmitText(const DrawItem& item);
+  SpriteEntry* Resolve(const SpriteRef& sprite);
+  int SpriteTexture(SpriteEntry& entry, float needed_scale);
+  void DropTextures();
+  void EvictTexts();
+  Vec2 ToPixels(const DrawItem& item, Vec2 p) const {
+    return item.space == DrawSpace::kWorld ? view_.ToScreen(p) : p;
+  }
+  float UnitsToPixels(const DrawItem& item) const {
+    return item.space == DrawSpace::kWorld ? view_.pixels_per_unit : 1.0f;
+  }
+
+  Runtime& runtime_;
+  std::unique_ptr<RenderBackend> backend_;
+  bool draw_every_frame_;
+  const TypeInfo* camera_type_ = nullptr;
+  const TypeInfo* body_type_ = nullptr;
+
+  DrawList list_;
+  std::vector<uint32_t> order_;
+  const Camera* camera_ = nullptr;
+  View view_;
+
+  // Batching: consecutive triangles of one texture and clip go to the back end together.
+  std::vector<RenderVertex> vertices_;
+  std::vector<int> indices_;
+  int batch_texture_ = -1;
+  bool batch_clipped_ = false;
+  Rect batch_clip_;
+  std::vector<int> ring_;
+  std::vector<Vec2> scratch_;
+
+  std::vector<SpriteEntry> sprites_;
+  std::map<std::string, int, std::less<>> sprite_slots_;
+  std::vector<TextSlot> texts_;
+  std::vector<int> free_texts_;
+  int texture_generation_ = 0;
+  int64_t frames_drawn_ = 0;
+  int text_rasterisations_ = 0;
+  int sprite_textures_made_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,381 @@
+// The renderer through the headless surface: pixels of known scenes, sorting, the camera arithmetic,
+// text and sprite caches, interpolation of moving bodies, the follow camera, and a steady frame that
+// allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/AllocationCounter.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/fx/FollowCamera.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/headless/SurfaceBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/Triangulate.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A screen-space box, as the UI draws them: a plain or sprite quad, maybe clipped to [x, y, w, h].
+class ScreenBox : public Component {
+ public:
+  Vec2 position, size{10, 10};
+  Color color;
+  std::string sorting_layer = "Default";
+  int sorting_order = 0;
+  SpriteRef sprite;
+  bool preserve_aspect = false;
+  std::vector<float> clip;
+  void OnDraw(DrawList& list) override {
+    list.SetSort(DrawSpace::kScreen, SortingLayers::IndexOf(sorting_layer), sorting_order);
+    if (clip.size() == 4) list.SetClip({clip[0], clip[1], clip[2], clip[3]});
+    list.Quad(sprite ? &sprite : nullptr, Pose2D{position}, size, {0, 0}, color);
+    list.Items().back().preserve_aspect = preserve_aspect;
+  }
+};
+
+// A screen-space label with its own text cache, as UI texts keep one.
+class Label : public Component {
+ public:
+  std::string text = "Sparkroll";
+  Color color{1, 1, 1, 1};
+  Rect rect{0, 0, 200, 50};
+  void OnDraw(DrawList& list) override {
+    list.SetSort(DrawSpace::kScreen, SortingLayers::kDefault, 0);
+    list.Text(text, rect, 28, color, TextAlign::kCenter, TextAlign::kCenter, &cache_);
+  }
+
+ private:
+  TextCache cache_;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderTest : public testing_support::EngineFixture {
+ protected:
+  ~RenderTest() override { Screen::Set(1280, 720); }
+
+  /// Loads `scene_json` as the scene "S" on a `width`×`height` screen with a headless renderer.
+  Renderer& Start(const std::string& scene_json, int width = 200, int height = 100) {
+    StartRuntime({{"S", scene_json}});
+    rt().GetRegistry()
+        .Add<ScreenBox>("ScreenBox")
+        .Field("position", &ScreenBox::position)
+        .Field("size", &ScreenBox::size)
+        .Field("color", &ScreenBox::color)
+        .Field("sorting_layer", &ScreenBox::sorting_layer)
+        .Field("sorting_order", &ScreenBox::sorting_order)
+        .Field("sprite", &ScreenBox::sprite)
+        .Field("preserve_aspect", &ScreenBox::preserve_aspect)
+        .Field("clip", &ScreenBox::clip);
+    rt().GetRegistry().Add<Label>("Label").Field("text", &Label::text).Field("color", &Label::color);
+    EXPECT_TRUE(rt().LoadSceneNow("S"));
+    Screen::Set(width, height);
+    auto renderer = std::make_unique<Renderer>(rt(), CreateSurfaceBackend(), false);
+    Renderer& r = *renderer;
+    rt().AddSystem(std::move(renderer));
+    return r;
+  }
+
+  void Draw(Renderer& r) {
+    r.DrawFrame();
+    ASSERT_TRUE(r.ReadPixels(pixels_, width_, height_));
+  }
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  static bool Near(Rgb a, Rgb b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+std::string Box(const std::string& name, Vec2 at, Vec2 size, const std::string& color,
+                const std::string& extra = "") {
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) +
+         R"(], "components": [{"type": "ShapeRenderer", "shape": "box", "size": [)" + std::to_string(size.x) +
+         "," + std::to_string(size.y) + R"(], "fill_color": ")" + color + "\"" + extra + "}]}";
+}
+
+TEST_F(RenderTest, KnownSceneHasItsColoursWhereTheCameraPutsThem) {
+  // Left half green, right half blue: turned a quarter counter-clockwise, green ends up at the bottom.
+  assets_.Write("sprites/halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="10" height="20" fill="#00ff00"/><rect x="10" y="0" width="10" height="20" fill="#0000ff"/></svg>)");
+  // Camera at (1, 0), half-height 2, on 200×100 pixels: 25 pixels a unit, world (1, 0) at (100, 50).
+  auto& r = Start(R"({"objects": [
+    {"name": "cam", "position": [1, 0], "components": [{"type": "Camera", "orthographic_size": 2, "background": "#102030"}]},
+    )" + Box("red", {1, 0}, {2, 1}, "#ff0000") +
+                  R"(,
+    {"name": "ell", "position": [-2, 0], "components": [{"type": "ShapeRenderer", "shape": "polygon", "fill_color": "#ffff00",
+      "points": [[-1, -1], [1, -1], [1, -0.4], [-0.4, -0.4], [-0.4, 1], [-1, 1]]}]},
+    {"name": "turned", "position": [3, 0], "rotation": 90, "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Halves", "size": [1.2, 1.2]}]},
+    {"name": "missing", "position": [1, 0], "components": [{"type": "SpriteRenderer", "sprite": "sprites/nothing_here"}]},
+    {"name": "fitted", "components": [{"type": "ScreenBox", "position": [60, 70], "size": [40, 20], "sprite": "sprites/halves",
+      "preserve_aspect": true}]},
+    {"name": "clipped", "components": [{"type": "ScreenBox", "position": [110, 70], "size": [40, 20], "color": "#ffffff",
+      "clip": [110, 70, 20, 20]}]}]})");
+  Draw(r);
+  ASSERT_EQ(width_, 200);
+  ASSERT_EQ(height_, 100);
+  const Rgb background{0x10, 0x20, 0x30}, red{255, 0, 0}, yellow{255, 255, 0}, green{0, 255, 0},
+      blue{0, 0, 255};
+  struct Case {
+    int x, y;
+    Rgb want;
+    const char* where;
+  };
+  const Case cases[] = {
+      {100, 50, red, "box centre"},
+      {78, 40, red, "inside the box's top-left corner"},
+      {122, 60, red, "inside the box's bottom-right corner"},
+      {72, 50, background, "left of the box"},
+      {100, 35, background, "above the box"},
+      {30, 70, yellow, "the ell's bottom arm"},
+      {8, 30, yellow, "the ell's upright arm"},
+      {42, 40, background, "the ell's notch (concave corner)"},
+      {150, 56, green, "turned sprite's bottom half (its left half)"},
+      {150, 44, blue, "turned sprite's top half (its right half)"},
+      {10, 5, background, "corner of the screen"},
+      {64, 80, green, "a screen sprite fitted to its aspect, left half"},
+      {76, 80, blue, "a screen sprite fitted to its aspect, right half"},
+      {92, 80, background, "beside the fitted sprite (not stretched)"},
+      {115, 80, Rgb{255, 255, 255}, "inside the clip"},
+      {140, 80, background, "outside the clip"},
+  };
+  for (const auto& c : cases) {
+    const Rgb got = At(c.x, c.y);
+    EXPECT_TRUE(Near(got, c.want)) << c.where << " at " << c.x << "," << c.y << ": got " << got.r << ","
+                                   << got.g << "," << got.b;
+  }
+  EXPECT_TRUE(Log::Contains("sprite 'sprites/nothing_here' not found"));
+  const int made = r.SpriteTexturesMade();
+  Log::Clear();
+  Draw(r);
+  EXPECT_FALSE(Log::Contains("nothing_here")) << "a missing sprite is reported once";
+  EXPECT_EQ(r.SpriteTexturesMade(), made) << "sprite textures are cached";
+}
+
+TEST_F(RenderTest, LaterSortedItemsCoverEarlierOnes) {
+  // Each case is a pair of overlapping boxes, the first written first; the pixel shows the winner.
+  struct Case {
+    std::string first, second;  // extra fields of each box
+    bool first_wins;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"", "", false, "same key: submission order"},
+      {R"(, "sorting_order": 1)", "", true, "higher sorting order"},
+      {R"(, "sorting_layer": "Foreground")", R"(, "sorting_order": 50)", true,
+       "a later layer beats any order"},
+      {R"(, "sorting_layer": "Background", "sorting_order": 50)", "", false, "Background before Default"},
+      {R"(, "sorting_layer": "Nonsense", "sorting_order": 1)", "", true, "an unknown layer is Default"},
+      {R"(, "sorting_layer": "UI")", R"(, "sorting_layer": "Foreground")", true, "UI is the last layer"},
+  };
+  std::string objects =
+      R"({"name": "cam", "components": [{"type": "Camera", "orthographic_size": 5, "background": "#000000"}]})";
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Vec2 at{-8.0f + 2.5f * i, 2};
+    objects += "," + Box("a" + std::to_string(i), at, {1.5f, 1.5f}, "#ff0000", cases[i].first);
+    objects += "," + Box("b" + std::to_string(i), at, {1.5f, 1.5f}, "#00ff00", cases[i].second);
+  }
+  // A screen-space box on the earliest layer still covers a world box on the last one.
+  objects += "," + Box("world_front", {-8, -2}, {1.5f, 1.5f}, "#ff0000", R"(, "sorting_layer": "UI")");
+  objects +=
+      R"(, {"name": "screen", "components": [{"type": "ScreenBox", "position": [54, 494], "size": [20, 20],
+                   "color": "#00ff00", "sorting_layer": "Background"}]})";
+  auto& r = Start(R"({"objects": [)" + objects + "]}", 1280, 720);
+  Draw(r);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Vec2 p = r.CurrentView().ToScreen({-8.0f + 2.5f * i, 2});
+    const Rgb got = At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(Near(got, cases[i].first_wins ? Rgb{255, 0, 0} : Rgb{0, 255, 0})) << cases[i].why;
+  }
+  const Vec2 w = r.CurrentView().ToScreen({-8, -2});
+  ASSERT_NEAR(w.x, 64, 1) << "the screen box lies on the world box";
+  ASSERT_NEAR(w.y, 504, 1);
+  EXPECT_TRUE(Near(At(64, 504), {0, 255, 0})) << "screen space is drawn after the world";
+  EXPECT_TRUE(Near(At(30, 470), {255, 0, 0})) << "the world box around it";
+  EXPECT_TRUE(Log::Contains("unknown sorting layer 'Nonsense'"));
+}
+
+TEST_F(RenderTest, CameraArithmeticMatchesWhatTheRendererDraws) {
+  auto& r = Start(
+      R"({"objects": [{"name": "cam", "position": [2, 1, -10], "components": [{"type": "Camera", "orthographic_size": 5}]}]})",
+      800, 600);
+  r.DrawFrame();
+  const Camera& camera = *FindComponent<Camera>();
+  const Vec2 screen{800, 600};  // 60 pixels a unit
+  struct Case {
+    Vec2 world, pixel;
+  };
+  const Case cases[] = {
+      {{2, 1}, {400, 300}}, {{3, 1}, {460, 300}}, {{2, 2}, {400, 240}}, {{-4.5f, -4}, {10, 600}}};
+  for (const auto& c : cases) {
+    const Vec2 p = camera.WorldToScreen(c.world, screen);
+    EXPECT_NEAR(p.x, c.pixel.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.pixel.y, 1e-3f);
+    const Vec2 back = camera.ScreenToWorld(p, screen);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4f);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4f);
+    const Vec2 drawn = r.CurrentView().ToScreen(c.world);
+    EXPECT_NEAR(drawn.x, p.x, 1e-3f);
+    EXPECT_NEAR(drawn.y, p.y, 1e-3f);
+  }
+}
+
+TEST_F(RenderTest, WithoutACameraTheViewIsCentredOnTheOrigin) {
+  auto& r = Start(R"({"objects": [)" + Box("dot", {0, 0}, {0.2f, 0.2f}, "#ff0000") + "]}");
+  Draw(r);
+  EXPECT_TRUE(Near(At(100, 50), {255, 0, 0}));
+  EXPECT_FALSE(Near(At(100, 40), {255, 0, 0}));
+}
+
+TEST_F(RenderTest, TextIsRasterisedOnceWhileItStaysTheSame) {
+  auto& r =
+      Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "Sparks 3/5"}]}]})",
+            200, 50);
+  auto lit = [&](Rgb want) {
+    int count = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) count += Near(At(x, y), want, 8);
+    return count;
+  };
+  for (int i = 0; i < 3; ++i) Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 1);
+  EXPECT_GT(lit({255, 255, 255}), 100) << "the text is drawn";
+  auto* label = FindComponent<Label>();
+  label->color = {1, 0, 0, 1};
+  Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 1) << "a colour change only tints the same texture";
+  EXPECT_GT(lit({255, 0, 0}), 100);
+  EXPECT_EQ(lit({255, 255, 255}), 0);
+  label->text = "Sparks 4/5";
+  Draw(r);
+  Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 2) << "a new text is rasterised once";
+}
+
+TEST_F(RenderTest, MovingBodiesAreDrawnBetweenTheirLastTwoSteps) {
+  auto& r = Start(R"({"objects": [
+    {"name": "ball", "position": [0, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5},
+      {"type": "ShapeRenderer", "shape": "circle", "radius": 0.5}],
+     "children": [{"name": "mark", "position": [0.25, 0], "components": [{"type": "ShapeRenderer", "shape": "circle", "radius": 0.1}]}]},
+    {"name": "crate", "position": [4, 5], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"},
+      {"type": "ShapeRenderer", "shape": "circle", "radius": 0.5}]}]})");
+  Frames(10, 0.02f);
+  Frames(1, 0.03f);  // one step and half a step left over
+  ASSERT_NEAR(Time::InterpolationAlpha(), 0.5f, 1e-3f);
+  auto* crate = Find("crate");
+  crate->SetPosition({-4, 5});  // moved by hand; its next step starts far from its last
+  Frames(1, 0.02f);
+  ASSERT_NEAR(Time::InterpolationAlpha(), 0.5f, 1e-3f);
+
+  const auto& items = r.Collect().Items();
+  ASSERT_EQ(items.size(), 3u);
+  const auto* body = Find("ball")->GetComponent<Rigidbody2D>();
+  const Vec2 now = body->Position();
+  const Vec2 drawn = body->InterpolatedPosition(0.5f);
+  ASSERT_GT((now - drawn).Length(), 0.01f) << "the ball is falling";
+  EXPECT_NEAR(items[0].points[0].x, drawn.x, 1e-5f);
+  EXPECT_NEAR(items[0].points[0].y, drawn.y, 1e-5f);
+  const Vec2 mark = Find("ball/mark")->Position().xy() + (drawn - now);
+  EXPECT_NEAR(items[1].points[0].x, mark.x, 1e-5f) << "children move with their body";
+  EXPECT_NEAR(items[1].points[0].y, mark.y, 1e-5f);
+  EXPECT_NEAR(items[2].points[0].x, crate->Position().x, 1e-5f) << "a teleported body is drawn where it is";
+  EXPECT_NEAR(items[2].points[0].y, crate->Position().y, 1e-5f);
+}
+
+TEST_F(RenderTest, FollowCameraEasesIntoItsDeadZoneAndSnaps) {
+  Start(R"({"objects": [{"name": "target", "position": [10, 0]},
+    {"name": "rig", "components": [{"type": "Camera"},
+      {"type": "FollowCamera", "follow": "target", "offset": [0, 1], "damping": 0.5, "dead_zone": [0.5, 0.4]}]}]})");
+  auto* rig = Find("rig");
+  Frames(1);
+  const float first = rig->Position().x;
+  EXPECT_GT(first, 0.1f);
+  EXPECT_LT(first, 9.5f) << "damped: one frame closes only part of the gap";
+  Frames(180);
+  // The target (10, 0) should sit at +1 above the centre, allowed 0.5 and 0.4 of slack: the view
+  // stops at the dead zone's edge.
+  EXPECT_NEAR(rig->Position().x, 9.5f, 1e-3f);
+  EXPECT_NEAR(rig->Position().y, -0.6f, 1e-3f);
+  const Vec3 settled = rig->Position();
+  Find("target")->SetPosition({9.8f, 0.1f});
+  Frames(1);
+  EXPECT_EQ(rig->Position(), settled) << "inside the dead zone the view keeps still";
+  rig->GetComponent<FollowCamera>()->SnapToTarget();
+  EXPECT_NEAR(rig->Position().x, 9.8f, 1e-5f);
+  EXPECT_NEAR(rig->Position().y, -0.9f, 1e-5f);
+}
+
+TEST(Triangulate, TrianglesCoverThePolygonExactlyInEitherWinding) {
+  auto area = [](const std::vector<Vec2>& p) {
+    double a = 0;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
+    return std::abs(a) / 2;
+  };
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i) star.push_back(Rotate({i % 2 ? 0.4f : 1.0f, 0}, 36.0f * i));
+  const std::vector<std::vector<Vec2>> shapes = {
+      {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},  // an ell
+      {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}},  // the same, clockwise
+      star,
+      {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}},          // collinear points on the edges
+      {{0, 0}, {4, 0}, {4, 3}, {3, 3}, {3, 1}, {1, 1}, {1, 3}, {0, 3}},  // a U
+  };
+  std::vector<int> ring, tris;
+  for (const auto& shape : shapes) {
+    tris.clear();
+    EXPECT_TRUE(Triangulate(shape.data(), static_cast<int>(shape.size()), 0, ring, tris));
+    ASSERT_EQ(tris.size() % 3, 0u);
+    double covered = 0;
+    for (size_t t = 0; t < tris.size(); t += 3)
+      covered += area({shape[tris[t]], shape[tris[t + 1]], shape[tris[t + 2]]});
+    EXPECT_NEAR(covered, area(shape), 1e-4) << "shape of " << shape.size() << " points";
+  }
+  const std::vector<Vec2> bow = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};  // self-intersecting
+  tris.clear();
+  Triangulate(bow.data(), 4, 0, ring, tris);
+  EXPECT_GT(tris.size(), 0u) << "a broken outline still ends, and draws something";
+  EXPECT_LE(tris.size(), 6u);
+}
+
+TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
+  assets_.Write(
+      "sprites/dot.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><circle cx="4" cy="4" r="4" fill="#fff"/></svg>)");
+  auto& r = Start(R"({"objects": [{"name": "cam", "components": [{"type": "Camera"}]},
+    )" + Box("box", {0, 0}, {1, 1}, "#ff0000", R"(, "outline_color": "#ffffff", "outline_width": 0.1)") +
+                  R"(,
+    {"name": "ell", "components": [{"type": "ShapeRenderer", "shape": "polygon", "points": [[0, 0], [2, 0], [2, 1], [1, 1], [1, 2], [0, 2]]}]},
+    {"name": "line", "components": [{"type": "ShapeRenderer", "shape": "polyline", "points": [[0, 0], [1, 1], [2, 0]]}]},
+    {"name": "ball", "position": [0, 3], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"},
+      {"type": "ShapeRenderer", "shape": "circle", "outline_color": "#000000", "outline_width": 0.05},
+      {"type": "SpriteRenderer", "sprite": "sprites/dot"}]},
+    {"name": "label", "components": [{"type": "Label"}]}]})");
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    r.DrawFrame();
+  }
+  testing_support::AllocationCounter counter;
+  for (int i = 0; i < 5; ++i) r.DrawFrame();
+  EXPECT_EQ(counter.Count(), 0);
+}
+
+}  // namespace
