@@ -9,6 +9,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
+#include "engine/content/TiledImporter.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -50,6 +51,7 @@ Runtime::Runtime(RuntimeOptions options)
   resources_->AddSearchDir(SPARKROLL_GENERATED_ASSETS);  // sounds synthesised at build time
 #endif
   RegisterEngineComponents(*registry_);
+  map_importer_ = ImportTiledMap;
   LoadBuildList();
 }
 
