@@ -142,7 +142,7 @@ void ParticleSystem::OnDraw(DrawList& list) {
   if (particles_.empty()) return;
   // Sorting layers are named by the renderer; particles keep to the first layer and order by
   // `sorting_order` within it.
-  list.SetSort(DrawSpace::kWorld, 0, sorting_order);
+  list.SetSort(DrawSpace::kWorld, layer_.Resolve(sorting_layer), sorting_order);
   const Pose2D frame = Owner().WorldPose();
   for (const auto& p : particles_) {
     const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;

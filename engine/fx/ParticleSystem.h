@@ -83,6 +83,7 @@ class ParticleSystem : public Component {
   double emit_debt_ = 0;  // particles owed by the rate, below one
   uint32_t plays_ = 0;
   uint32_t rng_ = 0;
+  SortingLayerCache layer_;
 };
 
 template <>

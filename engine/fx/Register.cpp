@@ -30,6 +30,7 @@ void RegisterFxComponents(Registry& registry) {
       .Field("max_particles", &ParticleSystem::max_particles)
       .Field("destroy_when_done", &ParticleSystem::destroy_when_done)
       .Field("seed", &ParticleSystem::seed)
+      .Field("sprite", &ParticleSystem::sprite)
       .Field("sorting_layer", &ParticleSystem::sorting_layer)
       .Field("sorting_order", &ParticleSystem::sorting_order)
       .Operation("Play", &ParticleSystem::Play)
