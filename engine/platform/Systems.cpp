@@ -1,9 +1,14 @@
 #include "engine/platform/Systems.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
-void InstallSystems(Application& app) { (void)app; }
+void InstallSystems(Application& app) {
+  app.GetRuntime().AddSystem(std::make_unique<UiSystem>(app.GetRuntime()));
+  InstallUiScriptVerbs(app.Script(), app.GetRuntime());
+}
 
 }  // namespace engine

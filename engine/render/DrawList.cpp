@@ -9,6 +9,8 @@ DrawItem& DrawList::Add(DrawItem::Kind kind) {
   item.sorting_layer = layer_;
   item.sorting_order = order_;
   item.sequence = sequence_++;
+  item.clip = clip_;
+  item.clipped = clipped_;
   return item;
 }
 

@@ -2,6 +2,8 @@
 // DrawList (Component::OnDraw), sorts the items by (space, sorting layer, sorting order, submission
 // order) and hands them to its back end (an SDL window, or the headless surface). World items are in
 // world units through the camera; screen items are in pixels, origin top-left, drawn after the world.
+// In screen space y grows downward: a quad's pivot (0, 0) is its top-left corner, its sprite's top row
+// is drawn at the top, and a pose's positive rotation turns clockwise as seen on the screen.
 #pragma once
 
 #include <string>
@@ -47,6 +49,7 @@ struct DrawItem {
   Vec2 size;
   Vec2 pivot{0.5f, 0.5f};
   Rect uv{0, 0, 1, 1};
+  bool preserve_aspect = false;  // with a sprite: fit the sprite's own aspect inside `size`, about `pivot`
   // kPolygon (points in the item's space, already posed), kCircle (points[0] = centre), kLine (2 points).
   std::vector<Vec2> points;
   float radius = 0;
@@ -59,14 +62,21 @@ struct DrawItem {
   TextAlign align_h = TextAlign::kCenter;
   TextAlign align_v = TextAlign::kCenter;
   const TextCache* text_cache = nullptr;
+  // Screen items: when `clipped`, only the part inside `clip` (pixels) is drawn (scroll view viewports).
+  Rect clip;
+  bool clipped = false;
 };
 
 class DrawList {
  public:
-  /// Sorting key for the items added next.
+  /// Sorting key for the items added next; also ends any clip set before.
   void SetSort(DrawSpace space, int sorting_layer, int sorting_order) {
-    space_ = space, layer_ = sorting_layer, order_ = sorting_order;
+    space_ = space, layer_ = sorting_layer, order_ = sorting_order, clipped_ = false;
   }
+  /// Clips the screen items added next to `clip` (pixels), until the next SetSort or ClearClip.
+  void SetClip(Rect clip) { clip_ = clip, clipped_ = true; }
+  /// The screen items added next are drawn whole again.
+  void ClearClip() { clipped_ = false; }
   void Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color, Rect uv = {0, 0, 1, 1});
   /// A simple polygon (concave allowed), filled or outlined.
   void Polygon(std::vector<Vec2> points, Color color, bool filled = true, float line_width = 1);
@@ -83,6 +93,8 @@ class DrawList {
   std::vector<DrawItem> items_;
   DrawSpace space_ = DrawSpace::kWorld;
   int layer_ = 0, order_ = 0;
+  Rect clip_;
+  bool clipped_ = false;
   uint32_t sequence_ = 0;
 };
 
