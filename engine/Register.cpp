@@ -4,6 +4,7 @@
 #include "engine/fx/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/render/Register.h"
+#include "engine/ui/Register.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterEngineComponents(Registry& registry) {
   RegisterColliderBase(registry);
   RegisterPhysicsComponents(registry);
   RegisterRenderComponents(registry);
+  RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   RegisterFxComponents(registry);
 }

@@ -22,6 +22,7 @@
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -132,6 +133,7 @@ class SdlFrontEnd final : public FrontEnd {
       }
     }
     PumpEvents();
+    UpdateTextInput();
     return std::clamp(static_cast<float>(dt), 0.0f, kMaxFrameTime);
   }
 
@@ -164,6 +166,7 @@ class SdlFrontEnd final : public FrontEnd {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+          if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL) && EditShortcut(e.key.keysym.sym)) break;
           if (e.key.repeat) break;
           if (Key key = KeyFromScancode(e.key.keysym.scancode); key != Key::kUnknown)
             input.SetKey(key, e.type == SDL_KEYDOWN);
@@ -196,6 +199,15 @@ class SdlFrontEnd final : public FrontEnd {
           input.QueuePointer({0, mouse_down_ ? PointerPhase::kDown : PointerPhase::kUp,
                               MousePixels(e.button.x, e.button.y)});
           break;
+        case SDL_MOUSEWHEEL: {
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          input.QueueWheel({MousePixels(x, y), e.wheel.preciseY});
+          break;
+        }
+        case SDL_TEXTINPUT:
+          input.QueueText(e.text.text);
+          break;
         case SDL_MOUSEMOTION:
           if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
           input.QueuePointer({0, PointerPhase::kMove, MousePixels(e.motion.x, e.motion.y)});
@@ -221,6 +233,30 @@ class SdlFrontEnd final : public FrontEnd {
           break;
       }
     }
+  }
+
+  // Ctrl+A and Ctrl+C in text fields (the developer screen's log is meant to be copied out).
+  bool EditShortcut(SDL_Keycode key) {
+    UiSystem* ui = runtime_.GetSystem<UiSystem>();
+    if (!ui || !ui->FocusedField()) return false;
+    if (key == SDLK_a) ui->SelectAll();
+    else if (key == SDLK_c) ui->Copy();
+    else return false;
+    return true;
+  }
+
+  void UpdateTextInput() {
+    UiSystem* ui = runtime_.GetSystem<UiSystem>();
+    if (!ui) return;
+    if (!clipboard_set_) {
+      ui->SetClipboardSink([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+      clipboard_set_ = true;
+    }
+    const bool wants = ui->WantsTextInput();
+    if (wants == text_input_) return;
+    text_input_ = wants;
+    if (wants) SDL_StartTextInput();
+    else SDL_StopTextInput();
   }
 
   Vec2 MousePixels(int x, int y) const { return {x * point_scale_.x, y * point_scale_.y}; }
@@ -299,6 +335,8 @@ class SdlFrontEnd final : public FrontEnd {
   double probe_time_ = 0;
   bool focused_ = true;
   bool mouse_down_ = false;
+  bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
+  bool clipboard_set_ = false;
   Vec2 point_scale_{1, 1};
   std::vector<Pad> pads_;
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
