@@ -4,6 +4,7 @@
 #include "engine/fx/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/render/Register.h"
+#include "engine/ui/Register.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterEngineComponents(Registry& registry) {
   RegisterRenderComponents(registry);
   RegisterAudioComponents(registry);
   RegisterFxComponents(registry);
+  RegisterUiComponents(registry);
 }
 
 }  // namespace engine

@@ -133,8 +133,13 @@ struct FieldCodec<std::vector<V>> {
   static bool Read(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_array()) return false;
     std::vector<V> out(j.size());
+    // Elements may queue fixups that point into `out`; a failed read must take them back with it.
+    const size_t fixups_before = ctx.fixups.size();
     for (size_t i = 0; i < j.size(); ++i)
-      if (!FieldCodec<V>::Read(out[i], j[i], ctx)) return false;
+      if (!FieldCodec<V>::Read(out[i], j[i], ctx)) {
+        ctx.fixups.resize(fixups_before);
+        return false;
+      }
     v = std::move(out);
     return true;
   }

@@ -41,6 +41,10 @@ void Input::Update(float unscaled_dt) {
   pad_now_ = pad_raw_;
   pointers_now_.swap(pointers_pending_);
   pointers_pending_.clear();
+  wheels_now_.swap(wheels_pending_);
+  wheels_pending_.clear();
+  text_now_.swap(text_pending_);
+  text_pending_.clear();
 
   auto key = [this](Key k) { return keys_now_[static_cast<int>(k)] ? 1.0f : 0.0f; };
   auto pad = [this](PadButton b) { return pad_now_[static_cast<int>(b)] ? 1.0f : 0.0f; };

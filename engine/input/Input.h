@@ -31,6 +31,11 @@ struct PointerEvent {
   Vec2 screen;  // pixels, origin top-left
 };
 
+struct WheelEvent {
+  Vec2 screen;       // the mouse position, pixels
+  float notches = 0;  // > 0: turned away from the user (scrolls towards the top)
+};
+
 class Input {
  public:
   /// Axis easing, as players of the genre expect: keys ramp at 3 units/s, return at 3 units/s and
@@ -52,6 +57,15 @@ class Input {
   bool GetKeyDown(Key key) const { return keys_now_[static_cast<int>(key)] && !keys_before_[static_cast<int>(key)]; }
   /// Pointer events of this frame, in the order they happened.
   const std::vector<PointerEvent>& Pointers() const { return pointers_now_; }
+  /// Mouse wheel turns of this frame, in order.
+  const std::vector<WheelEvent>& Wheels() const { return wheels_now_; }
+  /// Text typed this frame (UTF-8), for the focused text field.
+  const std::string& TypedText() const { return text_now_; }
+  /// Gamepad buttons by position (menus read the d-pad and the south button directly).
+  bool GetPadButton(PadButton button) const { return pad_now_[static_cast<int>(button)]; }
+  bool GetPadButtonDown(PadButton button) const {
+    return pad_now_[static_cast<int>(button)] && !pad_before_[static_cast<int>(button)];
+  }
 
   // Sources.
   void SetKey(Key key, bool down);
@@ -59,6 +73,10 @@ class Input {
   /// The left stick's x in -1..1.
   void SetPadStickX(float x) { pad_stick_x_ = x; }
   void QueuePointer(PointerEvent e) { pointers_pending_.push_back(e); }
+  /// A mouse wheel turn at the mouse position, delivered with the next frame.
+  void QueueWheel(WheelEvent e) { wheels_pending_.push_back(e); }
+  /// Text from the platform's text-input events (UTF-8), delivered with the next frame.
+  void QueueText(std::string_view utf8) { text_pending_ += utf8; }
   /// Releases everything held (focus lost: nothing keeps rolling when focus returns).
   void ReleaseAll();
   /// An overriding source for the axis and the jump button (the autopilot); nullptr to stop.
@@ -82,6 +100,10 @@ class Input {
   const bool* driver_jump_ = nullptr;
   std::vector<PointerEvent> pointers_pending_;
   std::vector<PointerEvent> pointers_now_;
+  std::vector<WheelEvent> wheels_pending_;
+  std::vector<WheelEvent> wheels_now_;
+  std::string text_pending_;
+  std::string text_now_;
 };
 
 }  // namespace engine

@@ -1,14 +1,18 @@
 #include "engine/platform/Systems.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrontEnd.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 void InstallSystems(Application& app) {
   InstallRenderSystems(app);
   app.GetRuntime().AddSystem(std::make_unique<AudioSystem>(app.Options().headless));
+  app.GetRuntime().AddSystem(std::make_unique<UiSystem>(app.GetRuntime()));
+  InstallUiScriptVerbs(app.Script(), app.GetRuntime());
 }
 
 }  // namespace engine

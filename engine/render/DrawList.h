@@ -117,6 +117,7 @@ class DrawList {
   }
   /// Clips the screen items added next to `clip` (pixels), until the next SetSort or ClearClip.
   void SetClip(Rect clip) { clip_ = clip, clipped_ = true; }
+  /// The screen items added next are drawn whole again.
   void ClearClip() { clipped_ = false; }
   void Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color, Rect uv = {0, 0, 1, 1});
   /// A simple polygon (concave allowed), filled or outlined.

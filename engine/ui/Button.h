@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Binding.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ class Button : public Component {
   Color normal_color{1, 1, 1, 1};
   Color pressed_color{0.8f, 0.8f, 0.8f, 1};
   Color disabled_color{0.6f, 0.6f, 0.6f, 0.5f};
+  Color highlighted_color{1, 0.9f, 0.55f, 1};  // chosen by keyboard or gamepad navigation
 
   ListenerId AddListener(std::function<void()> listener);
   void RemoveListener(ListenerId id);
@@ -29,12 +31,17 @@ class Button : public Component {
   /// Runs the bindings and listeners as a click would (keyboard and gamepad presses use this).
   void Click();
   bool IsPressed() const { return pressed_; }
+  /// Chosen by keyboard or gamepad navigation (Return, Space or the south button presses it).
+  bool IsHighlighted() const { return highlighted_; }
+  /// The colour an Image on the same object is multiplied by: disabled, pressed, highlighted or normal.
+  Color Tint() const;
 
  private:
   friend class UiSystem;
   std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
   ListenerId next_id_ = 1;
   bool pressed_ = false;
+  bool highlighted_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // or height by `match`), draws its UI tree on top of the world, and receives pointer events.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +19,12 @@ class Canvas : public Component {
   float ScaleFactor() const;
   /// The canvas rectangle in reference pixels (the screen size divided by the scale factor).
   Rect ReferenceRect() const;
+  /// Rendering: places its whole tree once for this frame's drawing; draws nothing itself.
+  void OnDraw(DrawList& list) override;
+
+ private:
+  friend class UiGraphic;
+  uint64_t pass_ = 0;  // counts OnDraw calls; an element's placement is fresh only for the latest
 };
 
 }  // namespace engine

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace engine {
 
-class Text : public Component {
+class Text : public UiGraphic {
  public:
   std::string text;
   float font_size = 36;  // reference pixels
@@ -17,7 +17,9 @@ class Text : public Component {
   TextAlign align_v = TextAlign::kCenter;
   bool raycast_target = false;
 
+  /// The text inside its rectangle, at font_size times the canvas scale.
   void OnDraw(DrawList& list) override;
+  int HitLayer() const override { return raycast_target ? 1 : -1; }
 
  private:
   TextCache cache_;

@@ -1,0 +1,116 @@
+// The UI's turn in the frame (step 4): delivers the frame's pointer events, mouse wheel turns and
+// typed text to the elements under the canvases, and moves a highlight between buttons for keyboard
+// and gamepad players.
+//
+// A pointer event goes to the topmost active raycast target under it: canvases by sorting order, and
+// inside a canvas the reverse of the drawing order; an element outside the viewport of a scroll view
+// it sits in is never hit. (Canvases that overlap should have different sorting orders: with equal
+// ones their elements interleave by drawing index, in drawing and in hit tests alike.) From the hit object
+// the event climbs to the nearest enabled EventTrigger (pointer down and up), Button (click), ScrollRect
+// (drag) and InputField (focus). Each pointer id is tracked on its own, so two fingers hold two controls at
+// once. The element a pointer pressed gets its pointer-up wherever the pointer is released, even if it was
+// hidden meanwhile, so a held control never sticks. A button clicks only when the same pointer went down and
+// comes up on it while it is interactable, and the press did not turn into a scroll drag.
+//
+// Navigation: arrow keys or the d-pad move the highlight to the nearest interactable button in that
+// direction; Return, Space or the gamepad's south button press it. It works only while no ball is
+// steering: when time is stopped (Time::Scale() == 0: finish menu, pause) or when there is no active
+// object named "Player" (menus). That lookup runs only on a frame with a navigation key press. A
+// focused editable text field takes the keyboard instead.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class EventTrigger;
+class InputField;
+class SceneObject;
+class ScriptRunner;
+class ScrollRect;
+
+class UiSystem : public RuntimeSystem {
+ public:
+  static constexpr float kDragThreshold = 10;   // screen pixels a press travels before it drags a scroll view
+  static constexpr int kClickPointerId = 1000;  // the pointer of script `click` lines
+
+  explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+
+  /// Frame step 4: pointer events in the order they happened, then wheel, text and navigation.
+  void DispatchUi() override;
+  /// Forgets presses, focus and highlight; the old scene's elements are about to go.
+  void SceneUnloading() override;
+
+  /// The topmost active raycast target under `screen` (pixels), or nullptr.
+  SceneObject* HitTest(Vec2 screen) const;
+  Button* Highlighted() const { return highlighted_.Get(); }
+  InputField* FocusedField() const { return focused_.Get(); }
+
+  // The platform's side of text editing: it turns Ctrl+A and Ctrl+C into these calls, sends typed
+  // text through Input::QueueText, and starts its text input while WantsTextInput() holds.
+  /// An editable field has focus.
+  bool WantsTextInput() const;
+  /// Ctrl+A: selects the focused field's text.
+  void SelectAll();
+  /// Ctrl+C: hands the focused field's selection to the clipboard sink; nothing when either is missing.
+  void Copy();
+  /// Where copies go (the platform's clipboard); none by default.
+  void SetClipboardSink(std::function<void(const std::string&)> sink) { clipboard_ = std::move(sink); }
+
+ private:
+  struct Press {
+    int id = 0;
+    Ref<Button> button;  // set while this press may still become its click
+    Ref<EventTrigger> trigger;
+    Ref<ScrollRect> scroll;
+    Vec2 start, last;
+    bool dragging = false;
+  };
+  struct Node {
+    SceneObject* object;
+    const Canvas* canvas;
+    int canvas_rank;  // canvases in hierarchy order, the tie-break between equal sorting orders
+    UiPlacement placement;
+  };
+
+  void CollectNodes() const;
+  void LayoutAll();
+  void PointerDown(const PointerEvent& e);
+  void PointerMove(const PointerEvent& e);
+  void PointerUp(const PointerEvent& e);
+  /// Feeds the keyboard to the focused field; true when an editable field took it.
+  bool EditFocused();
+  void Navigate();
+  void SetFocus(InputField* field);
+  void SetHighlight(Button* button);
+  void RefreshPressed(Button& button);
+
+  Runtime& runtime_;
+  std::vector<Press> presses_;
+  mutable std::vector<Node> nodes_;  // scratch of the last walk, kept for its capacity
+  Ref<InputField> focused_;
+  Ref<Button> highlighted_;
+  std::function<void(const std::string&)> clipboard_;
+};
+
+/// Script lines `pointer down|up ID PATH`: queues the event, for the next frame, at the centre of the
+/// active UI object at `path`. False, after one error line starting with `where`, when there is none.
+bool QueueUiPointer(Runtime& runtime, PointerPhase phase, int id, std::string_view path,
+                    std::string_view where);
+/// Script lines `click PATH`: a pointer down and up at the object's centre, in that order, in one frame.
+bool QueueUiClick(Runtime& runtime, std::string_view path, std::string_view where);
+/// Registers the `pointer` and `click` verbs with the application's script runner.
+void InstallUiScriptVerbs(ScriptRunner& script, Runtime& runtime);
+
+}  // namespace engine
