@@ -25,8 +25,8 @@ void RegisterUiComponents(Registry& registry) {
       .Field("reference_resolution", &Canvas::reference_resolution)
       .Field("match", &Canvas::match)
       .Field("sorting_order", &Canvas::sorting_order);
-  // Image.sprite and Text.align_h/align_v are registered with the renderer's codecs for their types.
   registry.Add<Image>("Image")
+      .Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
       .Field("raycast_target", &Image::raycast_target)
       .Field("preserve_aspect", &Image::preserve_aspect);
@@ -34,6 +34,8 @@ void RegisterUiComponents(Registry& registry) {
       .Field("text", &Text::text)
       .Field("font_size", &Text::font_size)
       .Field("color", &Text::color)
+      .Field("align_h", &Text::align_h)
+      .Field("align_v", &Text::align_v)
       .Field("raycast_target", &Text::raycast_target);
   registry.Add<Button>("Button")
       .Field("interactable", &Button::interactable)
