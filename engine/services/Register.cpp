@@ -1,0 +1,9 @@
+#include "engine/services/Register.h"
+
+#include "engine/services/AdCard.h"
+
+namespace engine {
+
+void RegisterServiceComponents(Registry& registry) { RegisterAdCard(registry); }
+
+}  // namespace engine
