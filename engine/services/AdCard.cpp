@@ -26,7 +26,9 @@ void AdCard::OnFrame() {
   ShowRemaining();
 }
 
-void AdCard::Skip() { End(ShowResult::kSkipped); }
+void AdCard::Skip() {
+  End(ShowResult::kSkipped);
+}
 
 void AdCard::End(ShowResult result) {
   auto on_end = std::move(on_end_);

@@ -24,7 +24,9 @@ class AdCard : public Component {
   /// Shown on the label, with "{}" replaced by the seconds left.
   std::string countdown_format = "Reward in {}";
 
+  /// Starts the countdown at `seconds`.
   void OnCreate() override;
+  /// Counts down in unscaled time; at 0 the ad ends as finished.
   void OnFrame() override;
   /// The skip control: ends the ad as skipped.
   void Skip();
@@ -42,6 +44,7 @@ class AdCard : public Component {
   std::function<void(ShowResult)> on_end_;
 };
 
+/// Registers AdCard with its fields and the Skip operation.
 void RegisterAdCard(Registry& registry);
 
 }  // namespace engine

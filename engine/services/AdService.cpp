@@ -13,18 +13,24 @@ ShowResult ParseShowResult(std::string_view text) {
 
 std::string ShowResultName(ShowResult result) {
   switch (result) {
-    case ShowResult::kFinished: return "finished";
-    case ShowResult::kSkipped: return "skipped";
-    case ShowResult::kFailed: return "failed";
+    case ShowResult::kFinished:
+      return "finished";
+    case ShowResult::kSkipped:
+      return "skipped";
+    case ShowResult::kFailed:
+      return "failed";
   }
   return "unknown(" + std::to_string(static_cast<int>(result)) + ")";
 }
 
 void AdService::AddListener(AdListener& listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+    listeners_.push_back(&listener);
 }
 
-void AdService::RemoveListener(AdListener& listener) { std::erase(listeners_, &listener); }
+void AdService::RemoveListener(AdListener& listener) {
+  std::erase(listeners_, &listener);
+}
 
 template <class Fn>
 void AdService::ForEachListener(Fn&& fn) {

@@ -33,7 +33,9 @@ class AdListener {
   virtual void OnAdReady(const std::string& placement_id) = 0;
   /// The service failed at something; `message` is meant for people.
   virtual void OnAdError(const std::string& message) = 0;
+  /// An ad for `placement_id` is on screen.
   virtual void OnAdStarted(const std::string& placement_id) = 0;
+  /// The ad ended with `result`; the show's callback hears it too.
   virtual void OnAdFinished(const std::string& placement_id, ShowResult result) = 0;
 };
 
@@ -41,10 +43,12 @@ class AdService : public RuntimeSystem {
  public:
   /// Main thread only. A listener must remove itself before it is destroyed.
   void AddListener(AdListener& listener);
+  /// Main thread only; a listener removed while being told something hears nothing more.
   void RemoveListener(AdListener& listener);
 
   /// Starts preparing ads for the app's placements; readiness may come later.
   virtual void Initialize(const std::string& game_id, bool test_mode) = 0;
+  /// Initialisation has completed.
   virtual bool IsInitialized() const = 0;
   /// True only when an ad for the placement can be shown now.
   virtual bool IsReady(const std::string& placement_id) const = 0;

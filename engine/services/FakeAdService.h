@@ -26,7 +26,9 @@ class FakeAdService final : public AdService {
 
   void Initialize(const std::string& id, bool test) override;
   bool IsInitialized() const override { return initialize_calls > 0; }
-  bool IsReady(const std::string& placement_id) const override { return IsInitialized() && ready && !placement_id.empty(); }
+  bool IsReady(const std::string& placement_id) const override {
+    return IsInitialized() && ready && !placement_id.empty();
+  }
   void Show(const std::string& placement_id, ShowOptions options) override;
 
   /// Reports `with` for the oldest show still waiting; false when none waits.

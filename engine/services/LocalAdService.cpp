@@ -42,7 +42,9 @@ void LocalAdService::Show(const std::string& placement_id, ShowOptions options) 
   NotifyStarted(placement_id);
 }
 
-SceneObject* LocalAdService::Card() const { return showing_ ? showing_->card.Get() : nullptr; }
+SceneObject* LocalAdService::Card() const {
+  return showing_ ? showing_->card.Get() : nullptr;
+}
 
 void LocalAdService::EndShowing(ShowResult result) {
   if (!showing_) {
@@ -57,7 +59,9 @@ void LocalAdService::EndShowing(ShowResult result) {
   NotifyReady(ended.placement_id);  // the next ad of this placement is loaded
 }
 
-void LocalAdService::HandleScriptLine(const ScriptLine& line) { EndShowing(ParseShowResult(line.args.at(1))); }
+void LocalAdService::HandleScriptLine(const ScriptLine& line) {
+  EndShowing(ParseShowResult(line.args.at(1)));
+}
 
 void LocalAdService::DispatchUi() {
   if (state_ == State::kInitialising) state_ = State::kReady;

@@ -4,10 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -21,7 +20,8 @@ int64_t ToUnixMs(Clock::TimePoint t) {
 }
 
 Clock::TimePoint FromUnixMs(int64_t ms) {
-  return Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(std::chrono::milliseconds(ms)));
+  return Clock::TimePoint(
+      std::chrono::duration_cast<Clock::TimePoint::duration>(std::chrono::milliseconds(ms)));
 }
 
 json ChannelToJson(const NotificationChannel& c) {
@@ -135,16 +135,20 @@ void LocalNotificationService::Save() const {
 }
 
 void LocalNotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {
-  auto it = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
-  if (it != channels_.end()) *it = channel;
-  else channels_.push_back(channel);
+  auto it =
+      std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+  if (it != channels_.end())
+    *it = channel;
+  else
+    channels_.push_back(channel);
   Save();
 }
 
-int LocalNotificationService::SendNotification(const Notification& notification, std::string_view channel_id) {
+int LocalNotificationService::SendNotification(const Notification& notification,
+                                               std::string_view channel_id) {
   if (std::none_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel_id; })) {
-    Log::Warning("notifications: no channel '" + std::string(channel_id) + "'; notification \"" + notification.title +
-                 "\" dropped");
+    Log::Warning("notifications: no channel '" + std::string(channel_id) + "'; notification \"" +
+                 notification.title + "\" dropped");
     return 0;
   }
   const int id = next_id_++;

@@ -29,7 +29,6 @@ class LocalNotificationService final : public NotificationService {
   std::vector<PostedNotification> Pending() const override { return pending_; }
   std::vector<PostedNotification> Displayed() const override { return displayed_; }
 
-  const std::string& FilePath() const { return path_; }
   /// Moves the notifications due by engine::Clock::Now() to the tray and announces them.
   void DispatchUi() override;
 

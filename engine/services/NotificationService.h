@@ -26,7 +26,7 @@ struct NotificationChannel {
   bool can_show_badge = true;
   bool enable_lights = false;
   bool enable_vibration = true;
-  int lock_screen_visibility = 0;  // 0: not set
+  int lock_screen_visibility = 0;          // 0: not set
   std::vector<int64_t> vibration_pattern;  // milliseconds, off/on alternating; empty: none
 
   bool operator==(const NotificationChannel&) const = default;
@@ -54,12 +54,15 @@ class NotificationService : public RuntimeSystem {
  public:
   /// Registering an id again replaces that channel.
   virtual void RegisterNotificationChannel(const NotificationChannel& channel) = 0;
+  /// Every registered channel, in order of first registration.
   virtual std::vector<NotificationChannel> GetNotificationChannels() const = 0;
   /// Schedules `notification` on a registered channel; returns its id, or 0 when refused.
   virtual int SendNotification(const Notification& notification, std::string_view channel_id) = 0;
   /// Scheduled and displayed alike.
   virtual void CancelAllNotifications() = 0;
+  /// No scheduled notification will fire.
   virtual void CancelAllScheduledNotifications() = 0;
+  /// The tray holds none of the app's notifications.
   virtual void CancelAllDisplayedNotifications() = 0;
   /// Scheduled and not yet fired, in order of sending.
   virtual std::vector<PostedNotification> Pending() const = 0;

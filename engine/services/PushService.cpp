@@ -22,14 +22,18 @@ void PushService::DispatchUi() {
     arrived.swap(queue_);
   }
   for (const auto& event : arrived) {
-    if (const auto* token = std::get_if<PushTokenEvent>(&event)) token_received_.Emit(*this, *token);
-    else message_received_.Emit(*this, std::get<PushMessageEvent>(event));
+    if (const auto* token = std::get_if<PushTokenEvent>(&event))
+      token_received_.Emit(*this, *token);
+    else
+      message_received_.Emit(*this, std::get<PushMessageEvent>(event));
   }
 }
 
 void LocalPushService::HandleScriptLine(const ScriptLine& line) {
-  if (line.args.at(0) == "token") PostToken(line.args.at(1));
-  else PostMessage(line.args.at(1), line.args.at(2));
+  if (line.args.at(0) == "token")
+    PostToken(line.args.at(1));
+  else
+    PostMessage(line.args.at(1), line.args.at(2));
 }
 
 void FakePushService::SendTokenFromThread(std::string token) {

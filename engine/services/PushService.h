@@ -34,6 +34,7 @@ class PushService : public RuntimeSystem {
  public:
   /// Connect and disconnect on the main thread; handlers run there too.
   Signal<PushService&, const PushTokenEvent&>& TokenReceived() { return token_received_; }
+  /// Connect and disconnect on the main thread; handlers run there too.
   Signal<PushService&, const PushMessageEvent&>& MessageReceived() { return message_received_; }
 
   /// Delivers what was posted since the last frame, in order of posting.

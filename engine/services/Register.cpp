@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterServiceComponents(Registry& registry) { RegisterAdCard(registry); }
+void RegisterServiceComponents(Registry& registry) {
+  RegisterAdCard(registry);
+}
 
 }  // namespace engine

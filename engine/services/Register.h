@@ -3,5 +3,6 @@
 
 namespace engine {
 class Registry;
+/// Once per runtime, with the other engine components.
 void RegisterServiceComponents(Registry& registry);
 }  // namespace engine

@@ -5,10 +5,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -41,13 +40,16 @@ class RecordingListener : public AdListener {
   void OnAdReady(const std::string& p) override { heard.push_back("ready " + p); }
   void OnAdError(const std::string& m) override { heard.push_back("error " + m); }
   void OnAdStarted(const std::string& p) override { heard.push_back("started " + p); }
-  void OnAdFinished(const std::string& p, ShowResult r) override { heard.push_back("finished " + p + " " + ShowResultName(r)); }
+  void OnAdFinished(const std::string& p, ShowResult r) override {
+    heard.push_back("finished " + p + " " + ShowResultName(r));
+  }
 };
 
 class LocalAdServiceTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    WriteTemplate("services/ad_card", R"({"name": "AdCard", "components": [{"type": "AdCard", "seconds": 5}]})");
+    WriteTemplate("services/ad_card",
+                  R"({"name": "AdCard", "components": [{"type": "AdCard", "seconds": 5}]})");
     StartRuntime({{"Level", R"({"objects": []})"}});
     ASSERT_TRUE(rt().LoadSceneNow("Level"));
     auto owned = std::make_unique<LocalAdService>();
@@ -74,7 +76,8 @@ TEST_F(LocalAdServiceTest, ReadyOnlyFromTheFrameAfterInitialisingAndNeverWithout
   ads->Initialize("1234567", false);
   EXPECT_FALSE(ads->IsReady("P")) << "initialisation completes in the background";
   ShowP();
-  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kFailed})) << "a show that cannot play fails at once";
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kFailed}))
+      << "a show that cannot play fails at once";
   EXPECT_EQ(ads->Card(), nullptr);
   Frames(1);
   EXPECT_TRUE(ads->IsReady("P"));
@@ -91,8 +94,10 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   const Case cases[] = {
       {"countdown", [this] { Frames(60); }, 4.9f, ShowResult::kFinished},
       {"skip control", [this] { ads->Card()->BroadcastMessage("Skip"); }, 0, ShowResult::kSkipped},
-      {"script failed", [this] { ads->HandleScriptLine(Line("1 ad result failed")); }, 0, ShowResult::kFailed},
-      {"script other", [this] { ads->HandleScriptLine(Line("1 ad result shrug")); }, 0, static_cast<ShowResult>(-1)},
+      {"script failed", [this] { ads->HandleScriptLine(Line("1 ad result failed")); }, 0,
+       ShowResult::kFailed},
+      {"script other", [this] { ads->HandleScriptLine(Line("1 ad result shrug")); }, 0,
+       static_cast<ShowResult>(-1)},
       {"card destroyed", [this] { Destroy(ads->Card()), Frames(2); }, 0, ShowResult::kFailed},
   };
   ads->Initialize("1234567", true);
@@ -152,7 +157,8 @@ class LocalNotificationTest : public testing_support::EngineFixture {
 
 TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDeliversDueOnesOnce) {
   auto* service = Install();
-  NotificationChannel channel{"daily", "Daily", "Come back", Importance::kHigh, false, false, false, false, 0, {}};
+  NotificationChannel channel{"daily", "Daily", "Come back", Importance::kHigh, false, false, false,
+                              false,   0,       {}};
   service->RegisterNotificationChannel(channel);
   EXPECT_EQ(service->SendNotification({"Hi", "later", Clock::Now() + 1h}, "nope"), 0) << "no such channel";
   const int first = service->SendNotification({"Hi", "soon", Clock::Now() + 10s}, "daily");
@@ -187,7 +193,8 @@ TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDelive
 TEST_F(LocalNotificationTest, WhatCameDueWhileTheGameWasAwayIsInTheTrayUnannounced) {
   {
     LocalNotificationService last_run(data_.Str());
-    last_run.RegisterNotificationChannel({"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+    last_run.RegisterNotificationChannel(
+        {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
     last_run.SendNotification({"Hi", "there", Clock::Now() + 1h}, "daily");
   }
   Clock::Advance(2 * 3600);
@@ -213,8 +220,10 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
     EXPECT_TRUE(Log::Contains("cannot be read"));
     EXPECT_TRUE(service->GetNotificationChannels().empty());
     EXPECT_TRUE(service->Pending().empty());
-    service->RegisterNotificationChannel({"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
-    EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily") << "the next change rewrites it";
+    service->RegisterNotificationChannel(
+        {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+    EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily")
+        << "the next change rewrites it";
   }
 }
 
@@ -246,7 +255,8 @@ TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFra
   EXPECT_EQ(threads, (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
 
   LocalPushService local;
-  local.MessageReceived().Connect([&](PushService&, const PushMessageEvent& e) { heard.push_back(e.message.from); });
+  local.MessageReceived().Connect(
+      [&](PushService&, const PushMessageEvent& e) { heard.push_back(e.message.from); });
   local.HandleScriptLine(Line("2 push message SENDER ID"));
   local.DispatchUi();
   EXPECT_EQ(heard.back(), "SENDER");

@@ -44,7 +44,9 @@ class AdCardTest : public testing_support::EngineFixture {
     engine::Time::SetScale(1);
     engine::Screen::Set(1280, 720);
   }
-  std::string Countdown() const { return engine::Find("AdCard/panel/countdown")->GetComponent<engine::Text>()->text; }
+  std::string Countdown() const {
+    return engine::Find("AdCard/panel/countdown")->GetComponent<engine::Text>()->text;
+  }
   void TapAt(engine::Vec2 at) {
     rt().GetInput().QueuePointer({1, engine::PointerPhase::kDown, at});
     rt().GetInput().QueuePointer({1, engine::PointerPhase::kUp, at});
@@ -58,10 +60,12 @@ class AdCardTest : public testing_support::EngineFixture {
 TEST_F(AdCardTest, CoversTheGameCountsDownAndSkips) {
   engine::Log::Clear();
   ads->Show("ReplayFromLastPoint", {[this](ShowResult r) { results.push_back(r); }});
-  EXPECT_TRUE(engine::Log::Lines().empty()) << "every key of the template is known: " << engine::Log::Lines().front();
+  EXPECT_TRUE(engine::Log::Lines().empty())
+      << "every key of the template is known: " << engine::Log::Lines().front();
   EXPECT_EQ(Countdown(), "Reward in 5");
   auto* ui = rt().GetSystem<engine::UiSystem>();
-  EXPECT_EQ(ui->HitTest({960, 540}), engine::Find("AdCard/panel")) << "the game's UI underneath gets no presses";
+  EXPECT_EQ(ui->HitTest({960, 540}), engine::Find("AdCard/panel"))
+      << "the game's UI underneath gets no presses";
 
   engine::Time::SetScale(0);  // the finish menu's pause
   Frames(61);
