@@ -73,6 +73,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("SetActiveNextLevelButton", &GM::SetActiveNextLevelButton)
       // Private operations: the "PlayerDie" and "Win" messages, and the steps scenes may bind.
       .Operation("PlayerDie", &GM::PlayerDie)
+      .Operation("LoadLastCheckPoint", &GM::LoadLastCheckPoint)
       .Operation("Win", &GM::Win)
       .Operation("UnPause", &GM::UnPause)
       .Operation("Replay", &GM::Replay)
