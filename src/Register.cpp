@@ -2,9 +2,12 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "src/data/Register.h"
 #include "src/elements/Register.h"
+#include "src/game/Register.h"
 #include "src/player/Register.h"
 #include "src/services/Register.h"
+#include "src/ui/Register.h"
 
 namespace sparkroll {
 
@@ -12,6 +15,9 @@ void RegisterGameComponents(engine::Runtime& runtime) {
   engine::Registry& registry = runtime.GetRegistry();
   RegisterServiceComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterGameData(registry);
+  RegisterGameFlow(registry);
+  RegisterGameUi(registry);
   RegisterLevelElements(registry);
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "src/game/SingleInstance.h"
+
 namespace sparkroll {
 namespace {
 
@@ -24,6 +26,10 @@ const std::array<CatalogWorld, 3> kCatalog = {{
 }};
 
 }  // namespace
+
+void DataManager::OnCreate() {
+  ClaimSingleInstance(instance, *this);
+}
 
 void DataManager::LoadGameData() {
   worlds.clear();

@@ -1,5 +1,7 @@
-// The built-in catalog of worlds and levels and its lookups. The catalog is built once, in code,
-// and never changes afterwards; list order is the order of progression through the game.
+// The built-in catalog of worlds and levels and its lookups, on a persistent manager object. The
+// catalog is built once, in code, and never changes afterwards; list order is the order of
+// progression through the game. It is built by the constructor, so a DataManager made outside a
+// scene (tools, tests) answers lookups too; in a scene only the first one is kept (single instance).
 #pragma once
 
 #include <cstdint>
@@ -8,13 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "src/data/DataLevel.h"
 #include "src/data/DataWorld.h"
 
 namespace sparkroll {
 
-class DataManager {
+class DataManager : public engine::Component {
  public:
+  /// The one live data manager; absent until the first one is created.
+  static inline engine::Ref<DataManager> instance;
   /// The level a new game starts with and the fallback of the level lookups.
   static inline const std::string firstLevelCode = "Level_01_01";
   /// Declared beside `firstLevelCode`; nothing reads it.
@@ -25,6 +31,10 @@ class DataManager {
 
   /// Builds the catalog.
   DataManager() { LoadGameData(); }
+
+  /// Single-instance rule: the first data manager is kept and made persistent, a later one removes
+  /// its own object.
+  void OnCreate() override;
 
   /// The first world whose id is `worldId`, else the first world; throws std::out_of_range when
   /// `worlds` is empty (the built-in catalog never is).

@@ -3,6 +3,8 @@
 #include "engine/content/Registry.h"
 #include "engine/fx/Tint.h"
 #include "src/elements/AddJump.h"
+#include "src/elements/CheckPoint.h"
+#include "src/elements/DeadZone.h"
 #include "src/elements/Flower_01.h"
 #include "src/elements/GlowWorm.h"
 #include "src/elements/HideWhenPlayerNear.h"
@@ -10,8 +12,10 @@
 #include "src/elements/RotateLocal.h"
 #include "src/elements/Shower.h"
 #include "src/elements/SkipOnAnyInput.h"
+#include "src/elements/Spark.h"
 #include "src/elements/SpritePair.h"
 #include "src/elements/TiledSprite.h"
+#include "src/elements/WinZone.h"
 #include "src/elements/WindUp.h"
 #include "src/game/Waypoint.h"
 
@@ -70,6 +74,12 @@ void RegisterLevelElements(engine::Registry& registry) {
       .Operation("UseSecond", &SpritePair::UseSecond);
   registry.Add<SkipOnAnyInput>("SkipOnAnyInput").Field("timeline", &SkipOnAnyInput::timeline);
   registry.Add<Waypoint>("Waypoint").Field("order", &Waypoint::order).Field("jump", &Waypoint::jump);
+  registry.Add<Spark>("Spark").Field("sparks", &Spark::sparks).Field("ps", &Spark::ps);
+  registry.Add<CheckPoint>("CheckPoint")
+      .Field("activated", &CheckPoint::activated)
+      .Field("ps", &CheckPoint::ps);
+  registry.Add<DeadZone>("DeadZone");
+  registry.Add<WinZone>("WinZone");
 }
 
 }  // namespace sparkroll

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
-#include "src/game/CarriedJumps.h"
+#include "src/game/GameManager.h"
 #include "src/services/SoundManager.h"
 
 namespace sparkroll {
@@ -62,8 +62,10 @@ void PlayerMovement::OnFirstFrame() {
 }
 
 void PlayerMovement::PlayerPreparing() {
-  if (CarriedJumps::max > 0) jumps_max = CarriedJumps::max;
-  if (CarriedJumps::left > 0) jumps_left = CarriedJumps::left;
+  if (!GameManager::instance) return;
+  const GameManager& manager = *GameManager::instance;
+  if (manager.cp_jumps_max > 0) jumps_max = manager.cp_jumps_max;
+  if (manager.cp_jumps_left > 0) jumps_left = manager.cp_jumps_left;
 }
 
 void PlayerMovement::OnFrame() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "src/game/GameManager.h"
 #include "src/player/PlayerMovement.h"
 
 namespace sparkroll {
@@ -18,9 +19,6 @@ void ScreenMoveController::OnFirstFrame() {
   right_pressed = false;
   engine::SceneObject* ball = engine::Find("Player");
   player_movement = ball ? ball->GetComponent<PlayerMovement>() : nullptr;
-  // The same objects scene preparation finds for the level's controls, looked up once.
-  left_arrow_ = engine::Find("UI/controls/left/Image");
-  right_arrow_ = engine::Find("UI/controls/right/Image");
 }
 
 void ScreenMoveController::OnFrame() {
@@ -33,30 +31,33 @@ void ScreenMoveController::CheckJump() {
   if (right_pressed && left_pressed && player_movement) player_movement->Jump();
 }
 
-void ScreenMoveController::TurnArrow(const engine::Ref<engine::SceneObject>& arrow, float degrees) {
+// The arrows are the ones scene preparation found for this level and keeps on the manager.
+void ScreenMoveController::TurnArrow(bool left_arrow, float degrees) {
+  if (!GameManager::instance) return;
+  const auto& arrow = left_arrow ? GameManager::instance->control_left_btn : GameManager::instance->control_right_btn;
   if (arrow) arrow->SetRotation(degrees);
 }
 
 void ScreenMoveController::LeftUIDown() {
   left_pressed = true;
   CheckJump();
-  TurnArrow(right_arrow_, kArrowArmed);
+  TurnArrow(false, kArrowArmed);
 }
 
 void ScreenMoveController::LeftUIUp() {
   left_pressed = false;
-  TurnArrow(right_arrow_, kRightArrowRest);
+  TurnArrow(false, kRightArrowRest);
 }
 
 void ScreenMoveController::RightUIDown() {
   right_pressed = true;
   CheckJump();
-  TurnArrow(left_arrow_, kArrowArmed);
+  TurnArrow(true, kArrowArmed);
 }
 
 void ScreenMoveController::RightUIUp() {
   right_pressed = false;
-  TurnArrow(left_arrow_, kLeftArrowRest);
+  TurnArrow(true, kLeftArrowRest);
 }
 
 }  // namespace sparkroll

@@ -46,11 +46,9 @@ class ScreenMoveController : public engine::Component {
   friend void RegisterPlayerComponents(engine::Registry& registry);
 
   void CheckJump();
-  static void TurnArrow(const engine::Ref<engine::SceneObject>& arrow, float degrees);
+  static void TurnArrow(bool left_arrow, float degrees);
 
   // The arrow images inside the two button areas; absent in scenes without on-screen controls.
-  engine::Ref<engine::SceneObject> left_arrow_;
-  engine::Ref<engine::SceneObject> right_arrow_;
 };
 
 }  // namespace sparkroll

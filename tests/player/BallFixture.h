@@ -10,7 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/Register.h"
-#include "src/game/CarriedJumps.h"
 #include "src/player/PlayerMovement.h"
 #include "support/EngineFixture.h"
 #include "support/GameAssets.h"
@@ -36,17 +35,10 @@ class BallFixture : public testing_support::EngineFixture {
       {"template": "player/Player", "name": "Player", "position": [0, 0.5]})" +
                                 extra + "]}"}});
     sparkroll::RegisterGameComponents(rt());
-    sparkroll::CarriedJumps::max = 0;
-    sparkroll::CarriedJumps::left = 0;
     ASSERT_TRUE(rt().LoadSceneNow("Floor"));
     Ticks(10);
     ASSERT_TRUE(Ball().on_ground);
     engine::AudioLog::Clear();
-  }
-  /// Carried jumps are class-wide; leave none behind for the next test.
-  void TearDown() override {
-    sparkroll::CarriedJumps::max = 0;
-    sparkroll::CarriedJumps::left = 0;
   }
   void Ticks(int n) { Frames(n, engine::Time::kFixedStep); }
   engine::SceneObject& BallObject() { return *engine::Find("Player"); }

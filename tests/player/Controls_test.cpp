@@ -13,15 +13,20 @@ using ball_testing::CountPlayed;
 
 namespace {
 
-// Arrows stand as the level scenes give them before the first press.
+// Arrows stand as the level scenes give them before the first press; scene preparation by the game
+// manager finds them, as in a level.
 const char* kControls = R"(,
+  {"template": "managers/gamemanager", "name": "GameManager"},
   {"name": "UI", "children": [{"name": "controls", "children": [
     {"name": "left", "children": [{"name": "Image", "rotation": -90}]},
     {"name": "right", "children": [{"name": "Image", "rotation": 90}]}]}]})";
 
 class ControlsTest : public BallFixture {
  public:
-  void Start() { StartBall(kControls); }
+  void Start() {
+    WriteTemplate("managers/gamemanager", testing_support::ReadAsset("prefabs/managers/gamemanager.json"));
+    StartBall(kControls);
+  }
   void Send(const char* message) { ASSERT_TRUE(BallObject().BroadcastMessage(message)); }
   float LeftArrow() { return engine::Find("UI/controls/left/Image")->Rotation(); }
   float RightArrow() { return engine::Find("UI/controls/right/Image")->Rotation(); }

@@ -11,6 +11,7 @@
 
 #include "engine/content/Resources.h"
 #include "player/BallFixture.h"
+#include "src/game/GameManager.h"
 
 using ball_testing::BallFixture;
 using ball_testing::CountPlayed;
@@ -44,7 +45,7 @@ TEST_F(PlayerMovementTest, SetUpWritesTheFixedTuningAndFindsTheHierarchy) {
       << "the probe would always find the ball itself";
 }
 
-TEST_F(PlayerMovementTest, CarriedJumpsReplaceTheTemplateValuesWhenAboveZero) {
+TEST_F(PlayerMovementTest, JumpCountsCarriedByTheGameManagerReplaceTheTemplateValuesWhenAboveZero) {
   struct Case {
     int carried_max, carried_left, jumps_max, jumps_left;
   };
@@ -52,8 +53,11 @@ TEST_F(PlayerMovementTest, CarriedJumpsReplaceTheTemplateValuesWhenAboveZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.carried_max) + "/" + std::to_string(c.carried_left));
     StartBall();
-    sparkroll::CarriedJumps::max = c.carried_max;
-    sparkroll::CarriedJumps::left = c.carried_left;
+    // The counts a checkpoint continue carries live on the game manager.
+    sparkroll::GameManager manager;
+    manager.cp_jumps_max = c.carried_max;
+    manager.cp_jumps_left = c.carried_left;
+    sparkroll::GameManager::instance = &manager;
     // A fresh ball, as a continue makes one: set-up runs at its first frame.
     engine::Instantiate(engine::TemplateRef{"player/Player"}, engine::Vec3{5, 3, 0})->SetName("Second");
     Ticks(1);

@@ -222,7 +222,10 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
   TTF_SetFontWrappedAlign(font, align == TextAlign::kStart    ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == TextAlign::kCenter ? TTF_WRAPPED_ALIGN_CENTER
                                                               : TTF_WRAPPED_ALIGN_RIGHT);
-  text_.assign(utf8);
+  // SDL_ttf breaks at '\r' and at '\n' alike; the game's texts end lines with "\r\n", one break.
+  text_.clear();
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text_.push_back(utf8[i]);
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrap_width));
   if (!surface) return {};

@@ -1,0 +1,156 @@
+#include "engine/services/Analytics.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+namespace {
+
+// A float goes into the JSON with the digits it was given ("83.9"), not those of its double widening.
+nlohmann::json FloatJson(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return nlohmann::json::parse(std::string_view(text, static_cast<size_t>(result.ptr - text)), nullptr,
+                               false);
+}
+
+nlohmann::json Parameter(std::string_view name, const char* type, nlohmann::json value) {
+  return {{"name", name}, {"type", type}, {"value", std::move(value)}};
+}
+
+std::string UtcTimestamp() {
+  const auto now = Clock::Now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(millis < 0 ? millis + 1000 : millis));
+  return text;
+}
+
+LocalAnalytics& Local() {
+  static LocalAnalytics local;
+  return local;
+}
+
+MobileAnalytics* installed_mobile = nullptr;
+EngineAnalytics* installed_engine = nullptr;
+
+}  // namespace
+
+AnalyticsEvent DescribeMobileEvent(std::string_view event,
+                                   const std::vector<AnalyticsParameter>& parameters) {
+  AnalyticsEvent out{"mobile", std::string(event)};
+  for (const auto& p : parameters) {
+    if (const auto* s = std::get_if<std::string>(&p.value))
+      out.parameters.push_back(Parameter(p.name, "string", *s));
+    else
+      out.parameters.push_back(Parameter(p.name, "int64", std::get<int64_t>(p.value)));
+  }
+  return out;
+}
+
+AnalyticsEvent DescribeEngineEvent(std::string_view event, const AnalyticsTable& table) {
+  AnalyticsEvent out{"engine", std::string(event)};
+  for (const auto& [key, value] : table) {
+    if (const auto* i = std::get_if<int64_t>(&value))
+      out.parameters.push_back(Parameter(key, "int64", *i));
+    else if (const auto* f = std::get_if<float>(&value))
+      out.parameters.push_back(Parameter(key, "float", FloatJson(*f)));
+    else
+      out.parameters.push_back(Parameter(key, "string", std::get<std::string>(value)));
+  }
+  return out;
+}
+
+EngineAnalytics::Result EngineAnalytics::LevelComplete(std::string_view level_name, int32_t level_index,
+                                                       AnalyticsTable table) {
+  return LevelEvent("level_complete", level_name, level_index, std::move(table));
+}
+
+EngineAnalytics::Result EngineAnalytics::LevelFail(std::string_view level_name, int32_t level_index,
+                                                   AnalyticsTable table) {
+  return LevelEvent("level_fail", level_name, level_index, std::move(table));
+}
+
+EngineAnalytics::Result EngineAnalytics::CustomEvent(std::string_view event, AnalyticsTable table) {
+  Send(event, table);
+  return Result::kSent;
+}
+
+EngineAnalytics::Result EngineAnalytics::LevelEvent(std::string_view event, std::string_view level_name,
+                                                    int32_t level_index, AnalyticsTable table) {
+  if (level_name.empty()) {
+    Log::Warning("analytics: " + std::string(event) + " refused: the level name is empty");
+    return Result::kRefused;
+  }
+  table.emplace_back("level_name", std::string(level_name));
+  table.emplace_back("level_index", static_cast<int64_t>(level_index));
+  Send(event, table);
+  return Result::kSent;
+}
+
+void LocalAnalytics::LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) {
+  Write(DescribeMobileEvent(event, parameters));
+}
+
+void LocalAnalytics::Send(std::string_view event, const AnalyticsTable& table) {
+  Write(DescribeEngineEvent(event, table));
+}
+
+void LocalAnalytics::Write(const AnalyticsEvent& event) {
+  const nlohmann::json line = {{"time", UtcTimestamp()},
+                               {"service", event.service},
+                               {"event", event.name},
+                               {"parameters", event.parameters}};
+  const std::string text = line.dump();
+  Log::Info("analytics: " + text);
+  const std::string directory = Application::PersistentDataPath();
+  bool written = false;
+  if (!directory.empty()) {
+    std::ofstream out(directory + "/analytics.jsonl", std::ios::app | std::ios::binary);
+    out << text << '\n';
+    out.close();
+    written = static_cast<bool>(out);
+  }
+  if (!written && !write_error_reported_) {
+    write_error_reported_ = true;
+    Log::Warning("analytics: cannot append to " + directory +
+                 "/analytics.jsonl (reported once); events that cannot be written stay on the log");
+  }
+}
+
+std::vector<AnalyticsEvent> RecordingAnalytics::Named(std::string_view name) const {
+  std::vector<AnalyticsEvent> out;
+  for (const auto& e : events)
+    if (e.name == name) out.push_back(e);
+  return out;
+}
+
+namespace Analytics {
+
+MobileAnalytics& Mobile() {
+  return installed_mobile ? *installed_mobile : Local();
+}
+EngineAnalytics& Engine() {
+  return installed_engine ? *installed_engine : Local();
+}
+
+void Install(MobileAnalytics* mobile, EngineAnalytics* engine) {
+  installed_mobile = mobile;
+  installed_engine = engine;
+}
+
+}  // namespace Analytics
+}  // namespace engine

@@ -1,0 +1,557 @@
+#include "src/game/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/fx/FollowCamera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Application.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/data/DataManager.h"
+#include "src/data/SaveSystem.h"
+#include "src/game/Loader.h"
+#include "src/game/SingleInstance.h"
+#include "src/player/PlayerMovement.h"
+#include "src/services/SoundManager.h"
+#include "src/ui/AdmLog.h"
+#include "src/ui/MenuController.h"
+#include "src/ui/UICache.h"
+
+namespace sparkroll {
+namespace {
+
+using engine::MobileAnalytics;
+
+// The ads manager's placement for continuing from the last checkpoint.
+constexpr std::string_view kContinuePlacement = "ReplayFromLastPoint";
+// Ray that finds a collected capacity pickup again: from below its stored position, straight up.
+constexpr float kPickupRayStartBelow = 2;
+constexpr float kPickupRayLength = 3;
+
+/// The catalog's record of `code`, or the lookup's fallback record when there is no catalog.
+DataLevel CatalogLevel(std::string_view code) {
+  return DataManager::instance ? DataManager::instance->GetLevelByLevelCode(code)
+                               : DataLevel::Create(DataManager::firstLevelCode);
+}
+
+/// The level after the one won last (the first level when nothing was won yet).
+DataLevel NextLevelAfterLastWin() {
+  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
+  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
+  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
+                               : DataLevel::Create(DataManager::firstLevelCode);
+}
+
+engine::Button* ButtonAt(std::string_view path) {
+  engine::SceneObject* object = engine::Find(path);
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+/// Sets `field` only when the lookup finds a button; a failed lookup leaves the earlier value.
+void KeepButton(engine::Ref<engine::Button>& field, std::string_view path) {
+  if (engine::Button* button = ButtonAt(path)) field = button;
+}
+
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+const std::string& ActiveScene() {
+  return engine::SceneManager::ActiveSceneName();
+}
+
+}  // namespace
+
+bool IsLevelScene(std::string_view scene_name) {
+  return scene_name.starts_with("Level_");
+}
+
+// --- Start-up ---------------------------------------------------------------------------------------
+
+void GameManager::OnCreate() {
+  if (!ClaimSingleInstance(instance, *this)) return;
+  scene_loaded_handle_ = engine::SceneManager::SceneLoaded().Connect(
+      [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
+  InitGame();
+  AdmLog::Add("GAME LOADED");
+}
+
+void GameManager::OnDestroy() {
+  if (scene_loaded_handle_ != 0 && engine::Runtime::HasCurrent())
+    engine::SceneManager::SceneLoaded().Disconnect(scene_loaded_handle_);
+}
+
+void GameManager::InitGame() {
+  SaveSystem::SetDataDirectory(engine::Application::PersistentDataPath());
+  SaveSystem::Init();
+  SaveSystem::LoadData();
+  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLogin,
+                                       {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
+}
+
+void GameManager::OnFirstFrame() {
+  engine::Random::InitState(static_cast<int32_t>(static_cast<uint32_t>(engine::Clock::LocalTicks())));
+}
+
+// --- Scene preparation ------------------------------------------------------------------------------
+
+void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
+  InitScene();
+}
+
+void GameManager::InitScene() {
+  level_time = 0;
+  CheckStartScene();
+  if (UICache::instance) UICache::instance->Init();
+  SpawnPlayer();
+  FindAllObjects();
+  LevelRoomPreparing();
+  engine::Time::SetScale(1);
+}
+
+void GameManager::CheckStartScene() {
+  if (ActiveScene() != "Start") return;
+  if (SaveSystem::isFirstStart)
+    LoadLevel(std::string("_Cutscene"));
+  else
+    engine::SceneManager::LoadScene("Menu");
+}
+
+void GameManager::SpawnPlayer() {
+  engine::SceneObject* spawn = engine::Find("spawn");
+  if (!spawn) {
+    if (IsLevelScene(ActiveScene())) engine::Log::Warning("SPAWN point not exist");
+    return;
+  }
+  if (engine::Find("Player")) return;
+  const engine::Vec3 position =
+      IsCheckPointSet() ? checkPoint + engine::Vec3(0, kSpawnLift, 0) : spawn->Position();
+  engine::SceneObject* loader_object = engine::Find("Loader");
+  Loader* loader = loader_object ? loader_object->GetComponent<Loader>() : nullptr;
+  if (!loader || !loader->player) {
+    engine::Log::Error("SpawnPlayer: the scene has no \"Loader\" with a ball template");
+    return;
+  }
+  engine::SceneObject* ball = engine::Instantiate(loader->player, position, 0);
+  if (!ball) return;
+  player = ball;
+  if (engine::SceneObject* rig = engine::Find("CM vcam1"))
+    if (auto* camera = rig->GetComponent<engine::FollowCamera>()) {
+      camera->follow = ball;
+      camera->SnapToTarget();
+    }
+  ball->SetName("Player");
+}
+
+void GameManager::FindAllObjects() {
+  ui = engine::Find("UI");
+  controls = engine::Find("UI/controls");
+  control_left = engine::Find("UI/controls/left");
+  control_right = engine::Find("UI/controls/right");
+  control_left_btn = engine::Find("UI/controls/left/Image");
+  control_right_btn = engine::Find("UI/controls/right/Image");
+  m_main = engine::Find("m_main");
+  m_worlds = engine::Find("m_worlds");
+  m_levels = engine::Find("m_levels");
+  if (ActiveScene() == "Menu") {
+    play_btn = ButtonAt("play");
+    play_levels_btn = ButtonAt("play_levels");
+    quit_btn = ButtonAt("quit");
+    SetActive(m_levels, false);
+    SetActive(m_worlds, false);
+  }
+  KeepButton(upvote_btn, "upvote");
+  KeepButton(discordapp_btn, "discordapp");
+  KeepButton(telegram_btn, "telegram");
+  KeepButton(youtube_btn, "youtube");
+  KeepButton(twitter_btn, "twitter");
+  KeepButton(replay_btn, "UI/finish_menu/replay");
+  KeepButton(menu_btn, "UI/finish_menu/menu");
+  KeepButton(back_btn, "UI/finish_menu/back");
+  KeepButton(pause_btn, "UI/controls/pause");
+  KeepButton(next_btn, "UI/finish_menu/next");
+  if (engine::SceneObject* label = engine::Find("timer"))
+    if (auto* text = label->GetComponent<engine::Text>()) timer = text;
+  if (UICache::instance) SetActive(UICache::instance->finish_menu, false);
+}
+
+void GameManager::LevelRoomPreparing() {
+  const std::string& scene = ActiveScene();
+  if (IsLevelScene(scene)) {
+    AdoptActiveSceneAsLevel();
+    RemoveObjectsAfterCheckPointLoad();
+    BindLevelControls();
+    if (UICache::instance) {
+      SetActive(UICache::instance->win_text, false);
+      SetActive(UICache::instance->win_timer, false);
+    }
+    SetActiveNextLevelButton(false);
+    totalSparksOnLevel = 0;
+    SparksUIUpdateHard();
+    ReportLevelStart();
+  } else {
+    ResetCheckPointData();
+    level_time = 0;
+    sparksLevel = 0;
+  }
+  if (scene == "Menu") BindMenuButtons();
+  BindLinkButtons();
+}
+
+void GameManager::AdoptActiveSceneAsLevel() {
+  if (current_level_code) return;
+  current_level_code = ActiveScene();
+  current_level_name = CatalogLevel(*current_level_code).name;
+}
+
+MenuController* GameManager::Menu() const {
+  return Owner().GetComponent<MenuController>();
+}
+
+void GameManager::BindLevelControls() {
+  if (replay_btn) replay_btn->AddListener([this] { Replay(); });
+  if (menu_btn)
+    menu_btn->AddListener([this] {
+      if (MenuController* menu = Menu()) menu->LoadMenu();
+    });
+  const auto to_ball = [this](const char* message) {
+    return [this, message](const engine::PointerEventData&) {
+      if (player) player->BroadcastMessage(message);
+    };
+  };
+  const auto bind_touch_area = [&](const engine::Ref<engine::SceneObject>& area, const char* down,
+                                   const char* up) {
+    if (!area) return;
+    if (auto* trigger = area->GetComponent<engine::EventTrigger>()) {
+      trigger->Add(engine::TriggerEvent::kPointerDown, to_ball(down));
+      trigger->Add(engine::TriggerEvent::kPointerUp, to_ball(up));
+    }
+  };
+  bind_touch_area(control_left, "LeftUIDown", "LeftUIUp");
+  bind_touch_area(control_right, "RightUIDown", "RightUIUp");
+  if (back_btn)
+    back_btn->AddListener([this] {
+      UnPause();
+      if (PlayerMovement* ball = Ball()) ball->UnPause();
+    });
+  if (pause_btn)
+    pause_btn->AddListener([this] {
+      Pause();
+      if (PlayerMovement* ball = Ball()) ball->Pause();
+    });
+}
+
+void GameManager::BindMenuButtons() {
+  if (play_btn)
+    play_btn->AddListener([this] {
+      if (MenuController* menu = Menu()) menu->LoadLevel(NextLevelAfterLastWin().code);
+    });
+  if (play_levels_btn)
+    play_levels_btn->AddListener([this] {
+      if (MenuController* menu = Menu()) menu->showWorldsMenu();
+    });
+  if (quit_btn)
+    quit_btn->AddListener([this] {
+      if (MenuController* menu = Menu()) menu->Exit();
+    });
+  if (engine::SceneObject* label = engine::Find("m_main/sparks"))
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->text = std::to_string(SaveSystem::dataSave.sparks);
+}
+
+void GameManager::BindLinkButtons() {
+  const std::pair<engine::Ref<engine::Button>*, void (MenuController::*)()> links[] = {
+      {&upvote_btn, &MenuController::OpenUpvote},     {&discordapp_btn, &MenuController::OpenDiscardApp},
+      {&telegram_btn, &MenuController::OpenTelegram}, {&youtube_btn, &MenuController::OpenYoutube},
+      {&twitter_btn, &MenuController::OpenTwitter},
+  };
+  for (const auto& [button, open] : links)
+    if (*button)
+      (*button)->AddListener([this, open = open] {
+        if (MenuController* menu = Menu()) (menu->*open)();
+      });
+}
+
+void GameManager::ReportLevelStart() {
+  const std::string& scene = ActiveScene();
+  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelStart,
+                                       {{MobileAnalytics::kParameterItemName, scene},
+                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)}});
+}
+
+// --- Running level: timer, sparks, checkpoints, death, continue --------------------------------------
+
+PlayerMovement* GameManager::Ball() const {
+  return player ? player->GetComponent<PlayerMovement>() : nullptr;
+}
+
+bool GameManager::IsCheckPointSet() const {
+  return checkPoint.SqrLength() >= kSamePositionSqr;
+}
+
+void GameManager::OnFrame() {
+  PlayerMovement* ball = Ball();
+  if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
+  level_time += engine::Time::Delta();
+  if (timer) timer->text = GetTimerStringByFloatTime(level_time);
+}
+
+void GameManager::AddLevelSparks(int32_t sparks) {
+  sparksLevel += sparks;
+  SparksUIUpdate();
+}
+
+void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
+  if (check_point) checkPoint = check_point->Position();
+}
+
+void GameManager::UpdateCheckPointButton() {
+  if (!UICache::instance || !UICache::instance->last_check_point) return;
+  if (auto* button = UICache::instance->last_check_point->GetComponent<engine::Button>())
+    button->interactable = IsCheckPointSet();
+}
+
+void GameManager::PlayerDie() {
+  if (SoundManager::instance) SoundManager::instance->Die();
+  UpdateCheckPointButton();
+  UICache* cache = UICache::instance.Get();
+  if (cache) SetActive(cache->finish_menu, true);
+  if (player) {
+    player->BroadcastMessage("Pause");
+    player->SetActive(false);
+  }
+  if (cache) SetActive(cache->win_text, false);
+  if (back_btn) back_btn->Owner().SetActive(false);
+  UpdateTimerSparksText(false);
+  engine::Time::SetScale(0);
+  SetActive(controls, false);
+  if (timer) timer->Owner().SetActive(false);
+  engine::Analytics::Engine().LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
+}
+
+void GameManager::LoadLevelCheckPointUsingSparks() {
+  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
+  LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::AdsApproved(std::string placementId) {
+  if (placementId != kContinuePlacement) return;
+  SaveSystem::dataSave.sparks += kVideoReward;
+  LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::AdsNotApproved(std::string placementId) {
+  if (placementId != kContinuePlacement) return;
+  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
+  LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::RemoveObjectsAfterCheckPointLoad() {
+  if (gosToRemove.empty()) return;
+  engine::LayerMask queried;
+  if (const int ignored = engine::Layers::FromName("Ignore Raycast"); ignored >= 0)
+    queried.bits &= ~(1u << ignored);
+  std::vector<engine::RaycastHit> hits;
+  for (const engine::Vec3& p : gosToRemove) {
+    engine::Physics2D::RaycastAll({p.x, p.y - kPickupRayStartBelow}, {0, 1}, kPickupRayLength, queried, hits);
+    for (const engine::RaycastHit& hit : hits) {
+      engine::SceneObject& object = hit.collider->Owner();
+      if ((object.Position() - p).SqrLength() < kSamePositionSqr) object.SetActive(false);
+    }
+  }
+}
+
+void GameManager::ResetCheckPointData() {
+  checkPoint = {};
+  cp_jumps_max = 0;
+  cp_jumps_left = 0;
+  gosToRemove.clear();
+}
+
+void GameManager::OnNewLevelResets() {
+  level_time = 0;
+  sparksLevel = 0;
+}
+
+// --- Completion, pause, level loading ---------------------------------------------------------------
+
+int32_t GameManager::GetCirrentLevelStars() const {
+  const int32_t half = totalSparksOnLevel / 2;
+  if (sparksLevel < half) return 1;
+  if (sparksLevel == totalSparksOnLevel) return 3;
+  return 2;
+}
+
+void GameManager::Win() {
+  if (SoundManager::instance) SoundManager::instance->Win();
+  UpdateCheckPointButton();
+  UICache* cache = UICache::instance.Get();
+  if (cache) {
+    SetActive(cache->finish_menu, true);
+    SetActive(cache->win_text, true);
+  }
+  if (back_btn) back_btn->Owner().SetActive(false);
+  engine::Time::SetScale(0);
+  AdoptActiveSceneAsLevel();
+  SaveSystem::dataSave.lastWinLevelCode = current_level_code;
+  SetActiveNextLevelButton(true);
+  SaveSystem::dataSave.sparks += sparksLevel;
+  SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
+  SaveSystem::SaveData();
+  UpdateTimerSparksText(false);
+  SetActive(controls, false);
+  if (timer) timer->Owner().SetActive(false);
+
+  const std::string& scene = ActiveScene();
+  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelEnd,
+                                       {{MobileAnalytics::kParameterItemName, scene},
+                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)},
+                                        {"time", static_cast<int64_t>(level_time)},
+                                        {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
+  engine::Analytics::Engine().LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+}
+
+void GameManager::Pause() {
+  if (!IsLevelScene(ActiveScene())) return;
+  UICache* cache = UICache::instance.Get();
+  if (cache) {
+    SetActive(cache->finish_menu, true);
+    SetActive(cache->win_text, false);
+  }
+  if (back_btn) back_btn->Owner().SetActive(true);
+  UpdateTimerSparksText(false);
+  if (timer) timer->Owner().SetActive(false);
+  UpdateCheckPointButton();
+  engine::Time::SetScale(0);
+  SetActive(controls, false);
+}
+
+void GameManager::UnPause() {
+  SetActive(controls, true);
+  if (PlayerMovement* ball = Ball()) ball->UnPause();
+  if (UICache::instance) SetActive(UICache::instance->finish_menu, false);
+  if (timer) timer->Owner().SetActive(true);
+  engine::Time::SetScale(1);
+}
+
+void GameManager::Replay() {
+  OnNewLevelResets();
+  ResetCheckPointData();
+  if (MenuController* menu = Menu()) menu->LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::LoadLevel(std::string levelCode) {
+  if (current_level_code != levelCode) {
+    level_time = 0;
+    sparksLevel = 0;
+    current_level_code = levelCode;
+    current_level_name = CatalogLevel(levelCode).name;
+    ResetCheckPointData();
+  }
+  engine::SceneManager::LoadScene(levelCode);
+}
+
+void GameManager::LoadLevel(int32_t level) {
+  LoadLevel(GetSceneNameByLevelId(level));
+}
+
+std::string GameManager::GetSceneNameByLevelId(int32_t level) {
+  return "Level_" + std::to_string(level);
+}
+
+// --- In-level display and finish menu ---------------------------------------------------------------
+
+std::string GameManager::GetTimerStringByFloatTime(float time) {
+  std::string minutes;
+  if (time >= 60) minutes = std::to_string(static_cast<int64_t>(std::floor(time / 60))) + ":";
+  // Whole milliseconds, ties to the even neighbour (the default rounding mode).
+  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
+  const double seconds = std::nearbyint(static_cast<double>(milliseconds)) / 1000.0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return minutes + text;
+}
+
+void GameManager::UpdateTimerSparksText(bool clear) {
+  if (!UICache::instance || !UICache::instance->win_timer) return;
+  engine::SceneObject& summary = *UICache::instance->win_timer;
+  summary.SetActive(true);
+  auto* label = summary.GetComponent<engine::Text>();
+  if (!label) return;
+  if (clear) {
+    label->text.clear();
+    return;
+  }
+  label->text = "Level " + current_level_name.value_or(std::string()) +
+                "\r\nSparks: " + std::to_string(SaveSystem::dataSave.sparks) + "(+" +
+                std::to_string(sparksLevel) + ")\r\nTime: " + GetTimerStringByFloatTime(level_time);
+}
+
+void GameManager::SparksUIUpdateHard() {
+  engine::SceneObject* bar = engine::Find("UI/info/sparks");
+  if (bar)
+    for (const auto& icon : bar->Children()) engine::Destroy(icon.get());
+  const int32_t count = static_cast<int32_t>(engine::FindAllWithTag("Spark").size());
+  totalSparksOnLevel = count;
+  engine::SceneObject* loader_object = engine::Find("Loader");
+  Loader* loader = loader_object ? loader_object->GetComponent<Loader>() : nullptr;
+  if (bar && loader && loader->spark && count >= 1) {
+    const float step = std::min(0.9f / static_cast<float>(count), 0.08f);
+    for (int32_t i = 0; i < count; ++i) {
+      engine::SceneObject* icon = engine::Instantiate(loader->spark, engine::Vec3{}, 0, bar);
+      if (!icon) break;
+      if (auto* rect = icon->GetComponent<engine::RectTransform>()) {
+        rect->offset_min = {0, 0};
+        rect->offset_max = {0, 0};
+        rect->anchor_min = {step * static_cast<float>(i), 0};
+        rect->anchor_max = {step * static_cast<float>(i) + 0.1f, 1};
+      }
+    }
+  }
+  SparksUIUpdate();
+}
+
+void GameManager::SparksUIUpdate() {
+  engine::SceneObject* bar = engine::Find("UI/info/sparks");
+  if (!bar) return;
+  int32_t index = 0;
+  for (const auto& icon : bar->Children()) {
+    if (icon->IsPendingDestroy()) continue;  // removed by the last rebuild, gone at the end of the frame
+    if (auto* image = icon->GetComponent<engine::Image>())
+      image->color.a = index < sparksLevel ? 0.95f : 0.2f;
+    ++index;
+  }
+}
+
+void GameManager::SetActiveNextLevelButton(bool is_active) {
+  if (!next_btn) return;
+  const DataLevel next = NextLevelAfterLastWin();
+  engine::Text* label = nullptr;
+  if (engine::SceneObject* text = next_btn->Owner().FindChild("Text"))
+    label = text->GetComponent<engine::Text>();
+  if (is_active && engine::SceneManager::CanLoad(next.code)) {
+    next_btn->AddListener([this] { LoadLevel(NextLevelAfterLastWin().code); });
+    if (label) label->text = "NEXT";
+  } else {
+    next_btn->RemoveAllListeners();
+    if (label) label->text = "Want more?\r\nLet's join:";
+  }
+}
+
+}  // namespace sparkroll

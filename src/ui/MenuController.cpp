@@ -1,0 +1,50 @@
+#include "src/ui/MenuController.h"
+
+#include "DeploymentSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "src/game/GameManager.h"
+
+namespace sparkroll {
+
+void MenuController::LoadMenu() {
+  engine::SceneManager::LoadScene("Menu");
+}
+
+void MenuController::LoadLevel(std::string levelCode) {
+  if (GameManager::instance) GameManager::instance->LoadLevel(std::move(levelCode));
+}
+
+void MenuController::LoadLevel(int32_t level) {
+  if (GameManager::instance) GameManager::instance->LoadLevel(level);
+}
+
+void MenuController::showWorldsMenu() {
+  if (!GameManager::instance) return;
+  GameManager& manager = *GameManager::instance;
+  if (manager.m_main) manager.m_main->SetActive(false);
+  if (manager.m_worlds) manager.m_worlds->SetActive(true);
+}
+
+void MenuController::Exit() {
+  engine::Application::Quit();
+}
+
+void MenuController::OpenUpvote() {
+  engine::Application::OpenURL(deployment::kLinkUpvote);
+}
+void MenuController::OpenDiscardApp() {
+  engine::Application::OpenURL(deployment::kLinkDiscord);
+}
+void MenuController::OpenTelegram() {
+  engine::Application::OpenURL(deployment::kLinkTelegram);
+}
+void MenuController::OpenYoutube() {
+  engine::Application::OpenURL(deployment::kLinkYoutube);
+}
+void MenuController::OpenTwitter() {
+  engine::Application::OpenURL(deployment::kLinkTwitter);
+}
+
+}  // namespace sparkroll

@@ -1,0 +1,43 @@
+#include "src/ui/Register.h"
+
+#include "engine/content/Registry.h"
+#include "src/ui/MenuController.h"
+#include "src/ui/UIActions.h"
+#include "src/ui/UICache.h"
+
+namespace sparkroll {
+
+void RegisterGameUi(engine::Registry& registry) {
+  registry.Add<UICache>("UICache")
+      .Field("pay_for_check_point", &UICache::pay_for_check_point)
+      .Field("last_check_point", &UICache::last_check_point)
+      .Field("finish_menu", &UICache::finish_menu)
+      .Field("win_text", &UICache::win_text)
+      .Field("win_timer", &UICache::win_timer)
+      .Operation("Init", &UICache::Init);
+
+  registry.Add<UIActions>("UIActions")
+      .Field("timer", &UIActions::timer)
+      .Operation("OpenPayCheckPoint", &UIActions::OpenPayCheckPoint)
+      .Operation("ClosePayCheckPoint", &UIActions::ClosePayCheckPoint)
+      .Operation("CheckPointPaySparks", &UIActions::CheckPointPaySparks)
+      .Operation("AddSparks", &UIActions::AddSparks)
+      .Operation("SparksTotalReset", &UIActions::SparksTotalReset)
+      .Operation("ResetAllData", &UIActions::ResetAllData)
+      .Operation("LoadSceneByName", &UIActions::LoadSceneByName);
+
+  using MC = MenuController;
+  registry.Add<MC>("MenuController")
+      .Operation("LoadMenu", &MC::LoadMenu)
+      .Operation("LoadLevel", static_cast<void (MC::*)(std::string)>(&MC::LoadLevel))
+      .Operation("LoadLevel", static_cast<void (MC::*)(int32_t)>(&MC::LoadLevel))
+      .Operation("showWorldsMenu", &MC::showWorldsMenu)
+      .Operation("Exit", &MC::Exit)
+      .Operation("OpenUpvote", &MC::OpenUpvote)
+      .Operation("OpenDiscardApp", &MC::OpenDiscardApp)
+      .Operation("OpenTelegram", &MC::OpenTelegram)
+      .Operation("OpenYoutube", &MC::OpenYoutube)
+      .Operation("OpenTwitter", &MC::OpenTwitter);
+}
+
+}  // namespace sparkroll

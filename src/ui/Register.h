@@ -1,0 +1,11 @@
+// Registers the UI components of the game (UICache, UIActions, MenuController).
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace sparkroll {
+/// Once at start-up, before the first scene.
+void RegisterGameUi(engine::Registry& registry);
+}  // namespace sparkroll

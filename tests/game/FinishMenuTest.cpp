@@ -1,0 +1,137 @@
+// The in-level display on the real level scaffold: the timer text and the finish menu's summary, the
+// sparks bar's icon anchors and lighting, and the star rating.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenarios/FlowScenario.h"
+#include "src/data/SaveSystem.h"
+#include "src/game/GameManager.h"
+#include "src/ui/UICache.h"
+
+namespace {
+
+using sparkroll::GameManager;
+
+class FinishMenu : public testing_support::FlowScenario {
+ protected:
+  void SetUp() override {
+    FlowScenario::SetUp();
+    Launch("Level_Test");
+    Frames(1);
+  }
+  /// The icons of the sparks bar, without those a rebuild has just removed.
+  std::vector<engine::SceneObject*> Icons() {
+    std::vector<engine::SceneObject*> icons;
+    if (engine::SceneObject* bar = Object("UI/info/sparks"))
+      for (const auto& child : bar->Children())
+        if (!child->IsPendingDestroy()) icons.push_back(child.get());
+    return icons;
+  }
+  /// Makes the scene hold exactly `count` active sparks, adding copies of the spark template.
+  void SetSparkCount(int count) {
+    std::vector<engine::SceneObject*> sparks = engine::FindAllWithTag("Spark");
+    for (size_t i = static_cast<size_t>(count); i < sparks.size(); ++i) sparks[i]->SetActive(false);
+    for (int i = static_cast<int>(sparks.size()); i < count; ++i)
+      engine::Instantiate(engine::TemplateRef{"elements/spark"}, engine::Vec3(30.0f + i, 5), 0);
+  }
+};
+
+TEST_F(FinishMenu, TimerAndSummaryTexts) {
+  struct Case {
+    float time;
+    std::optional<std::string> level_name;
+    int saved_sparks;
+    int level_sparks;
+    const char* timer;
+  };
+  const Case cases[] = {
+      {0, "1", 0, 0, "0.000"},
+      {5.5f, "2", 7, 1, "5.500"},
+      {60, "3", 10, 2, "1:0.000"},
+      {65.5f, "3", 25, 4, "1:5.500"},  // seconds are not padded to two digits
+      {125, "9", 3, 11, "2:5.000"},
+      {600, "1", 0, 0, "10:0.000"},
+      {1.0625f, "1", 0, 0, "1.062"},  // 1062.5 ms: the tie goes to the even neighbour
+      {1.1875f, "1", 0, 0, "1.188"},  // 1187.5 ms
+      {2.0004f, "1", 0, 0, "2.000"},
+      {59.9996f, "1", 0, 0, "60.000"},  // rounded after the minutes are split off
+      {119.9996f, "1", 0, 0, "1:60.000"},
+      {12.25f, std::nullopt, 4, 0, "12.250"},  // no level name: nothing printed for it
+  };
+  auto* label = sparkroll::UICache::instance->win_timer->GetComponent<engine::Text>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_EQ(GameManager::GetTimerStringByFloatTime(c.time), c.timer);
+    GameManager& game = Game();
+    game.level_time = c.time;
+    game.current_level_name = c.level_name;
+    game.sparksLevel = c.level_sparks;
+    sparkroll::SaveSystem::dataSave.sparks = c.saved_sparks;
+    sparkroll::UICache::instance->win_timer->SetActive(false);
+    game.UpdateTimerSparksText(false);
+    EXPECT_TRUE(sparkroll::UICache::instance->win_timer->ActiveSelf()) << "the summary shows itself";
+    EXPECT_EQ(label->text, "Level " + c.level_name.value_or("") +
+                               "\r\nSparks: " + std::to_string(c.saved_sparks) + "(+" +
+                               std::to_string(c.level_sparks) + ")\r\nTime: " + c.timer);
+  }
+  Game().UpdateTimerSparksText(true);
+  EXPECT_EQ(label->text, "");
+  EXPECT_TRUE(sparkroll::UICache::instance->win_timer->ActiveSelf());
+}
+
+TEST_F(FinishMenu, TheSparksBarGivesEachSparkATenthOfTheBarAndLightsOneIconPerSparkCollected) {
+  struct Case {
+    int sparks;
+    float step;
+    int collected;
+  };
+  const Case cases[] = {{1, 0.08f, 0}, {11, 0.08f, 3}, {18, 0.05f, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sparks);
+    SetSparkCount(c.sparks);
+    Game().sparksLevel = c.collected;
+    Game().SparksUIUpdateHard();
+    EXPECT_EQ(Game().totalSparksOnLevel, c.sparks);
+    const std::vector<engine::SceneObject*> icons = Icons();
+    ASSERT_EQ(icons.size(), static_cast<size_t>(c.sparks));
+    for (size_t i = 0; i < icons.size(); ++i) {
+      const auto* rect = icons[i]->GetComponent<engine::RectTransform>();
+      ASSERT_NE(rect, nullptr);
+      EXPECT_NEAR(rect->anchor_min.x, c.step * static_cast<float>(i), 1e-6f) << i;
+      EXPECT_NEAR(rect->anchor_max.x, c.step * static_cast<float>(i) + 0.1f, 1e-6f) << i;
+      EXPECT_EQ(rect->anchor_min.y, 0.0f);
+      EXPECT_EQ(rect->anchor_max.y, 1.0f);
+      EXPECT_EQ(rect->offset_min, engine::Vec2(0, 0));
+      EXPECT_EQ(rect->offset_max, engine::Vec2(0, 0));
+      const float alpha = icons[i]->GetComponent<engine::Image>()->color.a;
+      EXPECT_EQ(alpha, static_cast<int>(i) < c.collected ? 0.95f : 0.2f) << i;
+    }
+  }
+  // The last icon always ends inside the bar: 0.9 at 11 sparks, 0.95 at 18.
+  EXPECT_NEAR(Icons().back()->GetComponent<engine::RectTransform>()->anchor_max.x, 0.95f, 1e-6f);
+}
+
+TEST_F(FinishMenu, StarsFollowTheShareOfTheLevelsSparks) {
+  struct Case {
+    int total;
+    int collected;
+    int stars;
+  };
+  const Case cases[] = {{10, 0, 1}, {10, 4, 1}, {10, 5, 2}, {10, 9, 2}, {10, 10, 3}, {10, 11, 2},
+                        {3, 0, 1},  {3, 1, 2},  {3, 2, 2},  {1, 0, 2},  {0, 0, 3}};
+  for (const Case& c : cases) {
+    Game().totalSparksOnLevel = c.total;
+    Game().sparksLevel = c.collected;
+    EXPECT_EQ(Game().GetCirrentLevelStars(), c.stars) << c.collected << " of " << c.total;
+  }
+}
+
+}  // namespace
