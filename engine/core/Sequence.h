@@ -52,12 +52,14 @@ class Sequence {
   std::coroutine_handle<promise_type> handle_;
 };
 
-/// Waits `seconds` of scaled game time.
+/// Waits `seconds` of scaled game time, counted from when the previous wait was due rather than from
+/// the frame that noticed it, so a chain of waits keeps its total instead of losing up to a frame each.
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
-    h.promise().wait_left = seconds;
+    // After a resume wait_left is 0 or the overshoot of the wait just ended (negative).
+    h.promise().wait_left += seconds;
   }
   void await_resume() const noexcept {}
 };

@@ -8,7 +8,9 @@ namespace sparkroll {
 
 class Jumper : public engine::Component {
  public:
-  enum Height { NormalJump = 0, Platrorm6 = 1, Platrorm8 = 2, Platrorm10 = 3 };
+  // A fixed underlying type makes any stored integer a valid value; those outside the table bounce like
+  // `NormalJump`.
+  enum Height : int { NormalJump = 0, Platrorm6 = 1, Platrorm8 = 2, Platrorm10 = 3 };
 
   Height height = NormalJump;
 

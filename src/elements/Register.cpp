@@ -1,14 +1,79 @@
 #include "src/elements/Register.h"
 
 #include "engine/content/Registry.h"
+#include "engine/fx/Tint.h"
+#include "src/elements/AddJump.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/DeadZone.h"
+#include "src/elements/Flower_01.h"
+#include "src/elements/GlowWorm.h"
+#include "src/elements/HideWhenPlayerNear.h"
+#include "src/elements/Jumper.h"
+#include "src/elements/RotateLocal.h"
+#include "src/elements/Shower.h"
+#include "src/elements/SkipOnAnyInput.h"
 #include "src/elements/Spark.h"
+#include "src/elements/SpritePair.h"
+#include "src/elements/TiledSprite.h"
 #include "src/elements/WinZone.h"
+#include "src/elements/WindUp.h"
+#include "src/game/Waypoint.h"
 
 namespace sparkroll {
 
 void RegisterLevelElements(engine::Registry& registry) {
+  registry.Add<AddJump>("AddJump");
+  registry.Add<Jumper>("Jumper").Field("height", &Jumper::height);
+  registry.Add<WindUp>("WindUp")
+      .Field("force", &WindUp::force)
+      .Field("max_magnitude", &WindUp::max_magnitude)
+      .Field("player_rb", &WindUp::player_rb);
+  registry.Add<RotateLocal>("RotateLocal").Field("speed", &RotateLocal::speed);
+  registry.Add<Flower_01>("Flower_01")
+      .Field("hideTime", &Flower_01::hideTime)
+      .Field("hideTimeLeft", &Flower_01::hideTimeLeft)
+      .Field("hidden", &Flower_01::hidden)
+      .Field("anim", &Flower_01::anim)
+      .Field("ps_elumination", &Flower_01::ps_elumination)
+      .Operation("OnEluminate", &Flower_01::OnEluminate);
+  registry.Add<GlowWorm>("GlowWorm")
+      .Field("flyTime", &GlowWorm::flyTime)
+      .Field("flyTimeLeft", &GlowWorm::flyTimeLeft)
+      .Field("flyGravityScale", &GlowWorm::flyGravityScale)
+      .Field("rb", &GlowWorm::rb)
+      .Field("hide", &GlowWorm::hide);
+  registry.Add<HideWhenPlayerNear>("HideWhenPlayerNear")
+      .Field("distance", &HideWhenPlayerNear::distance)
+      .Field("target", &HideWhenPlayerNear::target)
+      .Field("player", &HideWhenPlayerNear::player)
+      .Field("color", &HideWhenPlayerNear::color);
+  registry.Add<Shower>("Shower")
+      .Field("destroyAfterShow", &Shower::destroyAfterShow)
+      .Field("collides", &Shower::collides)
+      .Field("collidesTarget", &Shower::collidesTarget)
+      .Field("showDelay", &Shower::showDelay)
+      .Field("ps", &Shower::ps)
+      .Field("psSelf", &Shower::psSelf)
+      .Field("hideList", &Shower::hideList)
+      .Field("showList", &Shower::showList)
+      .Operation("HideAllObjects", &Shower::HideAllObjects);
+  registry.Add<TiledSprite>("TiledSprite")
+      .Field("sprite", &TiledSprite::sprite)
+      .Field("color", &TiledSprite::color)
+      .Field("size", &TiledSprite::size)
+      .Field("offset", &TiledSprite::offset)
+      .Field("tile", &TiledSprite::tile)
+      .Field("sorting_layer", &TiledSprite::sorting_layer)
+      .Field("sorting_order", &TiledSprite::sorting_order);
+  // Animators and the cutscene player fade a tiled zone like any sprite.
+  engine::RegisterTint("TiledSprite", {[](engine::Component& c) -> engine::Color& { return static_cast<TiledSprite&>(c).color; }});
+  registry.Add<SpritePair>("SpritePair")
+      .Field("first", &SpritePair::first)
+      .Field("second", &SpritePair::second)
+      .Operation("UseFirst", &SpritePair::UseFirst)
+      .Operation("UseSecond", &SpritePair::UseSecond);
+  registry.Add<SkipOnAnyInput>("SkipOnAnyInput").Field("timeline", &SkipOnAnyInput::timeline);
+  registry.Add<Waypoint>("Waypoint").Field("order", &Waypoint::order).Field("jump", &Waypoint::jump);
   registry.Add<Spark>("Spark").Field("sparks", &Spark::sparks).Field("ps", &Spark::ps);
   registry.Add<CheckPoint>("CheckPoint")
       .Field("activated", &CheckPoint::activated)

@@ -276,4 +276,30 @@ TEST_F(LifecycleTest, TimedSequencesWaitOnScaledTimeAndEndWithTheirComponent) {
   EXPECT_EQ(s.at.size(), 1u) << "deactivation ends the sequence";
 }
 
+TEST_F(LifecycleTest, ChainedWaitsKeepTheirTotalOnFramesThatDoNotDivideThem) {
+  struct Chain : Component {
+    std::vector<double> at;
+    Sequence Run() {
+      for (int i = 0; i < 6; ++i) {
+        co_await WaitSeconds{i % 2 ? 0.175f : 0.35f};
+        at.push_back(Time::Elapsed());
+      }
+    }
+    void OnFirstFrame() override { StartSequence(Run()); }
+  };
+  Start(R"({"objects": [{"name": "c"}]})");
+  rt().GetRegistry().Add<Chain>("Chain");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  auto& c = Find("c")->AddComponent<Chain>();
+  Frames(1, Time::kFixedStep);
+  const double start = Time::Elapsed();  // the sequence started in that frame; its first wait counts from here
+  Frames(100, Time::kFixedStep);
+  ASSERT_EQ(c.at.size(), 6u);
+  for (size_t i = 0; i < c.at.size(); ++i) {
+    const double due = 0.525 * static_cast<double>(i / 2) + (i % 2 ? 0.525 : 0.35);
+    EXPECT_GE(c.at[i] - start, due - 1e-4) << "wait " << i;
+    EXPECT_LT(c.at[i] - start, due + Time::kFixedStep) << "wait " << i << " late by a frame or more";
+  }
+}
+
 }  // namespace
