@@ -95,6 +95,8 @@ void Autopilot::OnFrame() {
 void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
   const engine::Vec3 at = ball.Position();
   float target_x = at.x;
+  if (death_plan_ == DeathPlan::kPending && GameManager::instance && GameManager::instance->checkPoint.SqrLength() >= 1e-10f)
+    seek_death_ = true;
   if (seek_death_) {
     // The nearest kill zone in the direction of travel (or any, when none lies ahead).
     float best = INFINITY;
@@ -116,7 +118,14 @@ void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
     }
   }
   const float dx = target_x - at.x;
-  const float wanted = std::clamp(dx * kDistanceGain, -cruise_speed, cruise_speed);
+  // Keep cruising through a waypoint when the route goes on the same way; slow down into one where
+  // it turns back or ends.
+  bool turns = true;
+  if (!seek_death_ && next_ + 1 < route_.size() && route_[next_ + 1]) {
+    const float after = route_[next_ + 1]->Owner().Position().x - target_x;
+    turns = (after > 0) != (dx > 0);
+  }
+  const float wanted = turns ? std::clamp(dx * kDistanceGain, -cruise_speed, cruise_speed) : (dx > 0 ? cruise_speed : -cruise_speed);
   axis_ = std::clamp((wanted - body.Velocity().x) * kSpeedGain, -1.0f, 1.0f);
   since_progress_ += engine::Time::Delta();
   if (since_progress_ > stuck_seconds && !reported_stuck_) {
@@ -128,6 +137,7 @@ void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
 
 void Autopilot::AnswerFinishMenu() {
   // A death with a checkpoint: continue, paying sparks when there are enough, else with a video.
+  if (engine::Find("UI/finish_menu/win_text")) return;  // won: the level is done
   menu_wait_ += engine::Time::UnscaledDelta();
   if (menu_wait_ < kMenuDelay) return;
   menu_wait_ = 0;
@@ -139,6 +149,7 @@ void Autopilot::AnswerFinishMenu() {
   } else if (Pressable("UI/finish_menu/last_check_point")) {
     engine::QueueUiClick(rt, "UI/finish_menu/last_check_point", "autopilot");
     seek_death_ = false;
+    if (death_plan_ == DeathPlan::kPending) death_plan_ = DeathPlan::kDone;
   }
 }
 

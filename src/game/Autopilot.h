@@ -25,8 +25,11 @@ class Autopilot : public engine::Component {
   float cruise_speed = 8.5f;     // under the ball's steering cap, so steering stays in control
   float stuck_seconds = 12;      // no waypoint reached for this long: reported once on the log
 
-  /// Leaves the route for the nearest kill zone ahead and rolls into it (death-and-continue runs).
+  /// Leaves the route for the nearest kill zone and rolls into it (death-and-continue runs).
   void DieAtNextKillZone() { seek_death_ = true; }
+  /// Once in this process, as soon as a checkpoint is reached: die at the nearest kill zone, then
+  /// continue from the checkpoint. The plan outlives the level reload that the continue makes.
+  void DieOnceAfterCheckpoint() { death_plan_ = DeathPlan::kPending; }
   /// The index of the waypoint steered to; the route's size once the route is done.
   int Next() const { return static_cast<int>(next_); }
   bool Active() const { return active_; }
@@ -40,6 +43,9 @@ class Autopilot : public engine::Component {
   void Steer(engine::SceneObject& ball, engine::Rigidbody2D& body);
   void AnswerFinishMenu();
   size_t NearestWaypoint(float x, float y) const;
+
+  enum class DeathPlan { kNone, kPending, kDone };
+  static inline DeathPlan death_plan_ = DeathPlan::kNone;
 
   bool active_ = false;
   bool seek_death_ = false;

@@ -94,7 +94,8 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Field("arrive_distance", &Autopilot::arrive_distance)
       .Field("cruise_speed", &Autopilot::cruise_speed)
       .Field("stuck_seconds", &Autopilot::stuck_seconds)
-      .Operation("DieAtNextKillZone", &Autopilot::DieAtNextKillZone);
+      .Operation("DieAtNextKillZone", &Autopilot::DieAtNextKillZone)
+      .Operation("DieOnceAfterCheckpoint", &Autopilot::DieOnceAfterCheckpoint);
 }
 
 }  // namespace sparkroll
