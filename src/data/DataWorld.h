@@ -1,4 +1,5 @@
-// One world of the catalog: its id (not its list position), display name and levels in play order.
+// One world of the catalog: its id (not its list position), display name, picture and levels in play
+// order.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "src/data/DataLevel.h"
 
 namespace sparkroll {
@@ -17,11 +19,14 @@ struct DataWorld {
   int32_t id = 0;
   /// Display name.
   std::string name;
+  /// The world's picture for the worlds menu; null when the resources hold no sprite at ImagePath(),
+  /// and when the catalog is built with no runtime running (tools and unit tests have no resources).
+  engine::SpriteRef image;
   /// The world's levels in play order.
   std::vector<DataLevel> levels;
 
-  /// An inactive world with no levels.
-  DataWorld(std::string _name, int32_t _id) : id(_id), name(std::move(_name)) {}
+  /// An inactive world with no levels; loads `image` from the current runtime's resources.
+  DataWorld(std::string _name, int32_t _id);
 
   /// Numbers the level after those already held ("1", "2", ...), ties it to this world and appends it.
   void AddLevel(DataLevel level) {

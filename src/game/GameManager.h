@@ -149,6 +149,14 @@ class GameManager : public engine::Component {
   /// Offers the level after the last won one on the next button, or the invitation text.
   void SetActiveNextLevelButton(bool is_active);
 
+  /// Hides the main and world panels, shows the level panel and fills it for world `worldId`.
+  void showLevelsMenu(int32_t worldId);
+  /// Rebuilds the world list from the catalog and the finished levels; after the panel is shown.
+  void FillWorldsMenu();
+  /// Rebuilds the level list of world `worldId` (the first world when the id is unknown), led by a
+  /// back item that reloads the menu; after the panel is shown.
+  void FillLevelsMenu(int32_t worldId);
+
  private:
   friend void RegisterGameFlow(engine::Registry& registry);
 

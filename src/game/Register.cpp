@@ -72,6 +72,9 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("SparksUIUpdateHard", &GM::SparksUIUpdateHard)
       .Operation("SparksUIUpdate", &GM::SparksUIUpdate)
       .Operation("SetActiveNextLevelButton", &GM::SetActiveNextLevelButton)
+      .Operation("showLevelsMenu", &GM::showLevelsMenu)
+      .Operation("FillWorldsMenu", &GM::FillWorldsMenu)
+      .Operation("FillLevelsMenu", &GM::FillLevelsMenu)
       // Private operations: the "PlayerDie" and "Win" messages, and the steps scenes may bind.
       .Operation("PlayerDie", &GM::PlayerDie)
       .Operation("LoadLastCheckPoint", &GM::LoadLastCheckPoint)

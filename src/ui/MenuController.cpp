@@ -25,6 +25,11 @@ void MenuController::showWorldsMenu() {
   GameManager& manager = *GameManager::instance;
   if (manager.m_main) manager.m_main->SetActive(false);
   if (manager.m_worlds) manager.m_worlds->SetActive(true);
+  manager.FillWorldsMenu();
+}
+
+void MenuController::showLevelsMenu(int32_t worldId) {
+  if (GameManager::instance) GameManager::instance->showLevelsMenu(worldId);
 }
 
 void MenuController::Exit() {

@@ -1,9 +1,12 @@
 #include "src/ui/Register.h"
 
 #include "engine/content/Registry.h"
+#include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/UIActions.h"
 #include "src/ui/UICache.h"
+#include "src/ui/VersionCurrent.h"
+#include "src/ui/_DevPromoHelper.h"
 
 namespace sparkroll {
 
@@ -25,7 +28,11 @@ void RegisterGameUi(engine::Registry& registry) {
       .Operation("AddSparks", &UIActions::AddSparks)
       .Operation("SparksTotalReset", &UIActions::SparksTotalReset)
       .Operation("ResetAllData", &UIActions::ResetAllData)
-      .Operation("LoadSceneByName", &UIActions::LoadSceneByName);
+      .Operation("LoadSceneByName", &UIActions::LoadSceneByName)
+      .Operation("showLevelsMenu", &UIActions::showLevelsMenu)
+      .Operation("SecretSceneClick", &UIActions::SecretSceneClick)
+      .Operation("OpenAllLevels", &UIActions::OpenAllLevels)
+      .Operation("DevLoadInfo", &UIActions::DevLoadInfo);
 
   using MC = MenuController;
   registry.Add<MC>("MenuController")
@@ -33,12 +40,20 @@ void RegisterGameUi(engine::Registry& registry) {
       .Operation("LoadLevel", static_cast<void (MC::*)(std::string)>(&MC::LoadLevel))
       .Operation("LoadLevel", static_cast<void (MC::*)(int32_t)>(&MC::LoadLevel))
       .Operation("showWorldsMenu", &MC::showWorldsMenu)
+      .Operation("showLevelsMenu", &MC::showLevelsMenu)
       .Operation("Exit", &MC::Exit)
       .Operation("OpenUpvote", &MC::OpenUpvote)
       .Operation("OpenDiscardApp", &MC::OpenDiscardApp)
       .Operation("OpenTelegram", &MC::OpenTelegram)
       .Operation("OpenYoutube", &MC::OpenYoutube)
       .Operation("OpenTwitter", &MC::OpenTwitter);
+
+  registry.Add<GridLayoutGroupAutoSize>("GridLayoutGroupAutoSize")
+      .Field("width_percent", &GridLayoutGroupAutoSize::width_percent)
+      .Field("height_percent", &GridLayoutGroupAutoSize::height_percent)
+      .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
+  registry.Add<VersionCurrent>("VersionCurrent");
+  registry.Add<_DevPromoHelper>("_DevPromoHelper").Field("rotate_speed", &_DevPromoHelper::rotate_speed);
 }
 
 }  // namespace sparkroll

@@ -1,4 +1,5 @@
-// Registers the UI components of the game (UICache, UIActions, MenuController).
+// Registers the UI components of the game (UICache, UIActions, MenuController, GridLayoutGroupAutoSize,
+// VersionCurrent, _DevPromoHelper).
 #pragma once
 
 namespace engine {

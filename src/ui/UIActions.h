@@ -1,15 +1,23 @@
 // Small actions that scene authors bind to buttons: the checkpoint purchase dialog, the continue paid
-// with sparks or with a rewarded video, and the spark and reset actions on the save. Any scene may
-// hold instances; each keeps its own fields. The developer-screen gesture comes with the
-// developer-screen work.
+// with sparks or with a rewarded video, the spark and reset actions on the save, the level menu, and
+// the developer screen's tools (its hidden press gesture, opening every level, the diagnostic text).
+// Any scene may hold instances; each keeps its own fields.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace sparkroll {
+
+/// A notification channel as the developer screen lists it.
+struct DevChannel {
+  std::string id;
+  std::string name;
+};
 
 class UIActions : public engine::Component {
  public:
@@ -32,9 +40,28 @@ class UIActions : public engine::Component {
   void ResetAllData();
   /// Loads the scene `name`, with no other step.
   void LoadSceneByName(std::string name);
+  /// GameManager's showLevelsMenu for world `world`.
+  void showLevelsMenu(int32_t world);
+
+  /// One press of the developer-screen gesture: loads "Dev" once the counter passes `timerTarget`,
+  /// that is on the 11th press in quick succession.
+  void SecretSceneClick();
+  /// Records every catalog level as finished with 0 stars (earlier stars are dropped) and saves.
+  void OpenAllLevels();
+  /// Fills the developer screen's field "info" and label "log_text" with the diagnostic text.
+  void DevLoadInfo();
+
+  /// The info text of the developer screen: sparks, token, then the channels under a heading when
+  /// there are any. Pure, so the exact text can be checked without a screen.
+  static std::string DevInfoText(int32_t sparks, const std::optional<std::string>& token,
+                                 const std::vector<DevChannel>& channels);
 
   /// Lets the tap counter fall back by the physics step; stands while time is stopped.
   void OnPhysicsTick() override;
+
+ private:
+  /// The value the tap counter must exceed.
+  float timerTarget = 10;
 };
 
 }  // namespace sparkroll

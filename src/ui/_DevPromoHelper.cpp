@@ -1,0 +1,13 @@
+#include "src/ui/_DevPromoHelper.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace sparkroll {
+
+void _DevPromoHelper::OnFrame() {
+  engine::SceneObject& object = Owner();
+  object.SetLocalRotation(object.LocalRotation() - 10 * rotate_speed * engine::Time::Delta());
+}
+
+}  // namespace sparkroll
