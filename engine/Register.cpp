@@ -4,6 +4,7 @@
 #include "engine/fx/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/render/Register.h"
+#include "engine/services/Register.h"
 #include "engine/ui/Register.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterEngineComponents(Registry& registry) {
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   RegisterFxComponents(registry);
+  RegisterServiceComponents(registry);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "src/game/Register.h"
 #include "src/player/Register.h"
 #include "src/services/Register.h"
+#include "src/services/RegisterOutside.h"
 #include "src/ui/Register.h"
 
 namespace sparkroll {
@@ -14,6 +15,7 @@ namespace sparkroll {
 void RegisterGameComponents(engine::Runtime& runtime) {
   engine::Registry& registry = runtime.GetRegistry();
   RegisterServiceComponents(registry);
+  RegisterOutsideServices(registry);
   RegisterPlayerComponents(registry);
   RegisterGameData(registry);
   RegisterGameFlow(registry);

@@ -44,10 +44,26 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write a PNG of the last frame\n"
     "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
 
+// The first of: $SPARKROLL_ASSETS; the assets of the install tree the binary runs from (found relative to
+// the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still finds its
+// own); the source tree, for a binary run from its build directory; the configured install location,
+// for a binary copied out of its tree; "assets" in the working directory.
 std::string DefaultAssetsDirectory() {
+  namespace fs = std::filesystem;
   if (const char* env = std::getenv("SPARKROLL_ASSETS"); env && *env) return env;
+  std::error_code ec;
+#ifdef SPARKROLL_ASSETS_FROM_BINDIR
+  // A tree counts as installed only when it holds a build list, so a stray empty folder is no match.
+  if (const fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
+    const fs::path installed = (exe.parent_path() / SPARKROLL_ASSETS_FROM_BINDIR).lexically_normal();
+    if (fs::is_regular_file(installed / "scenes/build.json", ec)) return installed.string();
+  }
+#endif
 #ifdef SPARKROLL_SOURCE_ASSETS
-  if (std::filesystem::is_directory(SPARKROLL_SOURCE_ASSETS)) return SPARKROLL_SOURCE_ASSETS;
+  if (fs::is_directory(SPARKROLL_SOURCE_ASSETS, ec)) return SPARKROLL_SOURCE_ASSETS;
+#endif
+#ifdef SPARKROLL_INSTALLED_ASSETS
+  if (fs::is_directory(SPARKROLL_INSTALLED_ASSETS, ec)) return SPARKROLL_INSTALLED_ASSETS;
 #endif
   return "assets";
 }

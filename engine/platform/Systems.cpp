@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrontEnd.h"
+#include "engine/services/LocalServices.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void InstallSystems(Application& app) {
   app.GetRuntime().AddSystem(std::make_unique<UiSystem>(app.GetRuntime()));
   InstallUiScriptVerbs(app.Script(), app.GetRuntime());
   app.GetRuntime().AddSystem(std::make_unique<AudioSystem>(app.Options().headless));
+  InstallLocalServices(app);
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/PushService.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -28,6 +30,7 @@
 #include "src/game/Loader.h"
 #include "src/game/SingleInstance.h"
 #include "src/player/PlayerMovement.h"
+#include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
 #include "src/ui/MenuController.h"
@@ -38,8 +41,6 @@ namespace {
 
 using engine::MobileAnalytics;
 
-// The ads manager's placement for continuing from the last checkpoint.
-constexpr std::string_view kContinuePlacement = "ReplayFromLastPoint";
 // Ray that finds a collected capacity pickup again: from below its stored position, straight up.
 constexpr float kPickupRayStartBelow = 2;
 constexpr float kPickupRayLength = 3;
@@ -95,6 +96,9 @@ void GameManager::OnCreate() {
 void GameManager::OnDestroy() {
   if (scene_loaded_handle_ != 0 && engine::Runtime::HasCurrent())
     engine::SceneManager::SceneLoaded().Disconnect(scene_loaded_handle_);
+  // Objects go before the runtime's services, so the service is still there.
+  if (push_) push_->TokenReceived().Disconnect(token_handle_);
+  push_ = nullptr;
 }
 
 void GameManager::InitGame() {
@@ -107,6 +111,17 @@ void GameManager::InitGame() {
 
 void GameManager::OnFirstFrame() {
   engine::Random::InitState(static_cast<int32_t>(static_cast<uint32_t>(engine::Clock::LocalTicks())));
+  push_ = engine::FindService<engine::PushService>();
+  if (push_) {
+    token_handle_ = push_->TokenReceived().Connect(
+        [this](engine::PushService& sender, const engine::PushTokenEvent& token) {
+          OnTokenReceived(sender, token);
+        });
+  }
+}
+
+void GameManager::OnTokenReceived(engine::PushService&, const engine::PushTokenEvent& token) {
+  SaveSystem::dataSave.tokenFirebase = token.token;
 }
 
 // --- Scene preparation ------------------------------------------------------------------------------
@@ -351,15 +366,23 @@ void GameManager::LoadLevelCheckPointUsingSparks() {
 }
 
 void GameManager::AdsApproved(std::string placementId) {
-  if (placementId != kContinuePlacement) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
   SaveSystem::dataSave.sparks += kVideoReward;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
-  if (placementId != kContinuePlacement) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::LoadLastCheckPoint() {
+  if (PlayerMovement* ball = Ball()) {
+    cp_jumps_left = ball->jumps_left;
+    cp_jumps_max = ball->jumps_max;
+  }
+  if (AdsManager::instance) AdsManager::instance->ShowAds(AdsManager::REPLAY_FROM_LAST_POINT);
 }
 
 void GameManager::RemoveObjectsAfterCheckPointLoad() {

@@ -25,9 +25,11 @@
 
 namespace engine {
 class Button;
+class PushService;
 class Registry;
 class SceneObject;
 class Text;
+struct PushTokenEvent;
 struct SceneInfo;
 }  // namespace engine
 
@@ -104,11 +106,11 @@ class GameManager : public engine::Component {
 
   /// Single-instance rule, then the start-up work (save, login, scene-loaded subscription).
   void OnCreate() override;
-  /// Seeds the shared random generator from the local date and time.
+  /// Seeds the shared random generator from the local date and time; subscribes to push tokens.
   void OnFirstFrame() override;
   /// The level timer: runs while the ball of a level scene exists and is not paused.
   void OnFrame() override;
-  /// Drops the scene-loaded subscription, so no notification reaches a destroyed manager.
+  /// Drops the scene-loaded and push-token subscriptions, so nothing reaches a destroyed manager.
   void OnDestroy() override;
 
   /// A spark was collected: adds to the level count and relights the sparks bar. Saves nothing.
@@ -117,6 +119,9 @@ class GameManager : public engine::Component {
   void SetCheckPoint(engine::SceneObject* check_point);
   /// Continue paid with sparks (when the total allows), reloading the current level at the checkpoint.
   void LoadLevelCheckPointUsingSparks();
+  /// A push token: kept in the live save record only; the file holds it after the next save. Main
+  /// thread (the push service queues its events for the frame).
+  void OnTokenReceived(engine::PushService& sender, const engine::PushTokenEvent& token);
   /// The ads manager's report of an advert watched to the end.
   void AdsApproved(std::string placementId);
   /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service).
@@ -163,6 +168,8 @@ class GameManager : public engine::Component {
 
   void UpdateCheckPointButton();
   void PlayerDie();
+  /// Captures the ball's jump counts, then asks for the rewarded video; nothing in the game calls it.
+  void LoadLastCheckPoint();
   void RemoveObjectsAfterCheckPointLoad();
   void ResetCheckPointData();
   void OnNewLevelResets();
@@ -178,6 +185,8 @@ class GameManager : public engine::Component {
   MenuController* Menu() const;
 
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
+  engine::PushService* push_ = nullptr;  // subscribed to for tokens; absent without the service
+  engine::Signal<engine::PushService&, const engine::PushTokenEvent&>::Handle token_handle_ = 0;
 };
 
 }  // namespace sparkroll

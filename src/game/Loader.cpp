@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "src/data/DataManager.h"
 #include "src/game/GameManager.h"
+#include "src/services/AdsManager.h"
+#include "src/services/NotificationManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/UICache.h"
 
@@ -25,9 +27,12 @@ void CreateIfMissing(bool present, const engine::TemplateRef& from, const char* 
 
 void Loader::OnCreate() {
   CreateIfMissing(static_cast<bool>(GameManager::instance), gameManager, "GameManager");
+  CreateIfMissing(static_cast<bool>(AdsManager::instance), adsManager, "AdsManager");
   CreateIfMissing(static_cast<bool>(SoundManager::instance), soundManager, "SoundManager");
   CreateIfMissing(static_cast<bool>(DataManager::instance), dataManager, "DataManager");
   CreateIfMissing(static_cast<bool>(UICache::instance), uICache, "UICache");
+  CreateIfMissing(static_cast<bool>(NotificationManager::instance), notificationManager,
+                  "NotificationManager");
 }
 
 }  // namespace sparkroll

@@ -2,9 +2,6 @@
 // object named "Loader"): its creation hook creates each manager that has no live instance yet, in a
 // fixed order, from its template, and names the new object after the manager's class. The level
 // preparation also reads the ball and spark-icon templates from here.
-//
-// AdsManager and NotificationManager come with the services; until their classes exist the
-// `adsManager` and `notificationManager` templates are carried but not instantiated.
 #pragma once
 
 #include "engine/content/TemplateRef.h"

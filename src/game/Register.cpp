@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "src/game/Autopilot.h"
 #include "src/game/GameFieldCodecs.h"
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"
@@ -73,6 +74,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("SetActiveNextLevelButton", &GM::SetActiveNextLevelButton)
       // Private operations: the "PlayerDie" and "Win" messages, and the steps scenes may bind.
       .Operation("PlayerDie", &GM::PlayerDie)
+      .Operation("LoadLastCheckPoint", &GM::LoadLastCheckPoint)
       .Operation("Win", &GM::Win)
       .Operation("UnPause", &GM::UnPause)
       .Operation("Replay", &GM::Replay)
@@ -86,6 +88,14 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("RemoveObjectsAfterCheckPointLoad", &GM::RemoveObjectsAfterCheckPointLoad)
       .Operation("ResetCheckPointData", &GM::ResetCheckPointData)
       .Operation("OnNewLevelResets", &GM::OnNewLevelResets);
+
+  registry.Add<Autopilot>("Autopilot")
+      .Field("always_on", &Autopilot::always_on)
+      .Field("arrive_distance", &Autopilot::arrive_distance)
+      .Field("cruise_speed", &Autopilot::cruise_speed)
+      .Field("stuck_seconds", &Autopilot::stuck_seconds)
+      .Operation("DieAtNextKillZone", &Autopilot::DieAtNextKillZone)
+      .Operation("DieOnceAfterCheckpoint", &Autopilot::DieOnceAfterCheckpoint);
 }
 
 }  // namespace sparkroll

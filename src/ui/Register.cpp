@@ -21,6 +21,7 @@ void RegisterGameUi(engine::Registry& registry) {
       .Operation("OpenPayCheckPoint", &UIActions::OpenPayCheckPoint)
       .Operation("ClosePayCheckPoint", &UIActions::ClosePayCheckPoint)
       .Operation("CheckPointPaySparks", &UIActions::CheckPointPaySparks)
+      .Operation("CheckPointPayAdvert", &UIActions::CheckPointPayAdvert)
       .Operation("AddSparks", &UIActions::AddSparks)
       .Operation("SparksTotalReset", &UIActions::SparksTotalReset)
       .Operation("ResetAllData", &UIActions::ResetAllData)

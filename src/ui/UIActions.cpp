@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "src/services/AdsManager.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {
@@ -26,6 +27,10 @@ void UIActions::ClosePayCheckPoint() {
 
 void UIActions::CheckPointPaySparks() {
   if (GameManager::instance) GameManager::instance->LoadLevelCheckPointUsingSparks();
+}
+
+void UIActions::CheckPointPayAdvert() {
+  if (AdsManager::instance) AdsManager::instance->ShowAds(AdsManager::REPLAY_FROM_LAST_POINT);
 }
 
 void UIActions::AddSparks(int32_t sparks) {

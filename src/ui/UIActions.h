@@ -1,6 +1,6 @@
 // Small actions that scene authors bind to buttons: the checkpoint purchase dialog, the continue paid
-// with sparks, and the spark and reset actions on the save. Any scene may hold instances; each keeps
-// its own fields. The advert continue and the developer-screen gesture come with the services and
+// with sparks or with a rewarded video, and the spark and reset actions on the save. Any scene may
+// hold instances; each keeps its own fields. The developer-screen gesture comes with the
 // developer-screen work.
 #pragma once
 
@@ -22,6 +22,8 @@ class UIActions : public engine::Component {
   void ClosePayCheckPoint();
   /// Continue from the checkpoint paying 2 sparks.
   void CheckPointPaySparks();
+  /// Continue from the checkpoint after a rewarded video; the ads manager reports to GameManager.
+  void CheckPointPayAdvert();
   /// Adds `sparks` (may be negative) to the saved total and writes the save at once.
   void AddSparks(int32_t sparks);
   /// Sets the saved total to `sparks` and writes the save at once.

@@ -73,6 +73,7 @@ void FlowScenario::Launch(const std::string& scene) {
   fs::create_directories(DataDir());
   runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{assets_.Str(), DataDir()});
   sparkroll::RegisterGameComponents(*runtime_);
+  InstallServices(*runtime_);
   ASSERT_TRUE(runtime_->LoadSceneNow(scene)) << scene;
 }
 

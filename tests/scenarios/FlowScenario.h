@@ -36,6 +36,9 @@ class FlowScenario : public ::testing::Test {
   /// Starts the game in `scene` as a new process would: a fresh save record in memory, the same data
   /// directory as any earlier launch of this test.
   void Launch(const std::string& scene);
+  /// Adds outside services (ads, notifications, push) to a new runtime, before its first scene; none
+  /// by default, as in a run without them.
+  virtual void InstallServices(engine::Runtime& runtime) { (void)runtime; }
   /// Runs `count` frames of 1/60 s.
   void Frames(int count);
 

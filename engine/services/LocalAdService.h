@@ -1,0 +1,57 @@
+// The ad service of desktop and headless builds: instead of a video it shows the ad card template
+// (a countdown and a skip control) over everything, as a persistent object so that it outlives a
+// scene load. One ad at a time; while one shows, no placement is ready. Initialisation completes
+// on the frame after Initialize, as a network's would in the background.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/content/TemplateRef.h"
+#include "engine/core/Object.h"
+#include "engine/services/AdService.h"
+
+namespace engine {
+
+class SceneObject;
+struct ScriptLine;
+
+class LocalAdService final : public AdService {
+ public:
+  /// The card template shown for every placement.
+  static constexpr const char* kCardTemplate = "services/ad_card";
+
+  explicit LocalAdService(TemplateRef card_template = TemplateRef{kCardTemplate});
+
+  void Initialize(const std::string& game_id, bool test_mode) override;
+  bool IsInitialized() const override { return state_ == State::kReady; }
+  bool IsReady(const std::string& placement_id) const override;
+  void Show(const std::string& placement_id, ShowOptions options) override;
+
+  /// Whether an ad card is on screen.
+  bool IsShowing() const { return showing_.has_value(); }
+  /// The card on screen, or nullptr.
+  SceneObject* Card() const;
+  /// Ends the ad on screen with `result`, as the network would; a warning when none shows.
+  void EndShowing(ShowResult result);
+  /// The script line "ad result finished|skipped|failed|OTHER".
+  void HandleScriptLine(const ScriptLine& line);
+
+  /// Completes a pending initialisation; a card destroyed by someone else ends its ad as failed.
+  void DispatchUi() override;
+
+ private:
+  enum class State { kOff, kInitialising, kReady };
+  struct Showing {
+    std::string placement_id;
+    std::function<void(ShowResult)> result_callback;
+    Ref<SceneObject> card;
+  };
+
+  TemplateRef card_template_;
+  State state_ = State::kOff;
+  std::optional<Showing> showing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// The outside services (ads, notifications, push messages) are runtime systems: the application
+// installs the local ones, a test installs doubles, and each dies with its runtime. Game code finds
+// them here and treats a missing service as one that never answers.
+#pragma once
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+/// The installed service of kind S in the current runtime, or nullptr. Not for per-frame use.
+template <class S>
+S* FindService() {
+  return Runtime::HasCurrent() ? Runtime::Current().GetSystem<S>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "src/services/AdsManager.h"
+
+#include "DeploymentSettings.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameManager.h"
+#include "src/game/SingleInstance.h"
+
+namespace sparkroll {
+namespace {
+
+std::optional<std::string> FromDeployment() {
+  const std::string id = deployment::kAdsGameId;
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+std::optional<std::string>& GameIdSettingValue() {
+  static std::optional<std::string> value = FromDeployment();
+  return value;
+}
+
+void Report(const std::string& placementId, bool approved) {
+  if (!GameManager::instance) return;
+  if (approved)
+    GameManager::instance->AdsApproved(placementId);
+  else
+    GameManager::instance->AdsNotApproved(placementId);
+}
+
+}  // namespace
+
+void AdsManager::SetGameIdSetting(std::optional<std::string> id) {
+  if (id && id->empty()) id.reset();
+  GameIdSettingValue() = std::move(id);
+}
+
+AdsManager::AdsManager() : gameId(GameIdSettingValue()) {}
+
+void AdsManager::OnCreate() {
+  ClaimSingleInstance(instance, *this);
+}
+
+void AdsManager::OnFirstFrame() {
+  if (!gameId) return;
+  auto* service = engine::FindService<engine::AdService>();
+  if (!service) {
+    engine::Log::Warning("AdsManager: no ad service is installed; every video request ends as not approved");
+    return;
+  }
+  listening_to_ = service;
+  service->AddListener(*this);
+  service->Initialize(*gameId, testMode);
+}
+
+void AdsManager::OnDestroy() {
+  // Objects go before the runtime's services, so the service is still there.
+  if (listening_to_) listening_to_->RemoveListener(*this);
+  listening_to_ = nullptr;
+}
+
+void AdsManager::ShowAds(std::string placementId) {
+  if (!gameId) {
+    Report(placementId, false);
+    return;
+  }
+  PlayAd(placementId, [placementId](bool approved) { Report(placementId, approved); });
+}
+
+void AdsManager::PlayAd(const std::string& placementId, Callback<bool> callback) {
+  auto* service = engine::FindService<engine::AdService>();
+  if (!service || !service->IsReady(placementId)) {
+    callback(false);
+    return;
+  }
+  engine::ShowOptions options;
+  options.result_callback = [callback = std::move(callback)](engine::ShowResult result) {
+    switch (result) {
+      case engine::ShowResult::kFinished:
+        callback(true);
+        return;
+      case engine::ShowResult::kSkipped:
+      case engine::ShowResult::kFailed:
+        callback(false);
+        return;
+    }
+    // A result this game does not know reports nothing.
+  };
+  service->Show(placementId, std::move(options));
+}
+
+void AdsManager::OnAdReady(const std::string&) {}
+void AdsManager::OnAdStarted(const std::string&) {}
+void AdsManager::OnAdFinished(const std::string&, engine::ShowResult) {}
+
+void AdsManager::OnAdError(const std::string& message) {
+  engine::SceneObject* label_object = engine::Find("UI/finish_menu/next/Text");
+  if (!label_object) return;
+  if (auto* label = label_object->GetComponent<engine::Text>()) label->text = message;
+}
+
+void RegisterAdsManager(engine::Registry& registry) {
+  registry.Add<AdsManager>("AdsManager").Operation("ShowAds", &AdsManager::ShowAds);
+}
+
+}  // namespace sparkroll

@@ -1,0 +1,22 @@
+// Plays a level with the autopilot in the real executable, headless and without drawing, and reads
+// back what the save file holds afterwards.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+struct LevelRun {
+  int status = -1;      // the executable's exit status
+  bool won = false;     // the level is in the save's finished levels
+  int stars = 0;        // its stars there
+  int sparks = 0;       // the saved spark total after the run (a fresh save starts at 0)
+  double won_at = -1;   // level time of the win (the "level_complete" event), or -1
+  std::string log;      // what the game printed
+};
+
+/// Runs `level` for at most `seconds` of game time from a fresh save. With `die_once`, the autopilot
+/// rolls into a kill zone after the first checkpoint and continues from it.
+LevelRun PlayLevelWithAutopilot(const std::string& level, double seconds, bool die_once = false);
+
+}  // namespace testing_support
