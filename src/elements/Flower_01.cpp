@@ -17,7 +17,8 @@ void Flower_01::OnFirstFrame() {
   anim = Owner().GetComponent<engine::Animator>();
   // Flowers placed side by side should not sway in step.
   if (anim) anim->Play(anim->CurrentState(), engine::Random::Range(0.0f, 10.0f));
-  if (engine::SceneObject* ps = Owner().FindChild("ps")) ps_elumination = ps->GetComponent<engine::ParticleSystem>();
+  if (engine::SceneObject* ps = Owner().FindChild("ps"))
+    ps_elumination = ps->GetComponent<engine::ParticleSystem>();
 }
 
 void Flower_01::OnFrame() {

@@ -17,13 +17,16 @@ namespace sparkroll {
 
 class Flower_01 : public engine::Component {
  public:
+  /// The animator's looping default state (the open flower).
   static constexpr const char* ANIM_IDLE = "flower_01_idle";
+  /// The state played when the ball comes in (the flower closes).
   static constexpr const char* ANIM_HIDE = "flower_01_hide";
 
   /// Set to 3 at the first frame: an authored value has no effect.
   float hideTime = 5;
   /// Seconds of closing left; counts down only once the ball has left.
   float hideTimeLeft = 0;
+  /// Closed; mirrored in the animator's "hidden" parameter.
   bool hidden = false;
 
   /// Plays the glow effect; the animation data may call it as an event.

@@ -9,7 +9,9 @@ namespace {
 constexpr float kStep = 5;
 }
 
-void GlowWorm::OnFrame() { Owner().SetPosition(Owner().Position() + engine::Vec3{0, hide ? -kStep : kStep, 0}); }
+void GlowWorm::OnFrame() {
+  Owner().SetPosition(Owner().Position() + engine::Vec3{0, hide ? -kStep : kStep, 0});
+}
 
 void GlowWorm::OnTriggerEnter(engine::Collider2D& other) {
   if (!IsBall(other)) return;

@@ -15,8 +15,11 @@ namespace sparkroll {
 
 class GlowWorm : public engine::Component {
  public:
+  /// Copied into `flyTimeLeft` when touched.
   float flyTime = 3;
+  /// Read by nothing.
   float flyTimeLeft = 0;
+  /// Read by nothing.
   float flyGravityScale = -0.15f;
   /// Touched; final.
   bool hide = false;

@@ -12,11 +12,13 @@ class Jumper : public engine::Component {
   // `NormalJump`.
   enum Height : int { NormalJump = 0, Platrorm6 = 1, Platrorm8 = 2, Platrorm10 = 3 };
 
+  /// The pad's strength, set per pad by the scene authors.
   Height height = NormalJump;
 
   /// The vertical speed a pad of `height` gives; 11 for any value outside the table.
   static float SpeedFor(int height);
 
+  /// Ball only: its vertical speed replaced by the pad's.
   void OnTriggerEnter(engine::Collider2D& other) override;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/fx/Tint.h"
 #include "src/elements/AddJump.h"
+#include "src/elements/AddJumpsHolder.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/DeadZone.h"
 #include "src/elements/Flower_01.h"
@@ -15,20 +16,35 @@
 #include "src/elements/Spark.h"
 #include "src/elements/SpritePair.h"
 #include "src/elements/TiledSprite.h"
+#include "src/elements/TimelineFinished.h"
 #include "src/elements/WinZone.h"
 #include "src/elements/WindUp.h"
+#include "src/game/AnalEvent.h"
+#include "src/game/GameManager.h"
 #include "src/game/Waypoint.h"
 
 namespace sparkroll {
 
 void RegisterLevelElements(engine::Registry& registry) {
+  // Pickups, checkpoints and end zones.
+  registry.Add<Spark>("Spark").Field("sparks", &Spark::sparks).Field("ps", &Spark::ps);
+  registry.Add<CheckPoint>("CheckPoint")
+      .Field("activated", &CheckPoint::activated)
+      .Field("ps", &CheckPoint::ps);
+  registry.Add<DeadZone>("DeadZone");
+  registry.Add<WinZone>("WinZone");
   registry.Add<AddJump>("AddJump");
+  registry.Add<AddJumpsHolder>("AddJumpsHolder").Field("ps", &AddJumpsHolder::ps);
+
+  // Bounce pads, wind and rotators.
   registry.Add<Jumper>("Jumper").Field("height", &Jumper::height);
   registry.Add<WindUp>("WindUp")
       .Field("force", &WindUp::force)
       .Field("max_magnitude", &WindUp::max_magnitude)
       .Field("player_rb", &WindUp::player_rb);
   registry.Add<RotateLocal>("RotateLocal").Field("speed", &RotateLocal::speed);
+
+  // Reactive scenery.
   registry.Add<Flower_01>("Flower_01")
       .Field("hideTime", &Flower_01::hideTime)
       .Field("hideTimeLeft", &Flower_01::hideTimeLeft)
@@ -57,6 +73,20 @@ void RegisterLevelElements(engine::Registry& registry) {
       .Field("hideList", &Shower::hideList)
       .Field("showList", &Shower::showList)
       .Operation("HideAllObjects", &Shower::HideAllObjects);
+
+  // The cutscene's end, and its skip.
+  registry.Add<TimelineFinished>("TimelineFinished").Field("director", &TimelineFinished::director);
+  registry.Add<SkipOnAnyInput>("SkipOnAnyInput").Field("timeline", &SkipOnAnyInput::timeline);
+
+  // Secret spots and the autopilot's route.
+  registry.Add<AnalEvent>("AnalEvent")
+      .Field("label", &AnalEvent::label)
+      .Field("is_triggered", &AnalEvent::is_triggered)
+      .Field("game_manager", &AnalEvent::game_manager);
+  registry.Add<Waypoint>("Waypoint").Field("order", &Waypoint::order).Field("jump", &Waypoint::jump);
+
+  // Art helpers of the element templates. Animators and the cutscene player fade a tiled zone like
+  // any sprite.
   registry.Add<TiledSprite>("TiledSprite")
       .Field("sprite", &TiledSprite::sprite)
       .Field("color", &TiledSprite::color)
@@ -65,21 +95,14 @@ void RegisterLevelElements(engine::Registry& registry) {
       .Field("tile", &TiledSprite::tile)
       .Field("sorting_layer", &TiledSprite::sorting_layer)
       .Field("sorting_order", &TiledSprite::sorting_order);
-  // Animators and the cutscene player fade a tiled zone like any sprite.
-  engine::RegisterTint("TiledSprite", {[](engine::Component& c) -> engine::Color& { return static_cast<TiledSprite&>(c).color; }});
+  engine::RegisterTint("TiledSprite", {[](engine::Component& c) -> engine::Color& {
+                         return static_cast<TiledSprite&>(c).color;
+                       }});
   registry.Add<SpritePair>("SpritePair")
       .Field("first", &SpritePair::first)
       .Field("second", &SpritePair::second)
       .Operation("UseFirst", &SpritePair::UseFirst)
       .Operation("UseSecond", &SpritePair::UseSecond);
-  registry.Add<SkipOnAnyInput>("SkipOnAnyInput").Field("timeline", &SkipOnAnyInput::timeline);
-  registry.Add<Waypoint>("Waypoint").Field("order", &Waypoint::order).Field("jump", &Waypoint::jump);
-  registry.Add<Spark>("Spark").Field("sparks", &Spark::sparks).Field("ps", &Spark::ps);
-  registry.Add<CheckPoint>("CheckPoint")
-      .Field("activated", &CheckPoint::activated)
-      .Field("ps", &CheckPoint::ps);
-  registry.Add<DeadZone>("DeadZone");
-  registry.Add<WinZone>("WinZone");
 }
 
 }  // namespace sparkroll

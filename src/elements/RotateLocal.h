@@ -9,8 +9,10 @@ namespace sparkroll {
 
 class RotateLocal : public engine::Component {
  public:
+  /// Turning rate in fifths of a degree per physics tick; negative turns clockwise.
   float speed = -10;
 
+  /// Turns the object; never a physics torque.
   void OnPhysicsTick() override { Owner().SetLocalRotation(Owner().LocalRotation() + speed * 0.2f); }
 };
 

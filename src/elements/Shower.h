@@ -20,15 +20,21 @@ namespace sparkroll {
 
 class Shower : public engine::Component {
  public:
+  /// Destroy the shower's object when a reveal is over.
   bool destroyAfterShow = true;
   /// Touches by the ball so far; 0 at the first frame.
   int collides = 0;
+  /// Touches needed to set it off.
   int collidesTarget = 1;
   /// Seconds between an object's effect and its appearance; half of it again before the next one.
   float showDelay = 0.35f;
+  /// Effect played at each object as it is revealed.
   engine::TemplateRef ps;
+  /// Effect played at the shower when it goes off; its duration is set to outlast the reveal.
   engine::TemplateRef psSelf;
+  /// Destroyed when it goes off.
   std::vector<engine::Ref<engine::SceneObject>> hideList;
+  /// Hidden at the first frame, revealed in list order.
   std::vector<engine::Ref<engine::SceneObject>> showList;
 
   /// The reveal: effect, wait, show, half a wait, for each object in order; then the shower may go.

@@ -9,7 +9,9 @@ namespace sparkroll {
 
 class SpritePair : public engine::Component {
  public:
+  /// The look shown by UseFirst.
   engine::SpriteRef first;
+  /// The look shown by UseSecond.
   engine::SpriteRef second;
 
   /// Shows `first` on the object's SpriteRenderer.

@@ -10,11 +10,16 @@ namespace sparkroll {
 
 class WindUp : public engine::Component {
  public:
+  /// Strength of the push; the ball's gravity needs more than about 13 to be lifted.
   float force = 10;
-  float max_magnitude = 10;  // set at the first frame; an authored value has no effect
+  /// Set to 10 at the first frame (an authored value has no effect): from this upward speed on, no push.
+  float max_magnitude = 10;
+  /// The ball's body, remembered from its first touch.
   engine::Ref<engine::Rigidbody2D> player_rb;
 
+  /// Sets `max_magnitude`.
   void OnFirstFrame() override { max_magnitude = 10; }
+  /// Ball only: a continuous upward force for the next step while it rises slower than `max_magnitude`.
   void OnTriggerStay(engine::Collider2D& other) override;
 };
 

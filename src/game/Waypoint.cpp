@@ -20,7 +20,8 @@ void Collect(const engine::SceneObject& o, std::vector<Waypoint*>& out) {
 std::vector<Waypoint*> LevelRoute() {
   std::vector<Waypoint*> route;
   for (const auto& root : engine::Runtime::Current().SceneRoots()) Collect(*root, route);
-  std::stable_sort(route.begin(), route.end(), [](const Waypoint* a, const Waypoint* b) { return a->order < b->order; });
+  std::stable_sort(route.begin(), route.end(),
+                   [](const Waypoint* a, const Waypoint* b) { return a->order < b->order; });
   return route;
 }
 

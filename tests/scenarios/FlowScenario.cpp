@@ -1,5 +1,6 @@
 #include "scenarios/FlowScenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,11 +57,16 @@ void FlowScenario::Launch(const std::string& scene) {
     for (const auto& entry : fs::directory_iterator(kRealAssets / "scenes"))
       if (entry.path().filename() != "build.json")
         fs::create_symlink(entry.path(), assets_.Path() / "scenes" / entry.path().filename());
-    for (const std::string& name : extra_scenes_)
+    // A copy named like a real scene (the stand-in first level) takes that scene's place.
+    for (const std::string& name : extra_scenes_) {
+      fs::remove(assets_.Path() / "scenes" / (name + ".json"));
       fs::copy_file(assets_.Path() / "extra_scenes" / (name + ".json"),
                     assets_.Path() / "scenes" / (name + ".json"));
+    }
     nlohmann::json build = ReadJsonFile(kRealAssets / "scenes" / "build.json");
-    for (const std::string& name : extra_scenes_) build["scenes"].push_back(name);
+    for (const std::string& name : extra_scenes_)
+      if (std::find(build["scenes"].begin(), build["scenes"].end(), name) == build["scenes"].end())
+        build["scenes"].push_back(name);
     assets_.Write("scenes/build.json", build.dump());
   }
   sparkroll::SaveSystem::dataSave = {};

@@ -2,7 +2,8 @@
 // game starts, checked through the tree dump and the save file.
 //
 // The runtime reads a mirror of assets/ in a temporary folder (links to every folder and scene file)
-// so that a test may add scenes to the build list, each a copy of a real scene under another name:
+// so that a test may add scenes to the build list, each a copy of a real scene under another name (a
+// name the build list already has is replaced by the copy):
 // the test level can then be played as a catalog level ("Level_01_01") with a next level to offer.
 #pragma once
 

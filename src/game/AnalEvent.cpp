@@ -1,0 +1,47 @@
+#include "src/game/AnalEvent.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/services/Analytics.h"
+#include "src/elements/Ball.h"
+#include "src/game/GameManager.h"
+
+namespace sparkroll {
+namespace {
+
+// The shortest text that reads back as the same float, without an exponent: 12.5, -3.25, 100000.
+std::string FloatText(float v) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void AnalEvent::OnFirstFrame() {
+  is_triggered = false;
+  engine::SceneObject* manager = engine::Find("GameManager");
+  game_manager = manager ? manager->GetComponent<GameManager>() : nullptr;
+  if (!label.empty()) return;
+  engine::Log::Warning("Not set label for custom analytics event");
+  engine::Log::Warning(Owner().Path());
+  const engine::Vec3 at = Owner().Position();
+  label = engine::SceneManager::ActiveSceneName() + " (#" +
+          std::to_string(engine::SceneManager::ActiveSceneBuildIndex()) + ") " + FloatText(at.x) + "x" +
+          FloatText(at.y);
+}
+
+void AnalEvent::OnTriggerEnter(engine::Collider2D& other) {
+  if (!IsBall(other) || is_triggered) return;
+  is_triggered = true;
+  const float time_elapsed = game_manager ? game_manager->level_time : 0.0f;
+  engine::Analytics::Engine().CustomEvent("secret_found",
+                                          {{"secret_name", label}, {"time_elapsed", time_elapsed}});
+}
+
+}  // namespace sparkroll

@@ -1,0 +1,93 @@
+// Bounce pads, the wind and rotators acting on the real ball (or their own object) in small maps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "elements/LevelFixture.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace {
+
+using namespace elements_testing;
+using engine::Vec2;
+
+class Movers : public LevelFixture {};
+
+TEST_F(Movers, BouncePadsReplaceTheFallingSpeedAndKeepTheHorizontalOne) {
+  struct Pad {
+    const char* cls;
+    std::vector<Prop> props;
+    float fall;  // the ball's speed when it meets the pad
+    float expected;
+  };
+  const std::vector<Pad> pads = {{"jumper", {}, -2, 11},
+                                 {"jumper_6", {}, -9, 13.5f},
+                                 {"jumper_8", {}, -4, 16.0f},
+                                 {"jumper_10", {}, -14, 18.5f},
+                                 {"jumper", {{"height", "int", 7}}, -6, 11}};
+  std::string map;
+  for (size_t i = 0; i < pads.size(); ++i)
+    map += (i ? ", " : "") + Point(pads[i].cls, 8.0f * static_cast<float>(i), 0, pads[i].props);
+  StartLevel(map);
+  for (size_t i = 0; i < pads.size(); ++i) {
+    SCOPED_TRACE(pads[i].cls);
+    PutBall({8.0f * static_cast<float>(i) - 0.3f, 1.6f}, {2.5f, pads[i].fall});
+    float vx_before = 0;
+    for (int tick = 0; tick < 30 && Body().Velocity().y <= 0; ++tick) {
+      vx_before = Body().Velocity().x;
+      Ticks(1);
+    }
+    EXPECT_FLOAT_EQ(Body().Velocity().y, pads[i].expected);
+    EXPECT_NEAR(Body().Velocity().x, vx_before, 0.01f) << "horizontal speed kept (the step's air drag aside)";
+  }
+}
+
+TEST_F(Movers, TheWindPushesOnlyWhileTheBallRisesSlowerThanTen) {
+  StartLevel(Box("wind_up", -1, 0.2f, 1, 30));
+  // One physics step of the template's wind (force 20) on the ball (mass 1): 20 × 80 × 0.02 × 0.02.
+  constexpr float kPush = 0.64f;
+  // The same step in still air, at the same speed, measured on the ball outside the zone.
+  auto still_air_step = [&](float vy) {
+    PutBall({20, 10}, {0, vy});
+    Ticks(1);
+    return Body().Velocity().y - vy;
+  };
+  for (float start : {14.0f, -6.0f}) {
+    SCOPED_TRACE(start);
+    std::vector<float> vy = {start};
+    PutBall({0, 5}, {0, start});
+    for (int tick = 0; tick < 40; ++tick) {
+      Ticks(1);
+      vy.push_back(Body().Velocity().y);
+    }
+    PutBall({20, 10});
+    Ticks(1);  // out of the zone: the push decided in the last step inside is spent here
+    // The push decided after step k acts in step k + 1; the first two steps settle the contact.
+    int pushed = 0, coasting = 0;
+    for (size_t k = 2; k + 1 < vy.size(); ++k) {
+      const float push = (vy[k + 1] - vy[k]) - still_air_step(vy[k]);
+      EXPECT_NEAR(push, vy[k] < 10 ? kPush : 0.0f, 0.02f) << "step " << k << " at vy " << vy[k];
+      ++(vy[k] < 10 ? pushed : coasting);
+    }
+    EXPECT_GT(pushed, 0);
+    if (start > 10) {
+      EXPECT_GT(coasting, 0) << "the fast rise was seen unpushed";
+    }
+  }
+}
+
+TEST_F(Movers, ARotatorTurnsItsObjectByAFifthOfADegreePerUnitOfSpeedEachTick) {
+  StartLevel(Box("rotator", -2, 3, 2, 3.3f, {{"speed", "float", 5}}, "ccw") + ", " +
+             Box("rotator", 6, 3, 10, 3.3f, {}, "template_default"));
+  engine::SceneObject* ccw = MapObject("ccw");
+  engine::SceneObject* slow = MapObject("template_default");
+  ASSERT_TRUE(ccw && slow);
+  const float ccw_start = ccw->Rotation(), slow_start = slow->Rotation();
+  Ticks(10);
+  EXPECT_NEAR(ccw->Rotation() - ccw_start, 10.0f, 1e-3f) << "speed 5: 1° counter-clockwise per tick";
+  EXPECT_NEAR(slow->Rotation() - slow_start, -4.0f, 1e-3f) << "the template's -2: 0.4° clockwise per tick";
+}
+
+}  // namespace
