@@ -121,6 +121,9 @@ TEST_F(InstalledTree, TheLauncherIconAndAppStreamEntryNameEachOther) {
 }
 
 TEST_F(InstalledTree, StaysWithinTheSizeBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build is several times larger than what players install";
+#endif
   const std::uintmax_t binary = fs::file_size(kPrefix / SPARKROLL_INSTALL_BINDIR / "sparkroll");
   const std::uintmax_t assets = TreeSize(kAssets);
   const std::uintmax_t total = TreeSize(kPrefix);

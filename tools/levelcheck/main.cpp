@@ -18,8 +18,9 @@
 
 namespace {
 
-// A spark further than this from every leg of the route is one the route does not pass.
-constexpr float kReach = 3.0f;
+// A spark further than this from every leg of the route is one the route does not pass: a jump's arc
+// rises about 2.8 units above the legs, and the ball and the spark add their radii.
+constexpr float kReach = 3.6f;
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
   const engine::Vec2 ab = b - a;
