@@ -18,16 +18,18 @@
 
 namespace {
 
-// A spark further than this from every leg of the route is one the route does not pass: a jump's arc
-// rises about 2.8 units above the legs, and the ball and the spark add their radii.
-constexpr float kReach = 3.6f;
+// A spark further than this from every leg of the route is one the route does not pass. The ball and
+// the spark add their radii; above a leg, a jump's arc (about 2.8 units) counts as on the route too.
+constexpr float kReach = 2.5f;
+constexpr float kJumpRise = 2.8f;
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
   const engine::Vec2 ab = b - a;
   const float len2 = ab.SqrLength();
   float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
   t = std::fmax(0, std::fmin(1, t));
-  return (p - (a + ab * t)).Length();
+  const engine::Vec2 d = p - (a + ab * t);
+  return engine::Vec2{d.x, d.y > 0 ? std::fmax(0.0f, d.y - kJumpRise) : d.y}.Length();
 }
 
 template <class Fn>
