@@ -15,6 +15,7 @@ struct OpeningLevel {
 
 constexpr OpeningLevel kLevels[] = {
     {"Level_01_01", 30, false},
+    {"Level_01_02", 40, true},
 };
 
 }  // namespace
