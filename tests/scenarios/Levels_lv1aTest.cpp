@@ -17,6 +17,7 @@ constexpr OpeningLevel kLevels[] = {
     {"Level_01_01", 30, false},
     {"Level_01_02", 40, true},
     {"Level_01_03", 40, true},
+    {"Level_01_04", 40, true},
 };
 
 }  // namespace
