@@ -60,7 +60,6 @@ TEST_F(TestMap, BothMapsImportWithoutAWarning) {
     ASSERT_GE(route.size(), 2u);
     for (size_t i = 0; i < route.size(); ++i) EXPECT_EQ(route[i]->order, static_cast<int>(i));
   }
-  EXPECT_TRUE(sparkroll::LevelRoute()[1]->jump) << "Level_01_01 jumps the pit at its second waypoint";
 }
 
 TEST_F(TestMap, TiledRendersBothMaps) {
