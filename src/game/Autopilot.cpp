@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/elements/DeadZone.h"
 #include "src/game/GameManager.h"
@@ -137,11 +138,17 @@ void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
 
 void Autopilot::AnswerFinishMenu() {
   // A death with a checkpoint: continue, paying sparks when there are enough, else with a video.
-  if (engine::Find("UI/finish_menu/win_text")) return;  // won: the level is done
   menu_wait_ += engine::Time::UnscaledDelta();
   if (menu_wait_ < kMenuDelay) return;
   menu_wait_ = 0;
   auto& rt = engine::Runtime::Current();
+  if (engine::Find("UI/finish_menu/win_text")) {
+    // Won: play on with the next level when the finish menu offers one.
+    engine::SceneObject* label = engine::Find("UI/finish_menu/next/Text");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    if (text && text->text == "NEXT") engine::QueueUiClick(rt, "UI/finish_menu/next", "autopilot");
+    return;
+  }
   if (Pressable("pay_for_check_point/sp_cost")) {
     engine::QueueUiClick(rt, "pay_for_check_point/sp_cost", "autopilot");
   } else if (Pressable("pay_for_check_point/video")) {

@@ -40,9 +40,14 @@ LevelRun PlayLevelWithAutopilot(const std::string& level, double seconds, bool d
   std::ifstream events(data + "/analytics.jsonl");
   for (std::string line; std::getline(events, line);) {
     auto e = nlohmann::json::parse(line, nullptr, false);
-    if (!e.is_object() || e.value("event", "") != "level_complete") continue;
-    for (const auto& p : e["parameters"])
-      if (p.value("name", "") == "time_elapsed") run.won_at = p["value"].get<double>();
+    if (!e.is_object() || e.value("event", "") != "level_complete" || run.won_at >= 0) continue;
+    double elapsed = -1;
+    bool this_level = false;
+    for (const auto& p : e["parameters"]) {
+      if (p.value("name", "") == "time_elapsed") elapsed = p["value"].get<double>();
+      if (p.value("name", "") == "level_name") this_level = p["value"] == level;
+    }
+    if (this_level) run.won_at = elapsed;
   }
   return run;
 }

@@ -11,12 +11,13 @@ struct LevelRun {
   bool won = false;     // the level is in the save's finished levels
   int stars = 0;        // its stars there
   int sparks = 0;       // the saved spark total after the run (a fresh save starts at 0)
-  double won_at = -1;   // level time of the win (the "level_complete" event), or -1
+  double won_at = -1;   // level time of the first win of this level (its "level_complete" event), or -1
   std::string log;      // what the game printed
 };
 
 /// Runs `level` for at most `seconds` of game time from a fresh save. With `die_once`, the autopilot
-/// rolls into a kill zone after the first checkpoint and continues from it.
+/// rolls into a kill zone after the first checkpoint and continues from it. After the win the autopilot
+/// plays on into the next level; what is read back concerns `level` alone.
 LevelRun PlayLevelWithAutopilot(const std::string& level, double seconds, bool die_once = false);
 
 }  // namespace testing_support
