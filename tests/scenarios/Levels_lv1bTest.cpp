@@ -1,0 +1,41 @@
+// The second half of world 1 played by the autopilot: each level is finished with every spark, and
+// again after a death past the first checkpoint, continuing from it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenarios/LevelRun.h"
+
+namespace {
+
+struct LevelCase {
+  const char* code;
+  double seconds;  // game-time limit for one run
+};
+
+constexpr LevelCase kLevels[] = {
+    {"Level_01_05", 60},
+    {"Level_01_06", 60},
+};
+
+}  // namespace
+
+TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath) {
+  for (const LevelCase& level : kLevels) {
+    for (bool die_once : {false, true}) {
+      SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
+      const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
+      EXPECT_EQ(run.status, 0);
+      ASSERT_TRUE(run.won) << run.log;
+      if (!die_once) {
+        EXPECT_EQ(run.stars, 3) << run.log;
+      }
+      EXPECT_GT(run.won_at, 0);
+      EXPECT_LT(run.won_at, level.seconds);
+      EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;
+      if (die_once) {
+        EXPECT_NE(run.log.find("level_fail"), std::string::npos) << "the run died once";
+      }
+    }
+  }
+}
