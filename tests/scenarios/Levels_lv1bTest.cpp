@@ -16,6 +16,7 @@ struct LevelCase {
 constexpr LevelCase kLevels[] = {
     {"Level_01_05", 60},
     {"Level_01_06", 60},
+    {"Level_01_07_pre1", 60},
 };
 
 }  // namespace
