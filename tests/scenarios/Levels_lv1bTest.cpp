@@ -17,6 +17,7 @@ constexpr LevelCase kLevels[] = {
     {"Level_01_05", 60},
     {"Level_01_06", 60},
     {"Level_01_07_pre1", 60},
+    {"Level_01_07", 60},
 };
 
 }  // namespace
