@@ -18,6 +18,7 @@ constexpr LevelCase kLevels[] = {
     {"Level_01_06", 60},
     {"Level_01_07_pre1", 60},
     {"Level_01_07", 60},
+    {"Level_01_08", 75},
 };
 
 }  // namespace
