@@ -10,15 +10,15 @@ namespace {
 
 struct LevelCase {
   const char* code;
-  double seconds;  // game-time limit for one run
+  double seconds;  // game-time limit for one run, the death, the finish menu and the continue included
 };
 
 constexpr LevelCase kLevels[] = {
-    {"Level_01_05", 60},
-    {"Level_01_06", 60},
-    {"Level_01_07_pre1", 60},
-    {"Level_01_07", 60},
-    {"Level_01_08", 75},
+    {"Level_01_05", 35},
+    {"Level_01_06", 35},
+    {"Level_01_07_pre1", 35},
+    {"Level_01_07", 35},
+    {"Level_01_08", 45},
 };
 
 }  // namespace
@@ -29,12 +29,11 @@ TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath)
       SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
       const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
       EXPECT_EQ(run.status, 0);
-      ASSERT_TRUE(run.won) << run.log;
+      EXPECT_TRUE(run.won) << run.log;
       if (!die_once) {
         EXPECT_EQ(run.stars, 3) << run.log;
       }
       EXPECT_GT(run.won_at, 0);
-      EXPECT_LT(run.won_at, level.seconds);
       EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;
       if (die_once) {
         EXPECT_NE(run.log.find("level_fail"), std::string::npos) << "the run died once";
