@@ -11,14 +11,15 @@ namespace {
 struct LevelCase {
   const char* code;
   double seconds;  // game-time limit for one run, the death, the finish menu and the continue included
+  bool secret;     // the route passes the level's secret area
 };
 
 constexpr LevelCase kLevels[] = {
-    {"Level_01_05", 35},
-    {"Level_01_06", 35},
-    {"Level_01_07_pre1", 35},
-    {"Level_01_07", 35},
-    {"Level_01_08", 45},
+    {"Level_01_05", 35, false},
+    {"Level_01_06", 35, false},
+    {"Level_01_07_pre1", 35, false},
+    {"Level_01_07", 35, true},
+    {"Level_01_08", 45, false},
 };
 
 }  // namespace
@@ -32,6 +33,7 @@ TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath)
       EXPECT_TRUE(run.won) << run.log;
       if (!die_once) {
         EXPECT_EQ(run.stars, 3) << run.log;
+        EXPECT_EQ(run.log.find("\"secret_found\"") != std::string::npos, level.secret);
       }
       EXPECT_GT(run.won_at, 0);
       EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;
