@@ -40,7 +40,9 @@ LevelRun PlayLevelWithAutopilot(const std::string& level, double seconds, bool d
   std::ifstream events(data + "/analytics.jsonl");
   for (std::string line; std::getline(events, line);) {
     auto e = nlohmann::json::parse(line, nullptr, false);
-    if (!e.is_object() || e.value("event", "") != "level_complete" || run.won_at >= 0) continue;
+    if (!e.is_object() || run.won_at >= 0) continue;
+    if (e.value("event", "") == "secret_found") run.secret_found = true;
+    if (e.value("event", "") != "level_complete") continue;
     double elapsed = -1;
     bool this_level = false;
     for (const auto& p : e["parameters"]) {

@@ -33,7 +33,7 @@ TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath)
       EXPECT_TRUE(run.won) << run.log;
       if (!die_once) {
         EXPECT_EQ(run.stars, 3) << run.log;
-        EXPECT_EQ(run.log.find("\"secret_found\"") != std::string::npos, level.secret);
+        EXPECT_EQ(run.secret_found, level.secret);
       }
       EXPECT_GT(run.won_at, 0);
       EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;
