@@ -361,28 +361,35 @@ void GameManager::PlayerDie() {
   engine::Analytics::Engine().LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
 }
 
+void GameManager::CaptureBallJumps() {
+  if (PlayerMovement* ball = Ball()) {
+    cp_jumps_left = ball->jumps_left;
+    cp_jumps_max = ball->jumps_max;
+  }
+}
+
 void GameManager::LoadLevelCheckPointUsingSparks() {
+  CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsApproved(std::string placementId) {
   if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  CaptureBallJumps();
   SaveSystem::dataSave.sparks += kVideoReward;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
   if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::LoadLastCheckPoint() {
-  if (PlayerMovement* ball = Ball()) {
-    cp_jumps_left = ball->jumps_left;
-    cp_jumps_max = ball->jumps_max;
-  }
+  CaptureBallJumps();
   if (AdsManager::instance) AdsManager::instance->ShowAds(AdsManager::REPLAY_FROM_LAST_POINT);
 }
 

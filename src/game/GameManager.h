@@ -189,6 +189,9 @@ class GameManager : public engine::Component {
   bool IsCheckPointSet() const;
   /// The ball's controller, when the ball of the current scene is alive.
   PlayerMovement* Ball() const;
+  /// Every continue carries the ball's jump counts over: the capacity pickups it took stay hidden after
+  /// the reload, so without them a level needing a double jump could not be finished.
+  void CaptureBallJumps();
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 

@@ -130,6 +130,7 @@ TEST_F(GameFlow, ASparkPaidContinueReloadsAtTheCheckpointKeepingTheLevelsSparks)
   engine::SceneObject* pickup = Object("jumps_holder");
   Game().gosToRemove.push_back(pickup->Position());
   pickup->SetActive(false);
+  Object("Player")->BroadcastMessage("AddJumpsHolder", 1);
   PutBall(kAboveSpikes, 30);
 
   EXPECT_TRUE(Fields(Dump(), kMenu + "last_check_point", "Button")["interactable"].get<bool>());
@@ -147,6 +148,9 @@ TEST_F(GameFlow, ASparkPaidContinueReloadsAtTheCheckpointKeepingTheLevelsSparks)
   EXPECT_EQ(game["totalSparksOnLevel"], 6) << "the collected sparks are back in the reloaded scene";
   EXPECT_FALSE(Entry(dump, "jumps_holder")["active"].get<bool>())
       << "a collected capacity pickup stays hidden";
+  Frames(1);  // the new ball sets itself up in its first frame
+  EXPECT_EQ(Fields(Dump(), "Player", "PlayerMovement")["jumps_max"], 2)
+      << "and the capacity it gave comes back with the ball, or the level could not be finished";
   EXPECT_FALSE(ActiveInHierarchy(dump, "scaffold/UI/pay_for_check_point"));
   EXPECT_EQ(SaveSystem::dataSave.sparks, 3);
   EXPECT_EQ(SavedFile().sparks, 5) << "the price reaches the file only with the next save";
