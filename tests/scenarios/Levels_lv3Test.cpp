@@ -15,6 +15,7 @@ struct HallLevel {
 
 constexpr HallLevel kHallLevels[] = {
     {"Level_1", 40},
+    {"Level_2", 45},
 };
 
 }  // namespace
