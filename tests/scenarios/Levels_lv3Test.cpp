@@ -16,6 +16,7 @@ struct HallLevel {
 constexpr HallLevel kHallLevels[] = {
     {"Level_1", 40},
     {"Level_2", 45},
+    {"Level_3", 45},
 };
 
 }  // namespace
