@@ -17,6 +17,7 @@ constexpr HallLevel kHallLevels[] = {
     {"Level_1", 40},
     {"Level_2", 45},
     {"Level_3", 45},
+    {"Level_4", 45},
 };
 
 }  // namespace
