@@ -10,15 +10,15 @@ namespace {
 
 struct HallLevel {
   const char* code;
-  double seconds;  // game time the straight run must finish in
+  double seconds;  // game time for a run; about twice what the autopilot needs
 };
 
 constexpr HallLevel kHallLevels[] = {
-    {"Level_1", 40},
-    {"Level_2", 45},
-    {"Level_3", 45},
-    {"Level_4", 45},
+    {"Level_1", 40}, {"Level_2", 45}, {"Level_3", 45}, {"Level_4", 45}, {"Level_5", 60},
 };
+
+// The log up to the level's win: after it the autopilot plays on into the next level.
+std::string OwnLog(const std::string& log) { return log.substr(0, log.find("\"level_complete\"")); }
 
 }  // namespace
 
@@ -26,17 +26,19 @@ TEST(SpinningHallLevels, TheAutopilotFinishesEachWithEverySparkAndAgainAfterADea
   for (const HallLevel& level : kHallLevels) {
     for (bool die_once : {false, true}) {
       SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
-      const auto run = testing_support::PlayLevelWithAutopilot(level.code, die_once ? level.seconds * 2 : level.seconds, die_once);
+      const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
+      const std::string own = OwnLog(run.log);
       EXPECT_EQ(run.status, 0);
       ASSERT_TRUE(run.won) << run.log;
       EXPECT_GT(run.won_at, 0);
-      EXPECT_LE(run.won_at, die_once ? level.seconds * 2 : level.seconds);
-      EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << "the route got stuck";
+      EXPECT_LT(run.won_at, level.seconds);
+      EXPECT_EQ(own.find("autopilot: no waypoint reached"), std::string::npos) << "the route got stuck\n" << own;
       if (die_once) {
-        EXPECT_NE(run.log.find("level_fail"), std::string::npos) << "the run died once";
+        EXPECT_NE(own.find("level_fail"), std::string::npos) << "the run died once";
       } else {
         // Sparks taken before a death come back with the reload, so only the straight run rates 3.
         EXPECT_EQ(run.stars, 3);
+        EXPECT_EQ(own.find("level_fail"), std::string::npos) << "a straight run never dies";
       }
     }
   }
