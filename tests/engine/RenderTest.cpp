@@ -270,6 +270,27 @@ TEST_F(RenderTest, TextIsRasterisedOnceWhileItStaysTheSame) {
   EXPECT_EQ(r.TextRasterisations(), 2) << "a new text is rasterised once";
 }
 
+TEST_F(RenderTest, ATextThatKeepsItsColourIsRasterisedInItOnceAndAChangingColourCostsNothing) {
+  auto& r =
+      Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "Sparks 3/5"}]}]})",
+            200, 50);
+  auto* label = FindComponent<Label>();
+  label->color = {1, 0, 0, 1};
+  for (int i = 0; i < 59; ++i) Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 1) << "white, tinted red, while the colour may still change";
+  for (int i = 0; i < 3; ++i) Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 2) << "in red once the colour has stayed";
+  int red = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) red += Near(At(x, y), {255, 0, 0}, 8);
+  EXPECT_GT(red, 100);
+  for (int i = 0; i < 120; ++i) {
+    label->color = {1, 0, static_cast<float>(i % 2), 1};
+    Draw(r);
+  }
+  EXPECT_EQ(r.TextRasterisations(), 3) << "white again, and tinted while the colour keeps changing";
+}
+
 TEST_F(RenderTest, MovingBodiesAreDrawnBetweenTheirLastTwoSteps) {
   auto& r = Start(R"({"objects": [
     {"name": "ball", "position": [0, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5},
