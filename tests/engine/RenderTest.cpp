@@ -291,6 +291,28 @@ TEST_F(RenderTest, ATextThatKeepsItsColourIsRasterisedInItOnceAndAChangingColour
   EXPECT_EQ(r.TextRasterisations(), 3) << "white again, and tinted while the colour keeps changing";
 }
 
+TEST_F(RenderTest, OpaqueArtIsCopiedWithoutBlendingYetStillFadesAndTranslucentArtBlends) {
+  // Opaque images lose their alpha channel and are copied without blending; a faded one must still
+  // let the background through, and an image with translucent pixels must keep blending them.
+  assets_.Write("sprites/solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="20" height="20" fill="#ff0000"/></svg>)");
+  assets_.Write("sprites/glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="20" height="20" fill="#ff0000" fill-opacity="0.5"/></svg>)");
+  auto& r = Start(R"({"objects": [
+    {"name": "cam", "components": [{"type": "Camera", "background": "#0000ff"}]},
+    {"name": "solid", "components": [{"type": "ScreenBox", "position": [10, 10], "size": [20, 20], "sprite": "sprites/solid"}]},
+    {"name": "faded", "components": [{"type": "ScreenBox", "position": [40, 10], "size": [20, 20], "sprite": "sprites/solid",
+      "color": [1, 1, 1, 0.5]}]},
+    {"name": "glass", "components": [{"type": "ScreenBox", "position": [70, 10], "size": [20, 20], "sprite": "sprites/glass"}]},
+    {"name": "stretched", "components": [{"type": "ScreenBox", "position": [100, 10], "size": [60, 20], "sprite": "sprites/solid"}]}]})");
+  Draw(r);
+  EXPECT_TRUE(Near(At(20, 20), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(50, 20), {128, 0, 127}, 4)) << "half red over blue";
+  EXPECT_TRUE(Near(At(80, 20), {128, 0, 127}, 4)) << "the image's own half alpha";
+  EXPECT_TRUE(Near(At(150, 20), {255, 0, 0})) << "scaled, still opaque";
+  EXPECT_TRUE(Near(At(165, 20), {0, 0, 255})) << "and no larger than asked";
+}
+
 TEST_F(RenderTest, MovingBodiesAreDrawnBetweenTheirLastTwoSteps) {
   auto& r = Start(R"({"objects": [
     {"name": "ball", "position": [0, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5},

@@ -232,10 +232,12 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   SDL_FRect shown = dst;
-  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && std::fabs(dst.w - static_cast<float>(w)) <= 1 &&
-      std::fabs(dst.h - static_cast<float>(h)) <= 1) {
-    // A texture made for this size, give or take rounding: shown one to one, which the software
-    // renderer copies several times faster than it scales.
+  auto near = [](float shown_size, int texels) {
+    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
+  };
+  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(dst.w, w) && near(dst.h, h)) {
+    // A texture made for this size, give or take rounding (or an aspect off by a hair): shown one to
+    // one, centred, which the software renderer copies several times faster than it scales.
     shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
              static_cast<float>(w), static_cast<float>(h)};
   }
@@ -324,9 +326,17 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
     Log::Warning("could not load '" + file + "': " + IMG_GetError());
     return {};
   }
+  // An opaque image loses its alpha channel: the texture then has the window's own format
+  // (XRGB8888), and copying it is a copy of memory rows.
+  const bool opaque = Opaque(surface);
+  if (SDL_Surface* solid = opaque && SDL_ISPIXELFORMAT_ALPHA(surface->format->format)
+                               ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)
+                               : nullptr) {
+    SDL_FreeSurface(surface);
+    surface = solid;
+  }
   SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   TextureInfo info{-1, surface->w, surface->h};
-  const bool opaque = Opaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) return {};
   info.id = Keep(texture, opaque);
