@@ -1,12 +1,53 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build and prints median, minimum and maximum of several runs,
-# with a line about the machine. Usage: bench/run_all.sh BUILD_DIR
+# Runs every benchmark of a build on a list of scenes and prints, for each figure, the median, minimum
+# and maximum of several runs, with a line about the machine. Window figures run in a private Xvfb
+# server unless DISPLAY is set.
+#   bench/run_all.sh [BUILD_DIR]              (make bench)
+#   SCENES="Menu Level_1_1" bench/run_all.sh   the scenes to measure (default: Gallery Sandbox)
+# Where a figure is about play (memory, frame costs, speed), a scene is played by the input script
+# named for it below, or by the autopilot for level scenes; launch and idle CPU take no input.
 set -euo pipefail
 build=${1:-build/dev}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+scenes=${SCENES:-"Gallery Sandbox"}
+game="$build/src/sparkroll"
+
+scene_args() {
+  case "$1" in
+    Sandbox) echo "--script $root/tests/fixtures/sandbox/drive.txt" ;;
+    Level_*) echo "--autopilot" ;;
+    *) echo "" ;;
+  esac
+}
+
+section() { printf '\n== %s\n' "$*"; }
+
 echo "machine: $(uname -srm), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-for b in "$build"/bench/*_bench; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_repetitions=7 --benchmark_report_aggregates_only=false --benchmark_display_aggregates_only=true \
-       --benchmark_format=console 2>/dev/null | grep -E 'median|mean|^BM|Benchmark' || true
+for scene in $scenes; do
+  # shellcheck disable=SC2046 # the arguments are meant to split
+  set -- $(scene_args "$scene")
+  section "$scene: launch to the first shown frame (window)"
+  python3 "$here/launch_time.py" --binary "$game" --scene "$scene" | tail -n +2
+  section "$scene: peak resident memory"
+  python3 "$here/peak_memory.py" --binary "$game" --scene "$scene" "$@" | tail -n +2
+  section "$scene: CPU while idle in a window"
+  python3 "$here/idle_cpu.py" --binary "$game" --scene "$scene" | tail -n +2
+  section "$scene: one frame of logic and physics, headless"
+  "$build/bench/scene_frame_bench" --scene "$scene" "$@" --benchmark_repetitions=7 \
+    --benchmark_display_aggregates_only=true 2>/dev/null | grep -E '_(median|min|max) ' || true
+  section "$scene: one frame drawn at 1280x720 by the software renderer"
+  "$build/bench/scene_draw_timing" --scene "$scene" "$@" | grep -v '^run \|^machine'
+  section "$scene: played headless without drawing"
+  "$build/bench/scene_play_timing" --scene "$scene" "$@" | tail -n +2
+  section "$scene: loading"
+  "$build/bench/scene_load_timing" --scene "$scene" | tail -n +2
+done
+section "installed size"
+"$here/install_size.sh" "$build" | tail -n +2
+for b in engine_bench fx_bench render_bench; do
+  [ -x "$build/bench/$b" ] || continue
+  section "$b"
+  "$build/bench/$b" --benchmark_repetitions=7 --benchmark_display_aggregates_only=true 2>/dev/null |
+    grep -E '_median |^Benchmark' || true
 done

@@ -18,7 +18,17 @@ constexpr int kChunkFrames = 1024;
 
 }  // namespace
 
-AudioSystem::AudioSystem(bool silent) {
+AudioSystem::AudioSystem(bool silent, bool deferred) : deferred_(deferred && !silent) {
+  if (!deferred_) OpenDevice(silent);
+}
+
+void AudioSystem::Render() {
+  // The second render step comes after the first frame was presented, whatever order the systems run in.
+  if (deferred_ && ++renders_ >= 2) OpenDevice(false);
+}
+
+void AudioSystem::OpenDevice(bool silent) {
+  deferred_ = false;
   std::string why;
   if (!silent) {
     if (Open(nullptr, why)) {
@@ -79,6 +89,7 @@ int AudioSystem::Slot(const AudioClipRef& clip) {
 }
 
 void AudioSystem::Play(const AudioClipRef& clip, float volume) {
+  if (deferred_ && clip) OpenDevice(false);
   if (!open_ || !clip) return;
   Mix_Chunk* chunk = clips_[static_cast<size_t>(Slot(clip))].chunk;
   if (!chunk) return;

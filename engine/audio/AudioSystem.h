@@ -2,6 +2,10 @@
 // (no sound device: SDL picks ALSA and opening fails) it re-initialises SDL audio on the dummy driver,
 // and if even that fails it stays closed. Either way Play is harmless and the game runs on silently.
 // Clips are loaded once per resource path and kept until the system goes.
+//
+// A window's audio opens late: on a machine without a sound device SDL's probing (PulseAudio, then
+// ALSA, whose hot-plug thread is joined on failure) takes a tenth of a second or more, which the first
+// frame shown should not wait for.
 #pragma once
 
 #include <string>
@@ -20,13 +24,17 @@ class AudioSystem : public RuntimeSystem {
   static constexpr int kChannels = 16;
 
   /// `silent`: open the dummy driver straight away (headless runs never touch a device).
-  explicit AudioSystem(bool silent);
+  /// `deferred`: open the device at the second frame's render step, after the first frame was shown,
+  /// or at the first sound if that comes sooner.
+  explicit AudioSystem(bool silent, bool deferred = false);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  /// The mixer is open, perhaps on the dummy driver.
+  /// The mixer is open, perhaps on the dummy driver; false while a deferred opening waits.
   bool IsOpen() const { return open_; }
+  /// Frame step 7: opens a deferred device once the first frame has been drawn.
+  void Render() override;
   /// SDL's audio driver in use ("pulseaudio", "alsa", "dummy"), or "" while closed.
   const std::string& DriverName() const { return driver_; }
   /// Mixes `clip` once at `volume` (0..1) on a free channel, or on the oldest one when all are busy.
@@ -40,12 +48,15 @@ class AudioSystem : public RuntimeSystem {
     std::string path;
     Mix_Chunk* chunk = nullptr;  // nullptr: missing or unreadable, already reported
   };
+  void OpenDevice(bool silent);
   bool Open(const char* forced_driver, std::string& why);
   int Slot(const AudioClipRef& clip);
 
   std::vector<Clip> clips_;
   bool sdl_audio_ = false;  // holds a reference on SDL's audio subsystem
   bool open_ = false;       // holds a reference on the mixer
+  bool deferred_ = false;   // the device is still to be opened
+  int renders_ = 0;
   std::string driver_;
 };
 

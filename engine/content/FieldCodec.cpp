@@ -1,5 +1,6 @@
 #include "engine/content/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/SceneObject.h"
@@ -8,8 +9,9 @@ namespace engine {
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t min_count, size_t max_count) {
   if (!j.is_array() || j.size() < min_count || j.size() > max_count) return false;
+  // All or nothing; a number too large for a float would read as infinite.
   for (const auto& e : j)
-    if (!e.is_number()) return false;
+    if (!e.is_number() || !std::isfinite(e.get<float>())) return false;
   for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
   return true;
 }

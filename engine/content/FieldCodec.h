@@ -2,6 +2,9 @@
 // specialises FieldCodec for the value types it owns (sprites, clips, button bindings, ...).
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,16 +35,32 @@ struct FieldCodec<bool> {
   static nlohmann::json Write(bool v) { return v; }
 };
 
+/// Whole numbers that fit the field; anything else is a value of the wrong kind (never a wrapped or,
+/// from a float, undefined conversion).
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static bool Read(I& v, const nlohmann::json& j, LoadContext&) {
+    using Limits = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+      const uint64_t u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(Limits::max())) return false;
+      v = static_cast<I>(u);
+      return true;
+    }
     if (j.is_number_integer()) {
-      v = j.get<I>();
+      const int64_t s = j.get<int64_t>();
+      if (s < static_cast<int64_t>(Limits::min()) ||
+          (Limits::digits < 64 && s > static_cast<int64_t>(Limits::max())))
+        return false;
+      v = static_cast<I>(s);
       return true;
     }
     // Authors and exporters write 3.0 for 3; accept a float with no fractional part.
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<I>(j.get<double>()))) {
-      v = static_cast<I>(j.get<double>());
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      const double end = std::ldexp(1.0, Limits::digits);  // first whole number past the range
+      if (!(d >= (Limits::is_signed ? -end : 0.0) && d < end) || d != std::trunc(d)) return false;
+      v = static_cast<I>(d);
       return true;
     }
     return false;
@@ -61,11 +80,14 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static nlohmann::json Write(E v) { return static_cast<int>(v); }
 };
 
+/// Finite numbers only: 1e39 read into a float is infinite, and physics and drawing cannot use it.
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static bool Read(F& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number()) return false;
-    v = j.get<F>();
+    const F f = j.get<F>();
+    if (!std::isfinite(f)) return false;
+    v = f;
     return true;
   }
   static nlohmann::json Write(F v) { return v; }

@@ -1,5 +1,7 @@
 #include "engine/content/SceneBuilder.h"
 
+#include <cmath>
+
 #include "engine/content/FieldCodec.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
@@ -120,12 +122,13 @@ void SceneBuilder::ApplyTransform(SceneObject& o, const nlohmann::json& entry, L
     else ctx.Warn("position", "expected [x, y] or [x, y, z]");
   }
   if (auto it = entry.find("rotation"); it != entry.end()) {
-    if (it->is_number()) o.SetLocalRotation(it->get<float>());
+    if (it->is_number() && std::isfinite(it->get<float>()))
+      o.SetLocalRotation(it->get<float>());
     else ctx.Warn("rotation", "expected degrees");
   }
   if (auto it = entry.find("scale"); it != entry.end()) {
     Vec3 s = o.LocalScale();
-    if (it->is_number()) {
+    if (it->is_number() && std::isfinite(it->get<float>())) {
       const float f = it->get<float>();
       o.SetLocalScale({f, f, f});
     } else if (FieldCodec<Vec3>::Read(s, *it, ctx)) {

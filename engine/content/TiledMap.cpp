@@ -53,10 +53,11 @@ const json* Find(const json& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+// Finite as a float too: every number of a map ends up in one.
 std::optional<double> FiniteNumber(const json& v) {
   if (!v.is_number()) return std::nullopt;
   const double d = v.get<double>();
-  if (!std::isfinite(d)) return std::nullopt;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
   return d;
 }
 

@@ -38,8 +38,8 @@ void ParticleSystem::Play() {
   emit_debt_ = 0;
   rng_ = MixBits(static_cast<uint32_t>(seed) * 0x9e3779b9u + plays_++);
   if (rng_ == 0) rng_ = 1;
-  if (max_particles > 0 && particles_.capacity() < static_cast<size_t>(max_particles))
-    particles_.reserve(static_cast<size_t>(max_particles));
+  if (Capacity() > 0 && particles_.capacity() < static_cast<size_t>(Capacity()))
+    particles_.reserve(static_cast<size_t>(Capacity()));
 }
 
 void ParticleSystem::Stop() {
@@ -92,7 +92,9 @@ void ParticleSystem::Advance(float dt) {
     cycle_time_ = reaches_end ? length : cycle_time_ + step;
     remaining -= step;
 
-    emit_debt_ += static_cast<double>(std::max(emission.rate_over_time, 0.0f)) * step;
+    // The debt never exceeds what could be alive, so that an absurd rate cannot overflow the count.
+    emit_debt_ = std::min(emit_debt_ + static_cast<double>(std::max(emission.rate_over_time, 0.0f)) * step,
+                          static_cast<double>(kMaxParticles));
     const int owed = static_cast<int>(std::floor(emit_debt_ + kDebtTolerance));
     if (owed > 0) {
       emit_debt_ -= owed;
@@ -112,10 +114,10 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::Emit(int count) {
-  count = std::min(count, max_particles - AliveCount());
+  count = std::min(count, Capacity() - AliveCount());
   if (count <= 0) return;
-  if (particles_.capacity() < static_cast<size_t>(max_particles))
-    particles_.reserve(static_cast<size_t>(max_particles));
+  if (particles_.capacity() < static_cast<size_t>(Capacity()))
+    particles_.reserve(static_cast<size_t>(Capacity()));
   const Pose2D frame = Owner().WorldPose();
   for (int i = 0; i < count; ++i) {
     const float angle = direction + (Random01() - 0.5f) * spread_degrees;

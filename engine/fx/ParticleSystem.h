@@ -4,6 +4,7 @@
 // clock or the object's id. Advances on scaled frame time, so nothing moves at a time scale of 0.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,12 +40,15 @@ class ParticleSystem : public Component {
   float direction = 90;        // degrees, counter-clockwise from +x, in the object's frame
   float gravity_modifier = 0;  // times the physics gravity
   bool world_space = true;     // particles stay where they were emitted as the object moves
-  int max_particles = 200;
+  int max_particles = 200;     // at most kMaxParticles are kept, whatever a file asks
   bool destroy_when_done = false;  // a one-off effect removes its object when every particle is gone
   int seed = 1;
   SpriteRef sprite;
   std::string sorting_layer = "Default";
   int sorting_order = 0;
+
+  /// The most live particles any system keeps: a file asking for billions must not take the memory.
+  static constexpr int kMaxParticles = 10000;
 
   /// Starts (or restarts) a playback from time 0; live particles stay.
   void Play();
@@ -52,7 +56,7 @@ class ParticleSystem : public Component {
   void Stop();
   /// Emitting: between Play and Stop, or the end of a non-looping system's `duration`.
   bool IsPlaying() const { return playing_; }
-  /// Live particles; never more than `max_particles`.
+  /// Live particles; never more than `max_particles` (nor kMaxParticles).
   int AliveCount() const { return static_cast<int>(particles_.size()); }
   /// World position of live particle `index` (0 .. AliveCount() - 1).
   Vec2 ParticlePosition(int index) const;
@@ -73,6 +77,7 @@ class ParticleSystem : public Component {
   };
   void Advance(float dt);
   void Emit(int count);
+  int Capacity() const { return std::clamp(max_particles, 0, kMaxParticles); }
   float Random01();
 
   std::vector<Particle> particles_;

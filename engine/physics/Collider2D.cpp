@@ -13,6 +13,14 @@
 #include "engine/physics/ShapeCleaning.h"
 
 namespace engine {
+namespace {
+
+// Also false for NaN.
+bool InRange(Vec2 p) {
+  return std::fabs(p.x) <= kMaxShapeCoordinate && std::fabs(p.y) <= kMaxShapeCoordinate;
+}
+
+}  // namespace
 
 void Collider2D::OnEnable() { CreateFixtures(); }
 void Collider2D::OnDisable() { DestroyFixtures(); }
@@ -93,9 +101,9 @@ void Collider2D::DestroyFixtures() {
 
 void CircleCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
   const float r = radius * std::max(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
-  if (r <= b2_linearSlop) return;
-  auto shape = std::make_unique<b2CircleShape>();
   const Vec2 c = frame.Map(offset);
+  if (!(r > b2_linearSlop && r <= kMaxShapeCoordinate) || !InRange(c)) return;
+  auto shape = std::make_unique<b2CircleShape>();
   shape->m_p = {c.x, c.y};
   shape->m_radius = r;
   out.push_back(std::move(shape));
@@ -103,9 +111,11 @@ void CircleCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::uni
 
 void BoxCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
   const float hx = std::fabs(size.x * frame.scale.x) / 2, hy = std::fabs(size.y * frame.scale.y) / 2;
-  if (hx <= b2_linearSlop || hy <= b2_linearSlop) return;
-  auto shape = std::make_unique<b2PolygonShape>();
   const Vec2 c = frame.Map(offset);
+  if (!(hx > b2_linearSlop && hx <= kMaxShapeCoordinate) ||
+      !(hy > b2_linearSlop && hy <= kMaxShapeCoordinate) || !InRange(c))
+    return;
+  auto shape = std::make_unique<b2PolygonShape>();
   shape->SetAsBox(hx, hy, {c.x, c.y}, frame.rotation * kDegToRad);
   out.push_back(std::move(shape));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
@@ -19,6 +20,10 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 
 Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
 
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Tracked {
@@ -27,6 +32,7 @@ struct PhysicsWorld::Tracked {
   bool dynamic;
   Vec2 last_position;  // the pose physics last put the object in
   float last_rotation;
+  bool reported_lost = false;
 };
 
 struct PhysicsWorld::PairRecord {
@@ -36,6 +42,7 @@ struct PhysicsWorld::PairRecord {
   Vec2 normal;  // from a towards b
   Vec2 point;
   Vec2 relative_velocity;  // b minus a
+  uint32_t order = 0;      // place in the step's collection, so that sorting keeps the first of a pair
   bool operator<(const PairRecord& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool SameKey(const PairRecord& o) const { return a == o.a && b == o.b; }
 };
@@ -144,8 +151,22 @@ void PhysicsWorld::SyncAfterStep() {
         t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
       continue;
     }
-    const Vec2 p = ToVec(t.body->GetPosition());
-    const float rotation = t.body->GetAngle() * kRadToDeg;
+    Vec2 p = ToVec(t.body->GetPosition());
+    float rotation = t.body->GetAngle() * kRadToDeg;
+    if (!Finite(p) || !std::isfinite(rotation) || !Finite(ToVec(t.body->GetLinearVelocity()))) {
+      // Forces beyond what floats hold (a huge gravity scale or impulse) leave a body nowhere. It goes
+      // back to where physics last put it, at rest, instead of spreading NaN to all it touches.
+      if (!t.reported_lost)
+        Log::Warning("physics: the body of '" + o->Path() +
+                     "' left the range of numbers; put back and stopped");
+      t.reported_lost = true;
+      const bool last_ok = Finite(t.last_position) && std::isfinite(t.last_rotation);
+      p = last_ok ? t.last_position : Vec2{};
+      rotation = last_ok ? t.last_rotation : 0;
+      t.body->SetTransform({p.x, p.y}, rotation * kDegToRad);
+      t.body->SetLinearVelocity({0, 0});
+      t.body->SetAngularVelocity(0);
+    }
     o->SetPosition({p, o->Position().z});
     o->SetRotation(rotation);
     const Pose2D written = o->WorldPose();
@@ -178,7 +199,11 @@ void PhysicsWorld::CollectPairs() {
   // Pairs that touched only during the step (a fast bounce) still count as met.
   for (const PairRecord& r : begun_) current_.push_back(r);
   begun_.clear();
-  std::stable_sort(current_.begin(), current_.end());
+  // As a stable sort would order them, without the buffer std::stable_sort allocates every step.
+  for (size_t i = 0; i < current_.size(); ++i) current_[i].order = static_cast<uint32_t>(i);
+  std::sort(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) {
+    return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.order < y.order;
+  });
   current_.erase(std::unique(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
                  current_.end());
 }

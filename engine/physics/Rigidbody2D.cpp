@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
@@ -11,6 +13,15 @@
 
 namespace engine {
 namespace {
+// Far beyond any game's use, and inside what Box2D's solver keeps finite: with a mass of 1e38 or a
+// gravity scale of 1e38 its impulses overflow to infinity and then NaN.
+constexpr float kMinMass = 1e-6f, kMaxMass = 1e9f;
+constexpr float kMaxGravityScale = 1e4f;
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 b2BodyType ToB2(BodyType t) {
   switch (t) {
     case BodyType::kDynamic: return b2_dynamicBody;
@@ -25,14 +36,21 @@ void Rigidbody2D::OnCreate() { EnsureBody(); }
 
 void Rigidbody2D::EnsureBody() {
   if (body_) return;
-  const Pose2D pose = Owner().WorldPose();
+  Pose2D pose = Owner().WorldPose();
+  // Box2D asserts on a pose or damping it cannot use; such a body starts at the origin, undamped.
+  if (!Finite(pose.position) || !std::isfinite(pose.rotation)) {
+    Log::Warning("the body of '" + Owner().Path() + "' is not at a finite pose: placed at the origin");
+    pose.position = {};
+    pose.rotation = 0;
+  }
   b2BodyDef def;
   def.type = ToB2(body_type);
   def.position = {pose.position.x, pose.position.y};
   def.angle = pose.rotation * kDegToRad;
-  def.linearDamping = linear_damping;
-  def.angularDamping = angular_damping;
-  def.gravityScale = gravity_scale;
+  def.linearDamping = std::isfinite(linear_damping) ? std::max(linear_damping, 0.0f) : 0.0f;
+  def.angularDamping = std::isfinite(angular_damping) ? std::max(angular_damping, 0.0f) : 0.0f;
+  def.gravityScale =
+      std::isfinite(gravity_scale) ? std::clamp(gravity_scale, -kMaxGravityScale, kMaxGravityScale) : 1.0f;
   def.bullet = bullet;
   def.fixedRotation = fixed_rotation;
   def.enabled = Owner().ActiveInHierarchy() && IsEnabled();
@@ -74,10 +92,15 @@ void Rigidbody2D::ApplyMass() {
   b2MassData md;
   body_->GetMassData(&md);
   if (md.mass <= 0 || mass <= 0) return;
-  // The authored mass wins over density; inertia keeps the shape's distribution.
-  const float k = mass / md.mass;
-  md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * k + mass * b2Dot(md.center, md.center);
-  md.mass = mass;
+  // The authored mass wins over density; inertia keeps the shape's distribution. A mass so far from
+  // the shape's own that the inertia under- or overflows (Box2D asserts on it) keeps the density's.
+  const float authored = std::clamp(mass, kMinMass, kMaxMass);
+  const float k = authored / md.mass;
+  const float about_centre = (md.I - md.mass * b2Dot(md.center, md.center)) * k;
+  if (!body_->IsFixedRotation() && !(about_centre > 0 && std::isfinite(about_centre))) return;
+  md.I = about_centre + authored * b2Dot(md.center, md.center);
+  md.mass = authored;
+  if (!std::isfinite(md.I)) return;
   body_->SetMassData(&md);
 }
 

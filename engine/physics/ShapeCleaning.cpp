@@ -95,9 +95,11 @@ double SignedArea(const std::vector<P>& pts) {
   return 0.5 * twice;
 }
 
-bool AllFinite(const std::vector<Vec2>& points) {
-  return std::all_of(points.begin(), points.end(),
-                     [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); });
+// Also false for NaN, which fails every comparison.
+bool AllInRange(const std::vector<Vec2>& points) {
+  return std::all_of(points.begin(), points.end(), [](Vec2 v) {
+    return std::fabs(v.x) <= kMaxShapeCoordinate && std::fabs(v.y) <= kMaxShapeCoordinate;
+  });
 }
 
 // Keeps the first of each run of points closer than `distance`; with `closed`, the tail is also merged
@@ -300,7 +302,7 @@ float PolygonArea(const std::vector<Vec2>& points) {
 }
 
 std::vector<Vec2> CleanPolygon(const std::vector<Vec2>& points) {
-  if (points.size() < 3 || !AllFinite(points)) return {};
+  if (points.size() < 3 || !AllInRange(points)) return {};
   std::vector<Vec2> pts = points;
   for (size_t before = 0; before != pts.size() && pts.size() >= 3;) {
     before = pts.size();
@@ -337,7 +339,7 @@ std::vector<std::vector<Vec2>> DecomposeConvex(const std::vector<Vec2>& points) 
 }
 
 std::vector<Vec2> CleanChain(const std::vector<Vec2>& points) {
-  if (!AllFinite(points)) return {};
+  if (!AllInRange(points)) return {};
   std::vector<Vec2> pts = points;
   WeldRuns(pts, kChainWeldDistance, false);
   DropCollinear(pts, false, false);
@@ -346,7 +348,7 @@ std::vector<Vec2> CleanChain(const std::vector<Vec2>& points) {
 }
 
 std::vector<Vec2> CleanLoop(const std::vector<Vec2>& points) {
-  if (!AllFinite(points)) return {};
+  if (!AllInRange(points)) return {};
   std::vector<Vec2> pts = points;
   for (size_t before = 0; before != pts.size() && pts.size() >= 3;) {
     before = pts.size();

@@ -15,13 +15,17 @@ namespace engine {
 inline constexpr int kMaxPolygonVertices = 8;
 /// Box2D's b2_linearSlop, in world units.
 inline constexpr float kLinearSlop = 0.005f;
+/// No shape point lies further from its body than this (100 km). Box2D is made for a world of a few
+/// kilometres; far beyond it floats lose centimetres, and the area and inertia of a shape overflow.
+inline constexpr float kMaxShapeCoordinate = 1e5f;
 
 /// Signed area of a closed outline: positive when counter-clockwise (y up).
 float PolygonArea(const std::vector<Vec2>& points);
 
 /// Turns a closed outline into a simple counter-clockwise polygon with no points closer than a linear
 /// slop, no collinear points or zero-width spikes and no closing duplicate; it may keep any number of
-/// vertices. Returns empty for non-finite, degenerate, tiny or self-intersecting (or self-touching) input.
+/// vertices. Returns empty for non-finite, degenerate, tiny or self-intersecting (or self-touching) input,
+/// and for points beyond kMaxShapeCoordinate.
 std::vector<Vec2> CleanPolygon(const std::vector<Vec2>& points);
 
 /// Cleans the outline (CleanPolygon), then splits it into convex counter-clockwise pieces of 3 to
@@ -33,7 +37,7 @@ std::vector<std::vector<Vec2>> DecomposeConvex(const std::vector<Vec2>& points);
 
 /// Makes an open polyline fit for b2ChainShape::CreateChain: merges points closer than twice the linear
 /// slop (keeping both end points where possible), drops repeated and collinear interior points. Returns
-/// empty when fewer than 2 points remain or a point is not finite.
+/// empty when fewer than 2 points remain or a point is not finite or beyond kMaxShapeCoordinate.
 std::vector<Vec2> CleanChain(const std::vector<Vec2>& points);
 
 /// The closed-loop counterpart of CleanChain for b2ChainShape::CreateLoop (no closing duplicate, the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -31,10 +32,11 @@ std::string RestAfter(std::string_view line, size_t skip) {
   return rest;
 }
 
+// from_chars reads "inf" and "infinity" too; a line at an infinite time would never run.
 bool ParseTime(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && out >= 0;
+  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
 }
 
 bool IsInt(const std::string& s) {

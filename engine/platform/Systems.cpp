@@ -13,7 +13,7 @@ void InstallSystems(Application& app) {
   InstallRenderSystems(app);
   app.GetRuntime().AddSystem(std::make_unique<UiSystem>(app.GetRuntime()));
   InstallUiScriptVerbs(app.Script(), app.GetRuntime());
-  app.GetRuntime().AddSystem(std::make_unique<AudioSystem>(app.Options().headless));
+  app.GetRuntime().AddSystem(std::make_unique<AudioSystem>(app.Options().headless, !app.Options().headless));
   InstallLocalServices(app);
 }
 

@@ -33,6 +33,10 @@ class RenderBackend {
   /// Starts a frame of `width`×`height` pixels (a surface follows the size, a window has its own) and
   /// clears it. Returns the size actually drawn to.
   virtual Vec2 BeginFrame(int width, int height, Color clear) = 0;
+  /// The size BeginFrame(width, height, ...) would draw at, without starting a frame.
+  virtual Vec2 OutputSize(int width, int height) {
+    return {static_cast<float>(width), static_cast<float>(height)};
+  }
   /// Clips the triangles drawn next to `clip` (pixels); nullptr clips to the whole target.
   virtual void SetClip(const Rect* clip) = 0;
   /// Draws indexed triangles, textured by `texture` (-1: untextured), alpha-blended in order.
@@ -55,9 +59,11 @@ class RenderBackend {
   /// A texture from an image file; an SVG is rasterised at `scale` times its own size, other
   /// formats ignore `scale`.
   virtual TextureInfo LoadImage(const std::string& file, float scale) = 0;
-  /// White text rasterised at `pixel_size`, wrapped at `wrap_width` pixels (0: only at newlines),
-  /// lines aligned by `align`. The colour is applied when drawing.
-  virtual TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align) = 0;
+  /// Text rasterised at `pixel_size` in the red, green and blue of `colour`, wrapped at `wrap_width`
+  /// pixels (0: only at newlines), lines aligned by `align`. Alpha (and any further tint) is applied when
+  /// drawing; a text drawn in its own colour needs no tint, which software blits much faster.
+  virtual TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
+                                 Color colour) = 0;
   virtual void FreeTexture(int id) = 0;
   /// Changes whenever every texture was lost (a surface recreated at a new size).
   virtual int TextureGeneration() const { return 0; }

@@ -21,6 +21,17 @@ constexpr int64_t kTextIdleFrames = 120;
 constexpr float kMinSpriteScale = 1.0f / 8;
 constexpr float kMaxSpriteScale = 16;
 constexpr float kMaxTextureSide = 4096;
+// An SVG shown at one size is rasterised at exactly that size, as a one-to-one blit is several times
+// cheaper in software than a scaled one. A sprite keeps up to this many such sizes; one shown at ever
+// new sizes (an animated scale) then shares power-of-two scales instead.
+constexpr int kExactSizesPerSprite = 4;
+// Untextured fills larger than this (pixels of bounding box) go to the back end as one rectangle per
+// pixel row: the software renderer fills rows at memory speed, several times faster than it
+// rasterises the same area as triangles.
+constexpr float kSpanFillArea = 64 * 64;
+constexpr float kExactTolerance = 0.002f;  // relative: the same size, give or take float rounding
+constexpr int kMaxTextPixels = 512;
+constexpr int64_t kColourSettleFrames = 60;
 
 uint8_t Channel(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -41,8 +52,16 @@ Vec2 EdgeNormal(Vec2 a, Vec2 b) {
   return {-d.y, d.x};
 }
 
+// `v` rounded into lo..hi; NaN gives lo. Sizes are clamped as floats, since a size of billions of
+// pixels (or an infinite one, under a camera of size 0) does not fit an int.
+int ClampedInt(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (!(v < static_cast<float>(hi))) return hi;
+  return static_cast<int>(std::lround(v));
+}
+
 int CircleSegments(float radius_px) {
-  return std::clamp(static_cast<int>(radius_px * 0.6f) + 8, 12, 128);
+  return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
 
 }  // namespace
@@ -234,7 +253,9 @@ void Renderer::Emit(const DrawItem& item) {
         scratch_.push_back(centre + d);
         d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
       }
-      if (item.filled) {
+      if (item.filled && 4 * r * r >= kSpanFillArea) {
+        FillCircleBySpans(centre, r, item.color);
+      } else if (item.filled) {
         UseTexture(-1);
         const int base = static_cast<int>(vertices_.size());
         vertices_.push_back(Vertex(centre, item.color));
@@ -262,10 +283,57 @@ void Renderer::FillPolygon(const Vec2* points, int count, Color color) {
       return;
     }
   }
+  if (FillPolygonBySpans(points, count, color)) return;
   UseTexture(-1);
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < count; ++i) vertices_.push_back(Vertex(points[i], color));
   Triangulate(points, count, base, ring_, indices_);
+}
+
+// Pixel rows are sampled at their centres, and a row's span covers the pixels whose centres lie
+// inside, as the triangle rasteriser does; rows and spans off the target are not drawn.
+void Renderer::FillSpan(int row, float x0, float x1, Color color) {
+  const float left = std::max(std::ceil(x0 - 0.5f), 0.0f),
+              right = std::min(std::ceil(x1 - 0.5f), view_.screen.x);
+  if (right > left)
+    backend_->DrawRect(-1, {left, static_cast<float>(row), right - left, 1}, {0, 0, 1, 1}, false, false,
+                       Vertex({}, color));
+}
+
+bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
+  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
+  }
+  // Also false for NaN and for shapes beyond any int of rows.
+  if (!((x1 - x0) * (y1 - y0) >= kSpanFillArea) || !(y0 > -1e7f && y1 < 1e7f)) return false;
+  Flush();
+  const int first = static_cast<int>(std::max(std::ceil(y0 - 0.5f), 0.0f));
+  const int last = static_cast<int>(std::min(std::ceil(y1 - 0.5f), view_.screen.y));
+  for (int row = first; row < last; ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    crossings_.clear();
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+      const Vec2 a = points[j], b = points[i];
+      if ((a.y <= y) != (b.y <= y)) crossings_.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+    }
+    std::sort(crossings_.begin(), crossings_.end());
+    for (size_t k = 0; k + 1 < crossings_.size(); k += 2)
+      FillSpan(row, crossings_[k], crossings_[k + 1], color);
+  }
+  return true;
+}
+
+void Renderer::FillCircleBySpans(Vec2 centre, float r, Color color) {
+  Flush();
+  const int first = static_cast<int>(std::max(std::ceil(centre.y - r - 0.5f), 0.0f));
+  const int last = static_cast<int>(std::min(std::ceil(centre.y + r - 0.5f), view_.screen.y));
+  for (int row = first; row < last; ++row) {
+    const float dy = static_cast<float>(row) + 0.5f - centre.y;
+    const float half = std::sqrt(std::max(r * r - dy * dy, 0.0f));
+    FillSpan(row, centre.x - half, centre.x + half, color);
+  }
 }
 
 void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, Color color) {
@@ -364,13 +432,27 @@ void Renderer::EmitText(const DrawItem& item) {
                             ? view_.ToScreen({item.rect.x, item.rect.y + item.rect.h})
                             : Vec2{item.rect.x, item.rect.y};
   const float box_w = item.rect.w * k, box_h = item.rect.h * k;
-  const int pixel_size = std::max(1, static_cast<int>(std::lround(item.font_size * k)));
-  const int wrap = item.wrap && box_w >= 1 ? static_cast<int>(box_w) : 0;
+  // No text is rasterised taller than kMaxTextPixels or wrapped wider than kMaxTextureSide: an absurd
+  // font size or box would otherwise ask for gigabytes.
+  const int pixel_size = ClampedInt(item.font_size * k, 1, kMaxTextPixels);
+  const int wrap = item.wrap && box_w >= 1 ? ClampedInt(box_w, 1, static_cast<int>(kMaxTextureSide)) : 0;
 
   const int handle = cache->handle;
   const bool owned = handle >= 0 && handle < static_cast<int>(texts_.size()) && texts_[handle].owner == cache;
-  if (!owned || texts_[handle].text != item.text || texts_[handle].pixel_size != pixel_size ||
-      texts_[handle].wrap_width != wrap || texts_[handle].align != item.align_h) {
+  // Texts are rasterised white and tinted when drawn, until their colour has stayed the same for
+  // kColourSettleFrames: then in that colour, as untinted text is far cheaper to blit in software. A
+  // colour that keeps changing (an animation) never settles and costs no rasterisation.
+  const Color rgb{item.color.r, item.color.g, item.color.b, 1}, white{1, 1, 1, 1};
+  bool settled = false;
+  if (owned) {
+    TextSlot& seen = texts_[handle];
+    if (!(seen.seen == rgb)) seen.seen = rgb, seen.seen_since = frames_drawn_;
+    settled = frames_drawn_ - seen.seen_since >= kColourSettleFrames;
+  }
+  const Color want = settled || (owned && texts_[handle].colour == rgb) ? rgb : white;
+  if (!owned || !(texts_[handle].colour == want) || texts_[handle].text != item.text ||
+      texts_[handle].pixel_size != pixel_size || texts_[handle].wrap_width != wrap ||
+      texts_[handle].align != item.align_h) {
     int slot = handle;
     if (owned) {
       backend_->FreeTexture(texts_[slot].texture.id);
@@ -382,12 +464,18 @@ void Renderer::EmitText(const DrawItem& item) {
       texts_.emplace_back();
     }
     TextSlot& s = texts_[slot];
+    if (!owned) {
+      s = {};
+      s.seen = rgb;
+      s.seen_since = frames_drawn_;
+    }
     s.owner = cache;
     s.text = item.text;
     s.pixel_size = pixel_size;
     s.wrap_width = wrap;
     s.align = item.align_h;
-    s.texture = backend_->RenderText(item.text, pixel_size, wrap, item.align_h);
+    s.colour = want;
+    s.texture = backend_->RenderText(item.text, pixel_size, wrap, item.align_h, want);
     ++text_rasterisations_;
     cache->handle = slot;
     cache->text = item.text;
@@ -413,7 +501,8 @@ void Renderer::EmitText(const DrawItem& item) {
   const float x = std::round(place(item.align_h, top_left.x, box_w, w));
   const float y = std::round(place(item.align_v, top_left.y, box_h, h));
   Flush();
-  backend_->DrawRect(s.texture.id, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, item.color));
+  const Color tint = s.colour == rgb ? Color{1, 1, 1, item.color.a} : item.color;
+  backend_->DrawRect(s.texture.id, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, tint));
 }
 
 Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
@@ -444,16 +533,29 @@ Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
 }
 
 int Renderer::SpriteTexture(SpriteEntry& entry, float needed_scale) {
+  if (std::isnan(needed_scale)) needed_scale = 1;
   float scale = 1;
-  if (entry.svg) {
+  bool exact = false;
+  if (entry.svg && needed_scale >= kMinSpriteScale && needed_scale <= kMaxSpriteScale &&
+      needed_scale * std::max(entry.size.x, entry.size.y) <= kMaxTextureSide) {
+    for (const auto& t : entry.textures)
+      if (t.exact && std::fabs(t.scale - needed_scale) <= kExactTolerance * needed_scale) return t.texture.id;
+    if (entry.exact_made < kExactSizesPerSprite) {
+      ++entry.exact_made;
+      scale = needed_scale;
+      exact = true;
+    }
+  }
+  if (entry.svg && !exact) {
     // The next power of two at or above the shown size, so small changes of size reuse a texture.
     const float limit = kMaxTextureSide / std::max(entry.size.x, entry.size.y);
     scale = std::exp2(std::ceil(std::log2(std::max(needed_scale, 1e-6f))));
     scale = std::clamp(std::min(scale, limit), kMinSpriteScale, kMaxSpriteScale);
   }
-  for (const auto& t : entry.textures)
-    if (t.scale == scale) return t.texture.id;
-  SpriteTextureSlot made{scale, backend_->LoadImage(entry.file, scale)};
+  if (!exact)
+    for (const auto& t : entry.textures)
+      if (!t.exact && t.scale == scale) return t.texture.id;
+  SpriteTextureSlot made{scale, exact, backend_->LoadImage(entry.file, scale)};
   if (made.texture.id < 0) {
     Log::Warning("sprite '" + entry.path + "' could not be rasterised: not drawn");
     entry.file.clear();
@@ -473,6 +575,7 @@ void Renderer::DropTextures() {
   for (auto& entry : sprites_) {
     for (const auto& t : entry.textures) backend_->FreeTexture(t.texture.id);
     entry.textures.clear();
+    entry.exact_made = 0;
   }
   for (auto& slot : texts_)
     if (slot.owner) backend_->FreeTexture(slot.texture.id);

@@ -67,6 +67,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
  private:
   struct SpriteTextureSlot {
     float scale = 0;
+    bool exact = false;  // made for one shown size, not a power of two
     TextureInfo texture;
   };
   struct SpriteEntry {
@@ -75,6 +76,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     bool svg = false;
     Vec2 size;                                // pixels at scale 1
     std::vector<SpriteTextureSlot> textures;  // one per rasterisation scale in use
+    int exact_made = 0;                       // exact-size textures made since the textures were last dropped
   };
   struct TextSlot {
     const TextCache* owner = nullptr;
@@ -82,6 +84,9 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     int pixel_size = 0;
     int wrap_width = 0;
     TextAlign align = TextAlign::kCenter;
+    Color colour{1, 1, 1, 1};  // rasterised in this colour (alpha aside); white is tinted when drawn
+    Color seen{1, 1, 1, 1};    // the text's colour lately, and since which frame
+    int64_t seen_since = 0;
     TextureInfo texture;
     int64_t last_used = 0;
   };
@@ -94,6 +99,10 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void Flush();
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
+  /// Large fills as pixel rows; false (nothing drawn) for a polygon too small or too far out for it.
+  bool FillPolygonBySpans(const Vec2* points, int count, Color color);
+  void FillCircleBySpans(Vec2 centre, float r, Color color);
+  void FillSpan(int row, float x0, float x1, Color color);
   void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
   void FillQuadStrip(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
   void EmitQuad(const DrawItem& item);
@@ -128,6 +137,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   Rect batch_clip_;
   std::vector<int> ring_;
   std::vector<Vec2> scratch_;
+  std::vector<float> crossings_;
 
   std::vector<SpriteEntry> sprites_;
   std::map<std::string, int, std::less<>> sprite_slots_;

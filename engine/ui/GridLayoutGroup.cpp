@@ -14,8 +14,9 @@ void GridLayoutGroup::Layout() {
   if (columns <= 0) {
     const float step = cell_size.x + spacing.x;
     const float room = CanvasRectOf(owner).w - padding.x + spacing.x;  // the last column needs no spacing
-    columns = step > 0 ? static_cast<int>(std::floor(room / step + 1e-4f)) : 1;
-    columns = std::max(1, columns);
+    // Clamped as a float: a tiny step in a huge room does not fit an int.
+    const float fit = step > 0 ? std::floor(room / step + 1e-4f) : 1;
+    columns = fit >= 1 ? static_cast<int>(std::min(fit, 1e6f)) : 1;
   }
   int placed = 0;
   for (const auto& child : owner.Children()) {

@@ -270,6 +270,49 @@ TEST_F(RenderTest, TextIsRasterisedOnceWhileItStaysTheSame) {
   EXPECT_EQ(r.TextRasterisations(), 2) << "a new text is rasterised once";
 }
 
+TEST_F(RenderTest, ATextThatKeepsItsColourIsRasterisedInItOnceAndAChangingColourCostsNothing) {
+  auto& r =
+      Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "Sparks 3/5"}]}]})",
+            200, 50);
+  auto* label = FindComponent<Label>();
+  label->color = {1, 0, 0, 1};
+  for (int i = 0; i < 59; ++i) Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 1) << "white, tinted red, while the colour may still change";
+  for (int i = 0; i < 3; ++i) Draw(r);
+  EXPECT_EQ(r.TextRasterisations(), 2) << "in red once the colour has stayed";
+  int red = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) red += Near(At(x, y), {255, 0, 0}, 8);
+  EXPECT_GT(red, 100);
+  for (int i = 0; i < 120; ++i) {
+    label->color = {1, 0, static_cast<float>(i % 2), 1};
+    Draw(r);
+  }
+  EXPECT_EQ(r.TextRasterisations(), 3) << "white again, and tinted while the colour keeps changing";
+}
+
+TEST_F(RenderTest, OpaqueArtIsCopiedWithoutBlendingYetStillFadesAndTranslucentArtBlends) {
+  // Opaque images lose their alpha channel and are copied without blending; a faded one must still
+  // let the background through, and an image with translucent pixels must keep blending them.
+  assets_.Write("sprites/solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="20" height="20" fill="#ff0000"/></svg>)");
+  assets_.Write("sprites/glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="20" height="20" fill="#ff0000" fill-opacity="0.5"/></svg>)");
+  auto& r = Start(R"({"objects": [
+    {"name": "cam", "components": [{"type": "Camera", "background": "#0000ff"}]},
+    {"name": "solid", "components": [{"type": "ScreenBox", "position": [10, 10], "size": [20, 20], "sprite": "sprites/solid"}]},
+    {"name": "faded", "components": [{"type": "ScreenBox", "position": [40, 10], "size": [20, 20], "sprite": "sprites/solid",
+      "color": [1, 1, 1, 0.5]}]},
+    {"name": "glass", "components": [{"type": "ScreenBox", "position": [70, 10], "size": [20, 20], "sprite": "sprites/glass"}]},
+    {"name": "stretched", "components": [{"type": "ScreenBox", "position": [100, 10], "size": [60, 20], "sprite": "sprites/solid"}]}]})");
+  Draw(r);
+  EXPECT_TRUE(Near(At(20, 20), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(50, 20), {128, 0, 127}, 4)) << "half red over blue";
+  EXPECT_TRUE(Near(At(80, 20), {128, 0, 127}, 4)) << "the image's own half alpha";
+  EXPECT_TRUE(Near(At(150, 20), {255, 0, 0})) << "scaled, still opaque";
+  EXPECT_TRUE(Near(At(165, 20), {0, 0, 255})) << "and no larger than asked";
+}
+
 TEST_F(RenderTest, MovingBodiesAreDrawnBetweenTheirLastTwoSteps) {
   auto& r = Start(R"({"objects": [
     {"name": "ball", "position": [0, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5},

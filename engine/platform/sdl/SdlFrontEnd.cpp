@@ -1,6 +1,7 @@
-// The windowed front end: an SDL window with a vsynced renderer (software when no accelerated one
-// opens), the platform's events turned into engine input, and frame pacing. When presenting does not
-// wait for the display (no vsync, or a driver that ignores it) frames are paced by sleeping to 60 Hz.
+// The windowed front end: an SDL window with a vsynced renderer (software when there is no GPU or no
+// accelerated one opens), the platform's events turned into engine input, and frame pacing. When
+// presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
+// it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkippingBackend.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -30,7 +33,8 @@ namespace {
 constexpr double kPacedFrame = 1.0 / 60;
 constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not replayed as one huge step
 constexpr int kVsyncProbeFrames = 30;
-constexpr double kVsyncFastest = 1.0 / 250;  // presenting faster than this on average means no real vsync
+// Frames that come this much faster than the display refreshes on average are not waiting for it.
+constexpr double kVsyncSlack = 0.8;
 
 Key KeyFromScancode(SDL_Scancode code) {
   switch (code) {
@@ -99,9 +103,12 @@ int PadButtonFrom(Uint8 button) {
 
 class SdlFrontEnd final : public FrontEnd {
  public:
-  SdlFrontEnd(Runtime& runtime, SDL_Window* window, bool vsync, bool with_pads)
-      : runtime_(runtime), window_(window), pace_by_sleep_(!vsync), with_pads_(with_pads) {
+  SdlFrontEnd(Runtime& runtime, SDL_Window* window, SkippingBackend& backend, bool vsync, bool with_pads)
+      : runtime_(runtime), window_(window), backend_(backend), pace_by_sleep_(!vsync), with_pads_(with_pads) {
     last_ = SDL_GetPerformanceCounter();
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+      refresh_period_ = 1.0 / mode.refresh_rate;
     UpdateScreenSize();
   }
 
@@ -115,9 +122,10 @@ class SdlFrontEnd final : public FrontEnd {
   float BeginFrame() override {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
-    // A minimised window may present without waiting, so it is paced by sleeping too.
+    // A minimised window may present without waiting, and an unchanged frame is not presented at all,
+    // so those are paced by sleeping too.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (pace_by_sleep_ || hidden) {
+    if (pace_by_sleep_ || hidden || backend_.SkippedLastPresent()) {
       const double wait = kPacedFrame - static_cast<double>(now - last_) / frequency;
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       now = SDL_GetPerformanceCounter();
@@ -127,7 +135,7 @@ class SdlFrontEnd final : public FrontEnd {
     last_ = now;
     if (!pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
       probe_time_ += dt;
-      if (++probed_ == kVsyncProbeFrames && probe_time_ / kVsyncProbeFrames < kVsyncFastest) {
+      if (++probed_ == kVsyncProbeFrames && probe_time_ / kVsyncProbeFrames < kVsyncSlack * refresh_period_) {
         pace_by_sleep_ = true;
         Log::Info("the display does not pace frames: sleeping to 60 Hz");
       }
@@ -227,6 +235,10 @@ class SdlFrontEnd final : public FrontEnd {
             }
           } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateScreenSize();
+            backend_.ForceRedraw();
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            backend_.ForceRedraw();  // the picture on the screen may be gone
           }
           break;
         default:
@@ -327,12 +339,14 @@ class SdlFrontEnd final : public FrontEnd {
 
   Runtime& runtime_;
   SDL_Window* window_;
+  SkippingBackend& backend_;  // owned by the renderer, which the runtime holds as long as the window is open
   bool pace_by_sleep_;
   bool with_pads_;
   bool first_frame_ = true;
   Uint64 last_ = 0;
   int probed_ = 0;
   double probe_time_ = 0;
+  double refresh_period_ = kPacedFrame;  // the display's, when it reports one
   bool focused_ = true;
   bool mouse_down_ = false;
   bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
@@ -353,6 +367,29 @@ void SetWindowIcon(SDL_Window* window, Runtime& runtime) {
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
+}
+
+// Without a GPU, OpenGL is Mesa's software rasteriser (llvmpipe): a quarter of a second to start, shaders
+// compiled by LLVM, and every frame spread over all cores. SDL's own software renderer draws the same
+// frame on one core and starts at once. A GPU shows up as a DRM render node or the NVIDIA driver's
+// device; SDL_RENDER_DRIVER, when set, still decides.
+bool PreferSoftwareRenderer() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (const char* asked = std::getenv("SDL_RENDER_DRIVER"); asked && *asked) return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
+
+// A software renderer draws into the window's own surface (X11 shared memory, Wayland shm), not into
+// a texture of an OpenGL context that SDL would otherwise make for it.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -382,13 +419,17 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer = nullptr;
+  if (PreferSoftwareRenderer()) {
+    renderer = CreateSoftwareRenderer(window);
+    if (renderer) Log::Info("no GPU device: drawing in software");
+  }
+  if (!renderer)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    renderer = CreateSoftwareRenderer(window);
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     error = SDL_GetError();
     SDL_DestroyWindow(window);
@@ -397,16 +438,19 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // SDL reports the vsync asked for even where its software renderer cannot wait for the display.
+  const bool vsync =
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " +
             (info.name ? info.name : "?") + " renderer" + (vsync ? " with vsync" : ", no vsync"));
   SetWindowIcon(window, app.GetRuntime());
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
-  auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, vsync, with_pads);
+  auto backend = std::make_unique<SkippingBackend>(std::make_unique<SdlRenderBackend>(renderer));
+  auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   Runtime& runtime = app.GetRuntime();
-  runtime.AddSystem(std::make_unique<Renderer>(runtime, std::make_unique<SdlRenderBackend>(renderer), true));
+  runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));
   return front_end;
 }
 

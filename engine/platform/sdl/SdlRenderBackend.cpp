@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -18,6 +20,55 @@ namespace {
 // RenderVertex is handed to SDL_RenderGeometryRaw with strides, so only the colour bytes must match.
 static_assert(sizeof(SDL_Color) == 4);
 static_assert(offsetof(RenderVertex, a) == offsetof(RenderVertex, r) + 3);
+
+// SDL's software renderer turns coordinates into fixed-point ints; a vertex millions of pixels away
+// (a camera zoomed to nothing, a shape of absurd size) overflows them into garbage and petabyte-sized
+// allocations. Geometry reaching beyond this band around the target is clipped to it first.
+constexpr float kGuardBand = 16384;
+
+// False for NaN too.
+bool InBand(float x, float y) {
+  return std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand;
+}
+
+RenderVertex Mix(const RenderVertex& a, const RenderVertex& b, float t) {
+  auto channel = [t](uint8_t p, uint8_t q) {
+    return static_cast<uint8_t>(
+        std::lround(static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * t));
+  };
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, channel(a.r, b.r),     channel(a.g, b.g),
+          channel(a.b, b.b),     channel(a.a, b.a),     a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+}
+
+// Clips one polygon against the side of the band given by `axis` (0: x, 1: y) and `sign`.
+void ClipSide(const std::vector<RenderVertex>& in, std::vector<RenderVertex>& out, int axis, float sign) {
+  out.clear();
+  auto distance = [axis, sign](const RenderVertex& v) { return kGuardBand - sign * (axis == 0 ? v.x : v.y); };
+  for (size_t i = 0; i < in.size(); ++i) {
+    const RenderVertex& a = in[i];
+    const RenderVertex& b = in[(i + 1) % in.size()];
+    const float da = distance(a), db = distance(b);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) out.push_back(Mix(a, b, da / (da - db)));
+  }
+}
+
+// True when no pixel of the image lets the background through; such a texture is copied without
+// blending, which the software renderer does at the speed of memory.
+bool Opaque(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (SDL_HasColorKey(surface)) return false;
+  if (!SDL_ISPIXELFORMAT_ALPHA(f->format)) return f->palette == nullptr;
+  if (f->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; opaque && x < surface->w; ++x) opaque = (row[x] & f->Amask) == f->Amask;
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
 
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
@@ -45,6 +96,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer)
   if (!ttf_ready_)
     Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + ": texts are not drawn");
   font_file_ = LocateFont();
+  const char* bench = std::getenv("SPARKROLL_BENCH");
+  report_first_present_ = bench && std::string_view(bench) == "1";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -58,6 +111,7 @@ void SdlRenderBackend::ReplaceRenderer(SDL_Renderer* renderer) {
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
   textures_.clear();
+  opaque_.clear();
   free_ids_.clear();
   ++generation_;
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -77,6 +131,13 @@ Vec2 SdlRenderBackend::Clear(Color c) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+Vec2 SdlRenderBackend::OutputSize(int width, int height) {
+  int w = 0, h = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+    return RenderBackend::OutputSize(width, height);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 Vec2 SdlRenderBackend::BeginFrame(int, int, Color clear) {
   return Clear(clear);
 }
@@ -86,30 +147,78 @@ void SdlRenderBackend::SetClip(const Rect* clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
-  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)),
-            y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  // Clamped as floats first: a clip of a huge or infinite UI box does not fit an int.
+  auto pixel = [](float v) { return static_cast<int>(std::isnan(v) ? 0.0f : std::clamp(v, -1e8f, 1e8f)); };
+  const int x0 = pixel(std::floor(clip->x)), y0 = pixel(std::floor(clip->y));
+  const int x1 = pixel(std::ceil(clip->x + clip->w)), y1 = pixel(std::ceil(clip->y + clip->h));
   const SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderBackend::ClipToBand(const RenderVertex* vertices, const int* indices, int index_count) {
+  clipped_vertices_.clear();
+  clipped_indices_.clear();
+  for (int i = 0; i + 2 < index_count; i += 3) {
+    const RenderVertex& a = vertices[indices[i]];
+    const RenderVertex& b = vertices[indices[i + 1]];
+    const RenderVertex& c = vertices[indices[i + 2]];
+    if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) continue;
+    polygon_.assign({a, b, c});
+    for (int side = 0; side < 4 && !polygon_.empty(); ++side) {
+      ClipSide(polygon_, scratch_, side / 2, side % 2 ? -1.0f : 1.0f);
+      polygon_.swap(scratch_);
+    }
+    const int base = static_cast<int>(clipped_vertices_.size());
+    clipped_vertices_.insert(clipped_vertices_.end(), polygon_.begin(), polygon_.end());
+    for (int k = 1; k + 1 < static_cast<int>(polygon_.size()); ++k)
+      clipped_indices_.insert(clipped_indices_.end(), {base, base + k, base + k + 1});
+  }
+}
+
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count,
                                      const int* indices, int index_count) {
+  bool in_band = true;
+  for (int i = 0; in_band && i < vertex_count; ++i) in_band = InBand(vertices[i].x, vertices[i].y);
+  if (!in_band) {
+    ClipToBand(vertices, indices, index_count);
+    vertices = clipped_vertices_.data();
+    vertex_count = static_cast<int>(clipped_vertices_.size());
+    indices = clipped_indices_.data();
+    index_count = static_cast<int>(clipped_indices_.size());
+    if (index_count == 0) return;
+  }
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   // Opaque shapes skip blending: the same pixels, and the software rasteriser fills them much faster.
-  bool opaque = !t;
+  bool opaque = !t || opaque_[texture];
   for (int i = 0; opaque && i < vertex_count; ++i) opaque = vertices[i].a == 255;
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  if (t)
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  else if (opaque)
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   constexpr int kStride = sizeof(RenderVertex);
   SDL_RenderGeometryRaw(renderer_, t, &vertices->x, kStride, reinterpret_cast<const SDL_Color*>(&vertices->r),
                         kStride, t ? &vertices->u : nullptr, t ? kStride : 0, vertex_count, indices,
                         index_count, sizeof(int));
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!t && opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                                 const RenderVertex& colour) {
+  if (!InBand(rect.x, rect.y) || !InBand(rect.x + rect.w, rect.y + rect.h)) {
+    // Rare and absurd: drawn as two triangles, which are clipped to the band.
+    const float u0 = flip_x ? uv.x + uv.w : uv.x, u1 = flip_x ? uv.x : uv.x + uv.w;
+    const float v0 = flip_y ? uv.y + uv.h : uv.y, v1 = flip_y ? uv.y : uv.y + uv.h;
+    RenderVertex corners[4] = {colour, colour, colour, colour};
+    const float xs[4] = {rect.x, rect.x + rect.w, rect.x + rect.w, rect.x},
+                ys[4] = {rect.y, rect.y, rect.y + rect.h, rect.y + rect.h};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i)
+      corners[i].x = xs[i], corners[i].y = ys[i], corners[i].u = us[i], corners[i].v = vs[i];
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(texture, corners, 4, indices, 6);
+    return;
+  }
   const SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
@@ -122,18 +231,41 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   }
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  const SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround(uv.y * h)),
-                     static_cast<int>(std::lround(uv.w * w)), static_cast<int>(std::lround(uv.h * h))};
+  SDL_FRect shown = dst;
+  auto near = [](float shown_size, int texels) {
+    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
+  };
+  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(dst.w, w) && near(dst.h, h)) {
+    // A texture made for this size, give or take rounding (or an aspect off by a hair): shown one to
+    // one, centred, which the software renderer copies several times faster than it scales.
+    shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
+             static_cast<float>(w), static_cast<float>(h)};
+  }
+  SDL_SetTextureBlendMode(t, opaque_[texture] && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  auto texels = [](float fraction, int size) {
+    return static_cast<int>(
+        std::lround(std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f) * size));
+  };
+  const SDL_Rect src{texels(uv.x, w), texels(uv.y, h), texels(uv.w, w), texels(uv.h, h)};
   SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(t, colour.a);
   const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, t, &src, &shown, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
 }
 
 void SdlRenderBackend::Present() {
   SDL_RenderPresent(renderer_);
+  if (report_first_present_) {
+    report_first_present_ = false;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[96];
+    std::snprintf(line, sizeof line, "bench: first frame presented at monotonic %lld.%09ld",
+                  static_cast<long long>(now.tv_sec), now.tv_nsec);
+    Log::Info(line);
+  }
 }
 
 bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -163,15 +295,17 @@ bool SdlRenderBackend::ImageSize(const std::string& file, int& width, int& heigh
   return true;
 }
 
-int SdlRenderBackend::Keep(SDL_Texture* texture) {
+int SdlRenderBackend::Keep(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (!free_ids_.empty()) {
     const int id = free_ids_.back();
     free_ids_.pop_back();
     textures_[id] = texture;
+    opaque_[id] = opaque;
     return id;
   }
   textures_.push_back(texture);
+  opaque_.push_back(opaque);
   return static_cast<int>(textures_.size()) - 1;
 }
 
@@ -192,11 +326,20 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
     Log::Warning("could not load '" + file + "': " + IMG_GetError());
     return {};
   }
+  // An opaque image loses its alpha channel: the texture then has the window's own format
+  // (XRGB8888), and copying it is a copy of memory rows.
+  const bool opaque = Opaque(surface);
+  if (SDL_Surface* solid = opaque && SDL_ISPIXELFORMAT_ALPHA(surface->format->format)
+                               ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)
+                               : nullptr) {
+    SDL_FreeSurface(surface);
+    surface = solid;
+  }
   SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   TextureInfo info{-1, surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (!texture) return {};
-  info.id = Keep(texture);
+  info.id = Keep(texture, opaque);
   return info;
 }
 
@@ -216,7 +359,7 @@ _TTF_Font* SdlRenderBackend::Font(int pixel_size) {
 }
 
 TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, int wrap_width,
-                                         TextAlign align) {
+                                         TextAlign align, Color colour) {
   TTF_Font* font = Font(pixel_size);
   if (!font || !renderer_) return {};
   TTF_SetFontWrappedAlign(font, align == TextAlign::kStart    ? TTF_WRAPPED_ALIGN_LEFT
@@ -226,14 +369,18 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
   text_.clear();
   for (size_t i = 0; i < utf8.size(); ++i)
     if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text_.push_back(utf8[i]);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap_width));
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+      font, text_.c_str(), SDL_Color{channel(colour.r), channel(colour.g), channel(colour.b), 255},
+      static_cast<Uint32>(wrap_width));
   if (!surface) return {};
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   TextureInfo info{-1, surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (!texture) return {};
-  info.id = Keep(texture);
+  info.id = Keep(texture, false);
   return info;
 }
 

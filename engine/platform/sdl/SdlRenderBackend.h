@@ -2,6 +2,10 @@
 // (SVGs rasterised by nanosvg at the asked scale), SDL_ttf for text. The window uses it as it is; the
 // headless surface renderer derives from it. The font is DejaVu Sans Bold from the usual Debian paths,
 // or the file named by SPARKROLL_FONT.
+//
+// With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
+// "bench: first frame presented at monotonic SECONDS", the CLOCK_MONOTONIC time after SDL_RenderPresent
+// returned; bench/launch_time.py takes launch time from it. Nothing else changes.
 #pragma once
 
 #include <map>
@@ -26,6 +30,7 @@ class SdlRenderBackend : public RenderBackend {
   ~SdlRenderBackend() override;
 
   Vec2 BeginFrame(int width, int height, Color clear) override;
+  Vec2 OutputSize(int width, int height) override;
   void SetClip(const Rect* clip) override;
   void DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count, const int* indices,
                      int index_count) override;
@@ -36,7 +41,8 @@ class SdlRenderBackend : public RenderBackend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool ImageSize(const std::string& file, int& width, int& height) override;
   TextureInfo LoadImage(const std::string& file, float scale) override;
-  TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align) override;
+  TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
+                         Color colour) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return generation_; }
 
@@ -47,11 +53,14 @@ class SdlRenderBackend : public RenderBackend {
   Vec2 Clear(Color clear);
 
  private:
-  int Keep(SDL_Texture* texture);
+  int Keep(SDL_Texture* texture, bool opaque);
+  /// Fills clipped_vertices_ and clipped_indices_ with the triangles cut to the guard band.
+  void ClipToBand(const RenderVertex* vertices, const int* indices, int index_count);
   _TTF_Font* Font(int pixel_size);
 
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
+  std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
   std::vector<int> free_ids_;
   int generation_ = 0;
   bool ttf_ready_ = false;
@@ -59,6 +68,9 @@ class SdlRenderBackend : public RenderBackend {
   bool font_reported_ = false;
   std::map<int, _TTF_Font*> fonts_;  // by pixel size
   std::string text_;                 // NUL-terminated copy for SDL_ttf
+  bool report_first_present_ = false;
+  std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
+  std::vector<int> clipped_indices_;
 };
 
 }  // namespace engine

@@ -1,0 +1,199 @@
+// Shared by the benchmark programs: the options they take (the game's own --scene, --script and
+// --autopilot, plus --runs and --frames), the machine line, median/minimum/maximum/percentile lines,
+// and a Session: a headless application over the real assets with the game's components, whose
+// main-loop frames replay the script the way Application::Run does. A script's `quit` line ends a
+// session's run instead of the runtime, so that a run can be started again in the same process.
+//
+// --autopilot is handed to the application's options; whatever the application starts for it, the
+// session has too.
+#pragma once
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Script.h"
+#include "engine/platform/headless/SurfaceBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "src/Register.h"
+
+namespace bench {
+
+struct Options {
+  std::string scene = "Gallery";
+  std::string script;
+  bool autopilot = false;
+  int runs = 0;     // 0: the program's default
+  long frames = 0;  // 0: the program's default
+};
+
+/// Takes our options out of argv (the rest, such as Google Benchmark's flags, stays) and exits with
+/// a usage line on a bad value.
+inline Options ParseOptions(int& argc, char** argv, const char* usage) {
+  Options o;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\nusage: %s %s\n", arg.c_str(), argv[0], usage);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--scene")
+      o.scene = value();
+    else if (arg == "--script")
+      o.script = value();
+    else if (arg == "--autopilot")
+      o.autopilot = true;
+    else if (arg == "--runs")
+      o.runs = std::max(1, std::atoi(value().c_str()));
+    else if (arg == "--frames")
+      o.frames = std::max(1L, std::atol(value().c_str()));
+    else if (arg == "--help" || arg == "-h") {
+      std::printf("usage: %s %s\n", argv[0], usage);
+      std::exit(0);
+    } else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return o;
+}
+
+inline std::string MachineLine() {
+  utsname u{};
+  uname(&u);
+  std::string model = "unknown CPU";
+  std::ifstream cpu("/proc/cpuinfo");
+  for (std::string line; std::getline(cpu, line);)
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  const double gib =
+      static_cast<double>(sysconf(_SC_PAGE_SIZE)) * sysconf(_SC_PHYS_PAGES) / (1024.0 * 1024 * 1024);
+  char out[512];
+  std::snprintf(out, sizeof out, "machine: %s %s %s, %ld cores, %s, %.1f GiB; build %s", u.sysname, u.release,
+                u.machine, sysconf(_SC_NPROCESSORS_ONLN), model.c_str(), gib, SPARKROLL_BENCH_BUILD_TYPE);
+  return out;
+}
+
+/// The value below which `fraction` of `values` lie (nearest rank).
+inline double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+/// "label: median M unit, min A, max B (N runs)".
+inline void PrintSummary(const std::string& label, const std::vector<double>& values, const char* unit,
+                         int digits = 3) {
+  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+  std::printf("%s: median %.*f %s, min %.*f, max %.*f (%zu runs)\n", label.c_str(), digits,
+              Percentile(values, 0.5), unit, digits, *lo, digits, *hi, values.size());
+}
+
+inline double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+class Session {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60;
+
+  /// A headless application at 1280×720 with the game's components; `with_renderer` adds the
+  /// software (surface) renderer, which draws only when DrawFrame is called. No scene is loaded yet.
+  Session(const Options& options, bool with_renderer) : options_(options) {
+    engine::Log::SetQuiet(true);
+    char dir[] = "/tmp/sparkroll-bench-XXXXXX";
+    data_dir_ = mkdtemp(dir) ? dir : "/tmp";
+    engine::AppOptions app;
+    app.headless = true;
+    app.scene = options.scene;
+    app.data_dir = data_dir_;
+    app.autopilot = options.autopilot;
+    app_ = std::make_unique<engine::Application>(app);
+    sparkroll::RegisterGameComponents(Runtime());
+    if (with_renderer) {
+      // The window's renderer scales textures with linear filtering (SdlFrontEnd sets the hint); so
+      // does this one, so that a frame costs what it costs in the window.
+      setenv("SDL_RENDER_SCALE_QUALITY", "linear", 0);
+      auto made = std::make_unique<engine::Renderer>(Runtime(), engine::CreateSurfaceBackend(), false);
+      renderer_ = made.get();
+      Runtime().AddSystem(std::move(made));
+    }
+    app_->Script().On("quit", [this](const engine::ScriptLine&) { finished_ = true; });
+    if (!options.script.empty()) {
+      std::ifstream in(options.script);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      auto lines = engine::ParseScript(text.str(), error);
+      if (!in || !lines) {
+        std::fprintf(stderr, "cannot use the script '%s': %s\n", options.script.c_str(), error.c_str());
+        std::exit(2);
+      }
+      lines_ = std::move(*lines);
+    }
+  }
+
+  ~Session() {
+    app_.reset();
+    std::error_code ec;
+    if (data_dir_ != "/tmp") std::filesystem::remove_all(data_dir_, ec);
+  }
+
+  engine::Runtime& Runtime() { return app_->GetRuntime(); }
+  engine::Renderer* GetRenderer() { return renderer_; }
+
+  /// (Re)loads the scene and rewinds the script; exits when the scene cannot be loaded.
+  void Start() {
+    if (!Runtime().LoadSceneNow(options_.scene)) {
+      std::fprintf(stderr, "cannot load the scene '%s'\n", options_.scene.c_str());
+      std::exit(1);
+    }
+    app_->Script().SetLines(lines_);
+    script_start_ = engine::Time::UnscaledElapsed();
+    finished_ = false;
+  }
+
+  /// One main-loop frame of 1/60 s: the script lines now due, then the runtime's frame. False (and no
+  /// frame) once the script has quit.
+  bool Frame() {
+    app_->Script().RunDue(engine::Time::UnscaledElapsed() - script_start_);
+    if (finished_) return false;
+    Runtime().Frame(kFrameTime);
+    return true;
+  }
+
+  bool HasScript() const { return !lines_.empty(); }
+
+ private:
+  Options options_;
+  std::string data_dir_;
+  std::unique_ptr<engine::Application> app_;
+  engine::Renderer* renderer_ = nullptr;
+  std::vector<engine::ScriptLine> lines_;
+  double script_start_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace bench
