@@ -70,6 +70,14 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// The opaque colour a text is rasterised in.
+SDL_Color TextColour(Color c) {
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -118,8 +126,8 @@ std::string LocateFont() {
   return {};
 }
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) {
+  ReplaceRenderer(renderer);
   ttf_ready_ = TTF_Init() == 0;
   if (!ttf_ready_)
     Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + ": texts are not drawn");
@@ -141,9 +149,17 @@ void SdlRenderBackend::ReplaceRenderer(SDL_Renderer* renderer) {
   textures_.clear();
   opaque_.clear();
   free_ids_.clear();
+  if (turned_) SDL_DestroyTexture(turned_);
+  turned_ = nullptr;
+  turned_w_ = turned_h_ = 0;
+  if (solid_) SDL_DestroyTexture(solid_);
+  solid_ = nullptr;
+  solid_w_ = 0;
   ++generation_;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = renderer;
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -283,6 +299,184 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   SDL_SetTextureAlphaMod(t, 255);
 }
 
+void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                                      float degrees, const RenderVertex& colour) {
+  SDL_Texture* t =
+      texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
+  if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) || !InBand(rect.x + rect.w, rect.y + rect.h))
+    return;
+  if (software_) {
+    TurnInSoftware(t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  auto texels = [](float fraction, int size) {
+    return static_cast<int>(
+        std::lround(std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f) * size));
+  };
+  const SDL_Rect src{texels(uv.x, w), texels(uv.y, h), texels(uv.w, w), texels(uv.h, h)};
+  const SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(t, colour.a);
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
+// Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
+// SDL samples triangles), tinted; the rest of the bounding box stays clear. Only the part inside the
+// clip and the target is turned, and the result is blended in with a one-to-one copy.
+void SdlRenderBackend::TurnInSoftware(SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv,
+                                      bool flip_x, bool flip_y, float degrees, const RenderVertex& colour) {
+  const float angle = degrees * kDegToRad, cs = std::cos(angle), sn = std::sin(angle);
+  const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+  const float reach_x = (std::fabs(rect.w * cs) + std::fabs(rect.h * sn)) / 2;
+  const float reach_y = (std::fabs(rect.w * sn) + std::fabs(rect.h * cs)) / 2;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_Rect bounds{0, 0, out_w, out_h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+  }
+  const int x0 = std::max(static_cast<int>(std::floor(cx - reach_x)), bounds.x);
+  const int y0 = std::max(static_cast<int>(std::floor(cy - reach_y)), bounds.y);
+  const int x1 = std::min(static_cast<int>(std::ceil(cx + reach_x)), bounds.x + bounds.w);
+  const int y1 = std::min(static_cast<int>(std::ceil(cy + reach_y)), bounds.y + bounds.h);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  if (w > turned_w_ || h > turned_h_) {
+    if (turned_) SDL_DestroyTexture(turned_);
+    turned_w_ = std::max(w, turned_w_), turned_h_ = std::max(h, turned_h_);
+    turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turned_w_,
+                                turned_h_);
+    if (!turned_) {
+      turned_w_ = turned_h_ = 0;
+      return;
+    }
+    SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+  }
+  int tex_w = 0, tex_h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tex_w, &tex_h);
+  // A software renderer's streaming texture locks onto its own pixels, so they can be read.
+  void* src_pixels = nullptr;
+  void* dst_pixels = nullptr;
+  int src_pitch = 0, dst_pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
+  const SDL_Rect area{0, 0, w, h};
+  if (SDL_LockTexture(turned_, &area, &dst_pixels, &dst_pitch) != 0) {
+    SDL_UnlockTexture(texture);
+    return;
+  }
+  // Texel coordinates, in 16.16 fixed point, are affine in the target pixel: a step right in the target is
+  // a fixed step across the picture. Per row, the columns inside the rectangle are found first.
+  const float per_x = uv.w * static_cast<float>(tex_w) / rect.w * (flip_x ? -1.0f : 1.0f);
+  const float per_y = uv.h * static_cast<float>(tex_h) / rect.h * (flip_y ? -1.0f : 1.0f);
+  const float start_u = (flip_x ? uv.x + uv.w : uv.x) * static_cast<float>(tex_w);
+  const float start_v = (flip_y ? uv.y + uv.h : uv.y) * static_cast<float>(tex_h);
+  const int max_u = std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.x + uv.w) * tex_w)), 1, tex_w) - 1;
+  const int max_v = std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.y + uv.h) * tex_h)), 1, tex_h) - 1;
+  const int min_u = std::clamp(static_cast<int>(std::min(uv.x, uv.x + uv.w) * tex_w), 0, max_u);
+  const int min_v = std::clamp(static_cast<int>(std::min(uv.y, uv.y + uv.h) * tex_h), 0, max_v);
+  constexpr float kOne = 65536;
+  const auto du = static_cast<int32_t>(cs * per_x * kOne), dv = static_cast<int32_t>(-sn * per_y * kOne);
+  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  const Uint32 solid = opaque ? 0xff000000u : 0;
+  // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
+  // rectangle's frame.
+  auto inside = [w](float start, float step, float hi, int& first, int& last) {
+    if (std::fabs(step) < 1e-6f) {
+      if (!(start >= 0 && start < hi)) last = first;
+      return;
+    }
+    const float a = -start / step, b = (hi - start) / step, limit = static_cast<float>(w);
+    first = std::max(first, static_cast<int>(std::ceil(std::clamp(std::min(a, b) - 1e-4f, 0.0f, limit))));
+    last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
+  };
+  for (int row = 0; row < h; ++row) {
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst_pixels) + row * dst_pitch);
+    // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
+    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0 + row) + 0.5f - cy;
+    const float lx = dx * cs + dy * sn + rect.w / 2, ly = -dx * sn + dy * cs + rect.h / 2;
+    int first = 0, last = w;
+    inside(lx, cs, rect.w, first, last);
+    inside(ly, -sn, rect.h, first, last);
+    first = std::min(first, last);
+    std::fill(out, out + first, 0u);
+    std::fill(out + last, out + w, 0u);
+    auto u = static_cast<int32_t>((start_u + (lx + first * cs) * per_x) * kOne);
+    auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
+    for (int col = first; col < last; ++col, u += du, v += dv) {
+      const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
+      Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
+      if (tinted && p >> 24) {
+        auto mul = [](Uint32 channel, Uint32 by) { return (channel * by + 127) / 255; };
+        p = mul(p >> 24, colour.a) << 24 | mul((p >> 16) & 0xff, colour.r) << 16 |
+            mul((p >> 8) & 0xff, colour.g) << 8 | mul(p & 0xff, colour.b);
+      }
+      out[col] = p;
+    }
+  }
+  SDL_UnlockTexture(turned_);
+  SDL_UnlockTexture(texture);
+  const SDL_Rect dst{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, turned_, &area, &dst);
+}
+
+void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
+  const bool opaque = colour.a == 255;
+  // SDL's software renderer fills a row slowly when it is short and opaque (streaming stores) and when it
+  // is translucent (a generic per-pixel blend); copying the row from a texture of the colour, or
+  // blending it in with the texture's alpha, takes a fast path.
+  const bool copies = software_ && PrepareSolidRow(colour);
+  filled_.clear();
+  for (int i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    if (!InBand(r.x, r.y) || !InBand(r.x + r.w, r.y + r.h)) continue;
+    if (copies && r.h == 1 && r.w <= static_cast<float>(solid_w_) && (opaque ? r.w < 256 : r.w >= 128)) {
+      const SDL_Rect src{0, 0, static_cast<int>(r.w), 1};
+      const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), src.w, 1};
+      SDL_RenderCopy(renderer_, solid_, &src, &dst);
+    } else {
+      filled_.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  if (filled_.empty()) return;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderFillRectsF(renderer_, filled_.data(), static_cast<int>(filled_.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderBackend::PrepareSolidRow(const RenderVertex& colour) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0) return false;
+  const Uint32 rgb = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b;
+  if (!solid_ || solid_w_ < w) {
+    if (solid_) SDL_DestroyTexture(solid_);
+    solid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, 1);
+    solid_w_ = solid_ ? w : 0;
+    solid_rgb_ = ~rgb;
+    if (!solid_) return false;
+  }
+  if (solid_rgb_ != rgb) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(solid_, nullptr, &pixels, &pitch) != 0) return false;
+    std::fill_n(static_cast<Uint32*>(pixels), solid_w_, rgb);
+    SDL_UnlockTexture(solid_);
+    solid_rgb_ = rgb;
+  }
+  SDL_SetTextureBlendMode(solid_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(solid_, colour.a);
+  return true;
+}
+
 void SdlRenderBackend::Present() {
   SDL_RenderPresent(renderer_);
   if (report_first_present_) {
@@ -324,7 +518,26 @@ bool SdlRenderBackend::ImageSize(const std::string& file, int& width, int& heigh
   return true;
 }
 
-int SdlRenderBackend::Keep(SDL_Texture* texture, bool opaque) {
+int SdlRenderBackend::Keep(SDL_Surface* surface, bool opaque) {
+  if (!renderer_) return -1;
+  // Translucent art is kept as ARGB8888: SDL blends that format into the window's XRGB8888 by a fast
+  // path, and every other one (the RGBA that images and SVGs load as) by a generic one many times slower.
+  // A software renderer's textures are streaming ones, whose pixels DrawTurnedRect reads.
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* converted = surface->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(surface, format, 0);
+  SDL_Surface* source = converted ? converted : surface;
+  SDL_Texture* texture = nullptr;
+  if (software_) {
+    texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, source->w, source->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, source->pixels, source->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer_, source);
+  }
+  if (converted) SDL_FreeSurface(converted);
+  if (!texture) return -1;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (!free_ids_.empty()) {
     const int id = free_ids_.back();
@@ -357,19 +570,9 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
   }
   // An opaque image loses its alpha channel: the texture then has the window's own format
   // (XRGB8888), and copying it is a copy of memory rows.
-  const bool opaque = Opaque(surface);
-  if (SDL_Surface* solid = opaque && SDL_ISPIXELFORMAT_ALPHA(surface->format->format)
-                               ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)
-                               : nullptr) {
-    SDL_FreeSurface(surface);
-    surface = solid;
-  }
-  SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-  TextureInfo info{-1, surface->w, surface->h};
+  TextureInfo info{Keep(surface, Opaque(surface)), surface->w, surface->h};
   SDL_FreeSurface(surface);
-  if (!texture) return {};
-  info.id = Keep(texture, opaque);
-  return info;
+  return info.id < 0 ? TextureInfo{} : info;
 }
 
 _TTF_Font* SdlRenderBackend::Font(int pixel_size) {
@@ -398,19 +601,26 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
   text_.clear();
   for (size_t i = 0; i < utf8.size(); ++i)
     if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text_.push_back(utf8[i]);
-  auto channel = [](float v) {
-    return static_cast<Uint8>(std::lround(std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f) * 255));
-  };
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      font, text_.c_str(), SDL_Color{channel(colour.r), channel(colour.g), channel(colour.b), 255},
-      static_cast<Uint32>(wrap_width));
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), TextColour(colour), static_cast<Uint32>(wrap_width));
   if (!surface) return {};
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  TextureInfo info{-1, surface->w, surface->h};
+  TextureInfo info{Keep(surface, false), surface->w, surface->h};
   SDL_FreeSurface(surface);
-  if (!texture) return {};
-  info.id = Keep(texture, false);
-  return info;
+  return info.id < 0 ? TextureInfo{} : info;
+}
+
+GlyphInfo SdlRenderBackend::RenderGlyph(uint32_t code_point, int pixel_size, Color colour) {
+  TTF_Font* font = Font(pixel_size);
+  int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+  if (!font || !renderer_ || TTF_GlyphMetrics32(font, code_point, &min_x, &max_x, &min_y, &max_y, &advance) != 0)
+    return {};
+  SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, TextColour(colour));
+  if (!surface) return {};
+  // The glyph's picture starts at its ink or at the pen, whichever is further left, as a line's does.
+  GlyphInfo glyph{{Keep(surface, false), surface->w, surface->h}, std::min(min_x, 0), advance, max_x};
+  SDL_FreeSurface(surface);
+  if (glyph.texture.id < 0) return {};
+  return glyph;
 }
 
 void SdlRenderBackend::FreeTexture(int id) {

@@ -14,7 +14,9 @@
 
 #include "engine/render/RenderBackend.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -36,6 +38,9 @@ class SdlRenderBackend : public RenderBackend {
                      int index_count) override;
   void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                 const RenderVertex& colour) override;
+  void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
+                      const RenderVertex& colour) override;
+  void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
   void Present() override;
   bool SavePng(const std::string& path) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -43,6 +48,7 @@ class SdlRenderBackend : public RenderBackend {
   TextureInfo LoadImage(const std::string& file, float scale) override;
   TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
                          Color colour) override;
+  GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return generation_; }
 
@@ -53,12 +59,25 @@ class SdlRenderBackend : public RenderBackend {
   Vec2 Clear(Color clear);
 
  private:
-  int Keep(SDL_Texture* texture, bool opaque);
+  /// A texture of `surface` (left to the caller), or -1.
+  int Keep(SDL_Surface* surface, bool opaque);
+  /// Colours solid_ for FillRects (software renderer); false when it cannot be made.
+  bool PrepareSolidRow(const RenderVertex& colour);
+  /// Turns the picture into turned_ on the CPU and copies that; for a software renderer.
+  void TurnInSoftware(SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv, bool flip_x,
+                      bool flip_y, float degrees, const RenderVertex& colour);
   /// Fills clipped_vertices_ and clipped_indices_ with the triangles cut to the guard band.
   void ClipToBand(const RenderVertex* vertices, const int* indices, int index_count);
   _TTF_Font* Font(int pixel_size);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;             // SDL's software renderer draws it
+  SDL_Texture* turned_ = nullptr;     // scratch for DrawTurnedRect, ARGB8888 streaming
+  int turned_w_ = 0, turned_h_ = 0;
+  SDL_Texture* solid_ = nullptr;      // one row of one colour, for FillRects; RGB888 streaming
+  int solid_w_ = 0;
+  uint32_t solid_rgb_ = 0;
+  std::vector<SDL_FRect> filled_;     // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
   std::vector<int> free_ids_;
