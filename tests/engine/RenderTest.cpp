@@ -262,6 +262,36 @@ TEST_F(RenderTest, OutlinesCoverTheirBandAtAnySlant) {
   }
 }
 
+TEST_F(RenderTest, TranslucentFillsBlendAlikeWhicheverWayTheyAreDrawnAndKeepToTheirClip) {
+  // Half-transparent red over a blue background, drawn as one rectangle, as rows of a turned shape, as
+  // triangles of a small one, and as a clipped screen box. 25 pixels a unit, world (0, 0) at (100, 50).
+  auto& r = Start(R"({"objects": [
+    {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#0000ff"}]},
+    )" + Box("upright", {-2.5f, 0.8f}, {1.5f, 1}, "#ff000080") + R"(,
+    {"name": "small", "position": [2.5, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",
+      "shape": "box", "size": [0.4, 0.4], "fill_color": "#ff000080"}]},
+    {"name": "turned", "position": [0, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",
+      "shape": "box", "size": [1.5, 1], "fill_color": "#ff000080"}]},
+    {"name": "clipped", "components": [{"type": "ScreenBox", "position": [20, 70], "size": [60, 20],
+      "color": [1, 0, 0, 0.5], "clip": [20, 70, 30, 20]}]}]})");
+  Draw(r);
+  const Rgb blended{128, 0, 127}, background{0, 0, 255};
+  struct Case {
+    int x, y;
+    Rgb want;
+    const char* what;
+  };
+  const Case cases[] = {
+      {37, 30, blended, "one rectangle"},       {100, 30, blended, "rows of a turned shape"},
+      {162, 30, blended, "a small shape"},      {30, 80, blended, "a screen box inside its clip"},
+      {70, 80, background, "outside the clip"}, {100, 5, background, "beside the shapes"},
+  };
+  for (const auto& c : cases) {
+    const Rgb got = At(c.x, c.y);
+    EXPECT_TRUE(Near(got, c.want)) << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+  }
+}
+
 TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRasterisedWhole) {
   auto& r = Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "10.000"}]}]})",
                   200, 50);

@@ -70,6 +70,31 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
+// channels already scaled by its alpha) added, as SDL blends a translucent fill. Two pixels at a time, the
+// channels of a pixel pair side by side in 16-bit lanes; a lane's product of two bytes is divided by 255
+// as (v + (v >> 8) + 1) >> 8, which is exact for those.
+void BlendRow(Uint32* row, int count, Uint32 add, Uint32 keep) {
+  constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kOnes = 0x0001000100010001ull;
+  auto scale = [keep](uint64_t lanes) {
+    const uint64_t v = lanes * keep;
+    return ((v + ((v >> 8) & kLanes) + kOnes) >> 8) & kLanes;
+  };
+  const uint64_t add2 = static_cast<uint64_t>(add) << 32 | add;
+  int x = 0;
+  for (; x + 1 < count; x += 2) {
+    uint64_t d;
+    std::memcpy(&d, row + x, sizeof d);
+    d = (scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0x00ffffff00ffffffull;
+    d += add2;
+    std::memcpy(row + x, &d, sizeof d);
+  }
+  if (x < count) {
+    const uint64_t d = row[x];
+    row[x] = static_cast<Uint32>(((scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0xffffffu) + add);
+  }
+}
+
 // The opaque colour a text is rasterised in.
 SDL_Color TextColour(Color c) {
   auto channel = [](float v) {
@@ -149,15 +174,10 @@ void SdlRenderBackend::ReplaceRenderer(SDL_Renderer* renderer) {
   textures_.clear();
   opaque_.clear();
   free_ids_.clear();
-  if (turned_) SDL_DestroyTexture(turned_);
-  turned_ = nullptr;
-  turned_w_ = turned_h_ = 0;
-  if (solid_) SDL_DestroyTexture(solid_);
-  solid_ = nullptr;
-  solid_w_ = 0;
   ++generation_;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = renderer;
+  target_ = nullptr;
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -267,10 +287,7 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   if (!t) {
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    FillRects(&rect, 1, colour);
     return;
   }
   int w = 0, h = 0;
@@ -305,8 +322,8 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) || !InBand(rect.x + rect.w, rect.y + rect.h))
     return;
-  if (software_) {
-    TurnInSoftware(t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
+  if (SDL_Surface* target = DirectTarget()) {
+    TurnInSoftware(target, t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
     return;
   }
   int w = 0, h = 0;
@@ -326,52 +343,51 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
   SDL_SetTextureAlphaMod(t, 255);
 }
 
+SDL_Surface* SdlRenderBackend::DirectTarget() {
+  if (!software_) return nullptr;
+  SDL_Surface* target = target_;
+  if (!target)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) target = SDL_GetWindowSurface(window);
+  if (!target || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000 ||
+      target->format->Gmask != 0xff00 || target->format->Bmask != 0xff || SDL_MUSTLOCK(target))
+    return nullptr;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under what is drawn now
+  return target;
+}
+
+SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {0, 0, 0, 0};
+  }
+  return bounds;
+}
+
 // Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
-// SDL samples triangles), tinted; the rest of the bounding box stays clear. Only the part inside the
-// clip and the target is turned, and the result is blended in with a one-to-one copy.
-void SdlRenderBackend::TurnInSoftware(SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv,
-                                      bool flip_x, bool flip_y, float degrees, const RenderVertex& colour) {
+// SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
+// the target is turned.
+void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect,
+                                      const Rect& uv, bool flip_x, bool flip_y, float degrees,
+                                      const RenderVertex& colour) {
   const float angle = degrees * kDegToRad, cs = std::cos(angle), sn = std::sin(angle);
   const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
   const float reach_x = (std::fabs(rect.w * cs) + std::fabs(rect.h * sn)) / 2;
   const float reach_y = (std::fabs(rect.w * sn) + std::fabs(rect.h * cs)) / 2;
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_Rect bounds{0, 0, out_w, out_h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
-  }
+  const SDL_Rect bounds = DirectBounds(target);
   const int x0 = std::max(static_cast<int>(std::floor(cx - reach_x)), bounds.x);
   const int y0 = std::max(static_cast<int>(std::floor(cy - reach_y)), bounds.y);
   const int x1 = std::min(static_cast<int>(std::ceil(cx + reach_x)), bounds.x + bounds.w);
   const int y1 = std::min(static_cast<int>(std::ceil(cy + reach_y)), bounds.y + bounds.h);
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return;
-  if (w > turned_w_ || h > turned_h_) {
-    if (turned_) SDL_DestroyTexture(turned_);
-    turned_w_ = std::max(w, turned_w_), turned_h_ = std::max(h, turned_h_);
-    turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turned_w_,
-                                turned_h_);
-    if (!turned_) {
-      turned_w_ = turned_h_ = 0;
-      return;
-    }
-    SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
-  }
   int tex_w = 0, tex_h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tex_w, &tex_h);
   // A software renderer's streaming texture locks onto its own pixels, so they can be read.
   void* src_pixels = nullptr;
-  void* dst_pixels = nullptr;
-  int src_pitch = 0, dst_pitch = 0;
+  int src_pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
-  const SDL_Rect area{0, 0, w, h};
-  if (SDL_LockTexture(turned_, &area, &dst_pixels, &dst_pitch) != 0) {
-    SDL_UnlockTexture(texture);
-    return;
-  }
   // Texel coordinates, in 16.16 fixed point, are affine in the target pixel: a step right in the target is
   // a fixed step across the picture. Per row, the columns inside the rectangle are found first.
   const float per_x = uv.w * static_cast<float>(tex_w) / rect.w * (flip_x ? -1.0f : 1.0f);
@@ -385,7 +401,7 @@ void SdlRenderBackend::TurnInSoftware(SDL_Texture* texture, bool opaque, const R
   constexpr float kOne = 65536;
   const auto du = static_cast<int32_t>(cs * per_x * kOne), dv = static_cast<int32_t>(-sn * per_y * kOne);
   const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  const Uint32 solid = opaque ? 0xff000000u : 0;
+  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
   // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
   // rectangle's frame.
   auto inside = [w](float start, float step, float hi, int& first, int& last) {
@@ -397,84 +413,76 @@ void SdlRenderBackend::TurnInSoftware(SDL_Texture* texture, bool opaque, const R
     first = std::max(first, static_cast<int>(std::ceil(std::clamp(std::min(a, b) - 1e-4f, 0.0f, limit))));
     last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
   };
+  auto mul = [](Uint32 channel, Uint32 by) { return (channel * by + 127) / 255; };
   for (int row = 0; row < h; ++row) {
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst_pixels) + row * dst_pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
     // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
     const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0 + row) + 0.5f - cy;
     const float lx = dx * cs + dy * sn + rect.w / 2, ly = -dx * sn + dy * cs + rect.h / 2;
     int first = 0, last = w;
     inside(lx, cs, rect.w, first, last);
     inside(ly, -sn, rect.h, first, last);
-    first = std::min(first, last);
-    std::fill(out, out + first, 0u);
-    std::fill(out + last, out + w, 0u);
     auto u = static_cast<int32_t>((start_u + (lx + first * cs) * per_x) * kOne);
     auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
     for (int col = first; col < last; ++col, u += du, v += dv) {
       const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
       Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
-      if (tinted && p >> 24) {
-        auto mul = [](Uint32 channel, Uint32 by) { return (channel * by + 127) / 255; };
-        p = mul(p >> 24, colour.a) << 24 | mul((p >> 16) & 0xff, colour.r) << 16 |
-            mul((p >> 8) & 0xff, colour.g) << 8 | mul(p & 0xff, colour.b);
+      if (tinted)
+        p = mul(p >> 24, colour.a) << 24 | mul((p >> 16) & 0xff, colour.r) << 16 | mul((p >> 8) & 0xff, colour.g) << 8 |
+            mul(p & 0xff, colour.b);
+      const Uint32 a = p >> 24;
+      if (a == 255) {
+        out[col] = p | target_alpha;
+      } else if (a != 0) {
+        const Uint32 d = out[col];
+        auto over = [&](int shift) { return mul((p >> shift) & 0xff, a) + mul((d >> shift) & 0xff, 255 - a); };
+        out[col] = over(16) << 16 | over(8) << 8 | over(0) | target_alpha;
       }
-      out[col] = p;
     }
   }
-  SDL_UnlockTexture(turned_);
   SDL_UnlockTexture(texture);
-  const SDL_Rect dst{x0, y0, w, h};
-  SDL_RenderCopy(renderer_, turned_, &area, &dst);
 }
 
 void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
-  const bool opaque = colour.a == 255;
-  // SDL's software renderer fills a row slowly when it is short and opaque (streaming stores) and when it
-  // is translucent (a generic per-pixel blend); copying the row from a texture of the colour, or
-  // blending it in with the texture's alpha, takes a fast path.
-  const bool copies = software_ && PrepareSolidRow(colour);
-  filled_.clear();
-  for (int i = 0; i < count; ++i) {
-    const Rect& r = rects[i];
-    if (!InBand(r.x, r.y) || !InBand(r.x + r.w, r.y + r.h)) continue;
-    if (copies && r.h == 1 && r.w <= static_cast<float>(solid_w_) && (opaque ? r.w < 256 : r.w >= 128)) {
-      const SDL_Rect src{0, 0, static_cast<int>(r.w), 1};
-      const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), src.w, 1};
-      SDL_RenderCopy(renderer_, solid_, &src, &dst);
-    } else {
-      filled_.push_back({r.x, r.y, r.w, r.h});
+  // SDL's software renderer fills opaque rows of more than 16 pixels with streaming stores, slow on rows
+  // of a few cache lines, and blends translucent ones by a generic per-pixel path; the rows of a shape
+  // are many and short, so they are written into its target directly.
+  if (SDL_Surface* target = DirectTarget()) {
+    const SDL_Rect bounds = DirectBounds(target);
+    const Uint32 a = colour.a, keep = 255 - a;
+    const Uint32 pixel = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b |
+                         target->format->Amask;
+    // As SDL blends a fill: both parts scaled down, then added.
+    const Uint32 add =
+        (pixel & 0xff000000u) | (colour.r * a / 255) << 16 | (colour.g * a / 255) << 8 | colour.b * a / 255;
+    for (int i = 0; i < count && a > 0; ++i) {
+      const Rect& r = rects[i];
+      if (!InBand(r.x, r.y) || !InBand(r.x + r.w, r.y + r.h)) continue;
+      // Whole pixels as SDL takes them: position and size truncated, at least one pixel.
+      SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                    std::max(static_cast<int>(r.h), 1)};
+      if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
+        if (a == 255) {
+          std::fill_n(row, area.w, pixel);
+          continue;
+        }
+        BlendRow(row, area.w, add, keep);
+      }
     }
+    return;
   }
+  filled_.clear();
+  for (int i = 0; i < count; ++i)
+    if (InBand(rects[i].x, rects[i].y) && InBand(rects[i].x + rects[i].w, rects[i].y + rects[i].h))
+      filled_.push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
   if (filled_.empty()) return;
+  const bool opaque = colour.a == 255;
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
   SDL_RenderFillRectsF(renderer_, filled_.data(), static_cast<int>(filled_.size()));
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-bool SdlRenderBackend::PrepareSolidRow(const RenderVertex& colour) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (w <= 0) return false;
-  const Uint32 rgb = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b;
-  if (!solid_ || solid_w_ < w) {
-    if (solid_) SDL_DestroyTexture(solid_);
-    solid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, 1);
-    solid_w_ = solid_ ? w : 0;
-    solid_rgb_ = ~rgb;
-    if (!solid_) return false;
-  }
-  if (solid_rgb_ != rgb) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(solid_, nullptr, &pixels, &pitch) != 0) return false;
-    std::fill_n(static_cast<Uint32*>(pixels), solid_w_, rgb);
-    SDL_UnlockTexture(solid_);
-    solid_rgb_ = rgb;
-  }
-  SDL_SetTextureBlendMode(solid_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(solid_, colour.a);
-  return true;
 }
 
 void SdlRenderBackend::Present() {

@@ -1,6 +1,8 @@
 // The render back end over an SDL_Renderer: SDL_RenderGeometry for triangles, SDL_image for sprites
 // (SVGs rasterised by nanosvg at the asked scale), SDL_ttf for text. The window uses it as it is; the
-// headless surface renderer derives from it. The font is DejaVu Sans Bold from the usual Debian paths,
+// headless surface renderer derives from it. Over SDL's software renderer, turned sprites and the rows of
+// filled shapes are written into the target surface directly, after SDL's queued drawing: SDL's own
+// paths for them walk whole bounding boxes or blend through generic per-pixel code. The font is DejaVu Sans Bold from the usual Debian paths,
 // or the file named by SPARKROLL_FONT.
 //
 // With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
@@ -15,6 +17,7 @@
 #include "engine/render/RenderBackend.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -56,27 +59,28 @@ class SdlRenderBackend : public RenderBackend {
   /// Destroys every texture and the current renderer, then draws with `renderer` (owned).
   void ReplaceRenderer(SDL_Renderer* renderer);
   SDL_Renderer* Sdl() const { return renderer_; }
+  /// The surface a software renderer made over a surface draws into; a window's is found by itself.
+  void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
   Vec2 Clear(Color clear);
 
  private:
   /// A texture of `surface` (left to the caller), or -1.
   int Keep(SDL_Surface* surface, bool opaque);
-  /// Colours solid_ for FillRects (software renderer); false when it cannot be made.
-  bool PrepareSolidRow(const RenderVertex& colour);
-  /// Turns the picture into turned_ on the CPU and copies that; for a software renderer.
-  void TurnInSoftware(SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv, bool flip_x,
-                      bool flip_y, float degrees, const RenderVertex& colour);
+  /// The surface a software renderer draws into, with what SDL has queued drawn, when its pixels can be
+  /// written directly (32 bits, XRGB); nullptr otherwise.
+  SDL_Surface* DirectTarget();
+  /// The part of `target` drawing may touch: the clip, within the target.
+  SDL_Rect DirectBounds(const SDL_Surface* target) const;
+  /// Turns the picture on the CPU and blends it into `target`.
+  void TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv,
+                      bool flip_x, bool flip_y, float degrees, const RenderVertex& colour);
   /// Fills clipped_vertices_ and clipped_indices_ with the triangles cut to the guard band.
   void ClipToBand(const RenderVertex* vertices, const int* indices, int index_count);
   _TTF_Font* Font(int pixel_size);
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;             // SDL's software renderer draws it
-  SDL_Texture* turned_ = nullptr;     // scratch for DrawTurnedRect, ARGB8888 streaming
-  int turned_w_ = 0, turned_h_ = 0;
-  SDL_Texture* solid_ = nullptr;      // one row of one colour, for FillRects; RGB888 streaming
-  int solid_w_ = 0;
-  uint32_t solid_rgb_ = 0;
+  SDL_Surface* target_ = nullptr;
   std::vector<SDL_FRect> filled_;     // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
