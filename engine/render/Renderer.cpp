@@ -25,12 +25,6 @@ constexpr float kMaxTextureSide = 4096;
 // cheaper in software than a scaled one. A sprite keeps up to this many such sizes; one shown at ever
 // new sizes (an animated scale) then shares power-of-two scales instead.
 constexpr int kExactSizesPerSprite = 4;
-// Untextured fills larger than this (pixels of bounding box) go to the back end as one rectangle per
-// pixel row: the software renderer fills rows at memory speed, several times faster than it
-// rasterises the same area as triangles.
-constexpr float kSpanFillArea = 64 * 64;
-// The same for each segment of an outline: long thin triangles cost their whole bounding box.
-constexpr float kSpanStrokeArea = 32 * 32;
 constexpr float kExactTolerance = 0.002f;  // relative: the same size, give or take float rounding
 constexpr int kMaxTextPixels = 512;
 constexpr int64_t kColourSettleFrames = 60;
@@ -288,6 +282,10 @@ void Renderer::Emit(const DrawItem& item) {
       if (item.points.empty() || item.radius <= 0) break;
       const Vec2 centre = ToPixels(item, item.points[0]);
       const float r = item.radius * k;
+      if (item.filled) {
+        FillCircleBySpans(centre, r, item.color);
+        break;
+      }
       const int segments = CircleSegments(r);
       // Walk the rim by a fixed rotation: one sine and cosine per circle, not per vertex.
       const float step = 2 * 3.14159265358979f / static_cast<float>(segments);
@@ -298,18 +296,7 @@ void Renderer::Emit(const DrawItem& item) {
         scratch_.push_back(centre + d);
         d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
       }
-      if (item.filled && 4 * r * r >= kSpanFillArea) {
-        FillCircleBySpans(centre, r, item.color);
-      } else if (item.filled) {
-        UseTexture(-1);
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back(Vertex(centre, item.color));
-        for (Vec2 p : scratch_) vertices_.push_back(Vertex(p, item.color));
-        for (int i = 0; i < segments; ++i)
-          indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
-      } else {
-        Stroke(scratch_.data(), segments, true, width, item.color);
-      }
+      Stroke(scratch_.data(), segments, true, width, item.color);
       break;
     }
   }
@@ -328,7 +315,7 @@ void Renderer::FillPolygon(const Vec2* points, int count, Color color) {
       return;
     }
   }
-  if (FillPolygonBySpans(points, count, color, kSpanFillArea)) return;
+  if (FillPolygonBySpans(points, count, color)) return;
   UseTexture(-1);
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < count; ++i) vertices_.push_back(Vertex(points[i], color));
@@ -354,14 +341,14 @@ void Renderer::FillSpan(int row, float x0, float x1, const RenderVertex& colour)
   spans_.push_back({static_cast<float>(left), static_cast<float>(row), static_cast<float>(right - left), 1});
 }
 
-bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color, float min_area) {
+bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
   float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
   for (int i = 1; i < count; ++i) {
     x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
     y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
   }
-  // Also false for NaN and for shapes beyond any int of rows.
-  if (!((x1 - x0) * (y1 - y0) >= min_area) || !(y0 > -1e7f && y1 < 1e7f)) return false;
+  // False for NaN and for shapes beyond any int of rows.
+  if (!(x0 <= x1) || !(y0 > -1e7f && y1 < 1e7f)) return false;
   edges_.clear();
   for (int i = 0, j = count - 1; i < count; j = i++) {
     const Vec2 a = points[j], b = points[i];
@@ -421,9 +408,7 @@ void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, C
   for (int i = 0; i < segments; ++i) {
     const int j = (i + 1) % count;
     const Vec2 quad[4] = {rim_[2 * i], rim_[2 * j], rim_[2 * j + 1], rim_[2 * i + 1]};
-    // A long slanted segment's triangles have a large bounding box, all of which SDL's software
-    // rasteriser walks: as rows it costs a few calls instead.
-    if (FillPolygonBySpans(quad, 4, color, kSpanStrokeArea)) continue;
+    if (FillPolygonBySpans(quad, 4, color)) continue;
     UseTexture(-1);
     const int at = static_cast<int>(vertices_.size());
     for (Vec2 q : quad) vertices_.push_back(Vertex(q, color));

@@ -1,7 +1,9 @@
 // The renderer: at frame step 7 it collects what every active component draws (scene roots, then the
 // persistent roots, depth-first), shifts world items of moving bodies to their interpolated pose, sorts,
-// turns items into screen-space triangles and hands them to its back end. It owns the texture caches:
-// sprites by resource path (SVGs rasterised at the scale they are shown at) and texts per TextCache.
+// turns items into screen-space pixel rows (filled shapes and outlines), rectangles (sprites upright or
+// turned, texts) and, for the odd shape far out, triangles, and hands them to its back end. It owns the
+// texture caches: sprites by resource path (SVGs rasterised at the scale they are shown at), texts per
+// TextCache, and glyphs per size for texts that keep changing.
 //
 // A window renderer draws every frame. A headless renderer draws only when asked (a screenshot, a test,
 // a benchmark), so simulation runs without pictures cost nothing.
@@ -120,9 +122,10 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void FlushSpans();
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
-  /// Fills of at least `min_area` pixels of bounding box as pixel rows; false (nothing drawn) for a
-  /// polygon too small or too far out for it.
-  bool FillPolygonBySpans(const Vec2* points, int count, Color color, float min_area);
+  /// Fills a polygon as pixel rows (SDL's software rasteriser walks the whole bounding box of every
+  /// triangle, and a call per triangle costs more than a small shape's rows); false (nothing drawn) for
+  /// one too far out for it.
+  bool FillPolygonBySpans(const Vec2* points, int count, Color color);
   void FillCircleBySpans(Vec2 centre, float r, Color color);
   /// The first pixel row on the target whose centre lies at or below `y` (0 for NaN).
   int ScreenRow(float y) const;
