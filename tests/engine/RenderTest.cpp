@@ -325,16 +325,19 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
     EXPECT_GT(lit, 50) << texts[t];
     EXPECT_LE(differing, lit / 100) << texts[t] << ": " << differing << " of " << lit << " pixels differ";
   }
-  // Every digit, point and colon has been drawn once now; a timer running on costs no rasterisation.
+  // Once every digit, point and colon has been drawn, a timer running on costs no rasterisation and no
+  // allocation.
   label->text = "0123456789.:";
   Draw(r);
   const int warmed = r.TextRasterisations();
+  testing_support::AllocationCounter counter;
   for (int frame = 0; frame < 120; ++frame) {
     char timer[16];
     std::snprintf(timer, sizeof timer, "%d:%06.3f", frame / 60, frame * 0.01667);
     label->text = timer;
-    Draw(r);
+    r.DrawFrame();
   }
+  EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(r.TextRasterisations(), warmed);
   EXPECT_GT(warmed, rasterised_whole) << "glyphs are rasterised, once each";
 }
