@@ -1,6 +1,7 @@
 // The seam between the renderer and a pixel target: the SDL window renderer and the headless surface
 // renderer both implement it (engine/platform/sdl, engine/platform/headless). The renderer hands it
-// screen-space triangles; the back end owns textures, which it makes from image files and text.
+// screen-space pixel rows, upright and turned rectangles and triangles; the back end owns textures, which
+// it makes from image files, texts and single glyphs.
 #pragma once
 
 #include <cstdint>

@@ -170,7 +170,7 @@ TEST_F(RenderTest, KnownSceneHasItsColoursWhereTheCameraPutsThem) {
   EXPECT_EQ(r.SpriteTexturesMade(), made) << "sprite textures are cached";
 }
 
-TEST_F(RenderTest, TurnedSpritesKeepTheirOrientationMirroringAndTintAtAnyAngle) {
+TEST_F(RenderTest, SpritesKeepTheirOrientationMirroringAndTintAtAnyAngle) {
   // Left half green, right half blue, 1.2 units square; 25 pixels a unit, world (0, 0) at (100, 50).
   assets_.Write("sprites/halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
     <rect x="0" y="0" width="10" height="20" fill="#00ff00"/><rect x="10" y="0" width="10" height="20" fill="#0000ff"/></svg>)");
@@ -188,6 +188,9 @@ TEST_F(RenderTest, TurnedSpritesKeepTheirOrientationMirroringAndTintAtAnyAngle) 
       {"mirrored by its scale", 30, true, R"(, "scale": [-1, 1])", green, blue},
       {"mirrored by flip_x", -70, true, R"(, "flip_x": true)", green, blue},
       {"tinted", 45, false, R"(, "color": [1, 0.5, 0.5, 1])", {0, 128, 0}, {0, 0, 128}},
+      {"upright, mirrored and tinted", 0, true, R"(, "flip_x": true, "color": [1, 0.5, 0.5, 1])", {0, 128, 0},
+       {0, 0, 128}},
+      {"upright and faded", 0, false, R"(, "color": [1, 1, 1, 0.5])", {8, 144, 24}, {8, 16, 152}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -95,6 +95,26 @@ void BlendRow(Uint32* row, int count, Uint32 add, Uint32 keep) {
   }
 }
 
+// (v + (v >> 8) + 1) >> 8: v / 255 for a product of two bytes, without dividing.
+Uint32 Div255(Uint32 v) {
+  return (v + (v >> 8) + 1) >> 8;
+}
+
+// `p` (XRGB) laid over `d` with alpha `a`: each channel (p * a + d * (255 - a)) / 255, red and blue side
+// by side in one word.
+Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
+  const Uint32 keep = 255 - a;
+  const Uint32 rb = (p & 0xff00ffu) * a + (d & 0xff00ffu) * keep;
+  const Uint32 g = ((p >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * keep;
+  return (((rb + ((rb >> 8) & 0xff00ffu) + 0x10001u) >> 8) & 0xff00ffu) | Div255(g) << 8;
+}
+
+// `p` (ARGB) with each channel scaled by the tint's.
+Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
+  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
+         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
+}
+
 // The opaque colour a text is rasterised in.
 SDL_Color TextColour(Color c) {
   auto channel = [](float v) {
@@ -302,6 +322,16 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
     shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
              static_cast<float>(w), static_cast<float>(h)};
   }
+  const bool plain_copy = opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 && uv.y == 0 &&
+      uv.w == 1 && uv.h == 1) {
+    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
+    if (SDL_Surface* target = DirectTarget()) {
+      BlendInSoftware(target, t, opaque_[texture], static_cast<int>(shown.x), static_cast<int>(shown.y), flip_x,
+                      flip_y, colour);
+      return;
+    }
+  }
   SDL_SetTextureBlendMode(t, opaque_[texture] && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   auto texels = [](float fraction, int size) {
     return static_cast<int>(
@@ -413,7 +443,6 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
     first = std::max(first, static_cast<int>(std::ceil(std::clamp(std::min(a, b) - 1e-4f, 0.0f, limit))));
     last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
   };
-  auto mul = [](Uint32 channel, Uint32 by) { return (channel * by + 127) / 255; };
   for (int row = 0; row < h; ++row) {
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
     // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
@@ -427,17 +456,41 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
     for (int col = first; col < last; ++col, u += du, v += dv) {
       const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
       Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
-      if (tinted)
-        p = mul(p >> 24, colour.a) << 24 | mul((p >> 16) & 0xff, colour.r) << 16 | mul((p >> 8) & 0xff, colour.g) << 8 |
-            mul(p & 0xff, colour.b);
+      if (tinted) p = Tinted(p, colour);
       const Uint32 a = p >> 24;
-      if (a == 255) {
+      if (a == 255)
         out[col] = p | target_alpha;
-      } else if (a != 0) {
-        const Uint32 d = out[col];
-        auto over = [&](int shift) { return mul((p >> shift) & 0xff, a) + mul((d >> shift) & 0xff, 255 - a); };
-        out[col] = over(16) << 16 | over(8) << 8 | over(0) | target_alpha;
-      }
+      else if (a != 0)
+        out[col] = Over(out[col], p, a) | target_alpha;
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
+
+void SdlRenderBackend::BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y,
+                                       bool flip_x, bool flip_y, const RenderVertex& colour) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  SDL_Rect area{x, y, w, h};
+  const SDL_Rect bounds = DirectBounds(target);
+  if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+  void* src_pixels = nullptr;
+  int src_pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
+  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    const int src_row = flip_y ? h - 1 - (row - y) : row - y;
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+    for (int col = area.x; col < area.x + area.w; ++col) {
+      Uint32 p = in[flip_x ? w - 1 - (col - x) : col - x] | solid;
+      if (tinted) p = Tinted(p, colour);
+      const Uint32 a = p >> 24;
+      if (a == 255)
+        out[col] = p | target_alpha;
+      else if (a != 0)
+        out[col] = Over(out[col], p, a) | target_alpha;
     }
   }
   SDL_UnlockTexture(texture);
