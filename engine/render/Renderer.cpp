@@ -70,7 +70,11 @@ int ClampedInt(float v, int lo, int hi) {
 uint32_t NextCodePoint(std::string_view s, size_t& at) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   const uint8_t lead = byte(at);
-  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+  const int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xe  ? 2
+                    : (lead >> 3) == 0x1e ? 3
+                                          : -1;
   if (extra < 0 || at + extra >= s.size()) {
     ++at;
     return 0xfffd;
@@ -368,7 +372,8 @@ bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
       continue;
     }
     std::sort(crossings_.begin(), crossings_.end());
-    for (size_t k = 0; k + 1 < crossings_.size(); k += 2) FillSpan(row, crossings_[k], crossings_[k + 1], colour);
+    for (size_t k = 0; k + 1 < crossings_.size(); k += 2)
+      FillSpan(row, crossings_[k], crossings_[k + 1], colour);
   }
   return true;
 }
@@ -472,9 +477,10 @@ void Renderer::EmitQuad(const DrawItem& item) {
   const float v_top = v_down ? v_low : v_high, v_bottom = v_down ? v_high : v_low;
   const Vec2 centre = (p0 + p2) / 2;
   Flush();
-  backend_->DrawTurnedRect(texture, {centre.x - width / 2, centre.y - height / 2, width, height},
-                           {std::min(u0, u1), std::min(v_top, v_bottom), std::abs(u1 - u0), std::abs(v_bottom - v_top)},
-                           u0 > u1, v_top > v_bottom, radians * kRadToDeg, colour);
+  backend_->DrawTurnedRect(
+      texture, {centre.x - width / 2, centre.y - height / 2, width, height},
+      {std::min(u0, u1), std::min(v_top, v_bottom), std::abs(u1 - u0), std::abs(v_bottom - v_top)}, u0 > u1,
+      v_top > v_bottom, radians * kRadToDeg, colour);
 }
 
 void Renderer::EmitText(const DrawItem& item) {
@@ -524,7 +530,8 @@ void Renderer::EmitText(const DrawItem& item) {
   const Color tint = want == rgb ? Color{1, 1, 1, item.color.a} : item.color;
   if (owned && texts_[handle].changing) {
     float left = 0, width = 0, height = 0;
-    if (LayOutGlyphs(item.text, pixel_size, want, left, width, height) && (wrap == 0 || width <= static_cast<float>(wrap))) {
+    if (LayOutGlyphs(item.text, pixel_size, want, left, width, height) &&
+        (wrap == 0 || width <= static_cast<float>(wrap))) {
       TextSlot& s = texts_[handle];
       if (s.texture.id >= 0) backend_->FreeTexture(s.texture.id);
       s.texture = {};
@@ -538,10 +545,11 @@ void Renderer::EmitText(const DrawItem& item) {
       const float y = std::round(place(item.align_v, top_left.y, box_h, height));
       Flush();
       for (const PlacedGlyph& g : placed_)
-        backend_->DrawRect(g.glyph->texture.id,
-                           {x + g.pen + static_cast<float>(g.glyph->left), y,
-                            static_cast<float>(g.glyph->texture.width), static_cast<float>(g.glyph->texture.height)},
-                           {0, 0, 1, 1}, false, false, Vertex({}, tint));
+        backend_->DrawRect(
+            g.glyph->texture.id,
+            {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
+             static_cast<float>(g.glyph->texture.height)},
+            {0, 0, 1, 1}, false, false, Vertex({}, tint));
       return;
     }
   }

@@ -96,7 +96,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     TextureInfo texture;  // none while the text is put together from glyphs
     int64_t last_used = 0;
     int64_t changed_at = std::numeric_limits<int64_t>::min() / 2;  // the frame the text last changed
-    bool changing = false;   // changed again soon after a change: drawn from glyphs
+    bool changing = false;  // changed again soon after a change: drawn from glyphs
   };
   // Glyphs of one size and colour, rasterised as first drawn.
   struct GlyphSet {
@@ -136,7 +136,8 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void EmitText(const DrawItem& item);
   /// Fills placed_ with the glyphs of a one-line text and gives the extent a whole-string rasterisation
   /// would have (`left`: where it starts, from the pen's start); false for a line break or a missing glyph.
-  bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width, float& height);
+  bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
+                    float& height);
   SpriteEntry* Resolve(const SpriteRef& sprite);
   int SpriteTexture(SpriteEntry& entry, float needed_scale);
   void DropTextures();

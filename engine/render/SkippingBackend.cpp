@@ -62,8 +62,8 @@ void SkippingBackend::DrawTriangles(int texture, const RenderVertex* vertices, i
   recording_.commands.push_back(c);
 }
 
-void SkippingBackend::RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
-                                 float degrees, const RenderVertex& colour) {
+void SkippingBackend::RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x,
+                                 bool flip_y, float degrees, const RenderVertex& colour) {
   Command c;
   c.op = op;
   c.texture = texture;
@@ -129,7 +129,8 @@ void SkippingBackend::Replay() {
           inner_->DrawTurnedRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y,
                                  c.degrees, colour);
         else
-          inner_->DrawRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y, colour);
+          inner_->DrawRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y,
+                           colour);
         break;
       }
     }

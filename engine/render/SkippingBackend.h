@@ -71,8 +71,8 @@ class SkippingBackend final : public RenderBackend {
   };
   /// Replays the recorded frame to the inner back end, once.
   void Replay();
-  void RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
-                  const RenderVertex& colour);
+  void RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                  float degrees, const RenderVertex& colour);
 
   std::unique_ptr<RenderBackend> inner_;
   Frame recording_;

@@ -188,18 +188,24 @@ TEST_F(RenderTest, SpritesKeepTheirOrientationMirroringAndTintAtAnyAngle) {
       {"mirrored by its scale", 30, true, R"(, "scale": [-1, 1])", green, blue},
       {"mirrored by flip_x", -70, true, R"(, "flip_x": true)", green, blue},
       {"tinted", 45, false, R"(, "color": [1, 0.5, 0.5, 1])", {0, 128, 0}, {0, 0, 128}},
-      {"upright, mirrored and tinted", 0, true, R"(, "flip_x": true, "color": [1, 0.5, 0.5, 1])", {0, 128, 0},
+      {"upright, mirrored and tinted",
+       0,
+       true,
+       R"(, "flip_x": true, "color": [1, 0.5, 0.5, 1])",
+       {0, 128, 0},
        {0, 0, 128}},
       {"upright and faded", 0, false, R"(, "color": [1, 1, 1, 0.5])", {8, 144, 24}, {8, 16, 152}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const bool scaled = c.extra.find("scale") != std::string::npos;
-    auto& r = Start(R"({"objects": [
+    auto& r = Start(
+        R"({"objects": [
       {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#102030"}]},
-      {"name": "turned", "rotation": )" + std::to_string(c.rotation) + (scaled ? c.extra : "") +
-                    R"(, "components": [{"type": "SpriteRenderer", "sprite": "sprites/halves", "size": [1.2, 1.2])" +
-                    (scaled ? "" : c.extra) + "}]}]}");
+      {"name": "turned", "rotation": )" +
+        std::to_string(c.rotation) + (scaled ? c.extra : "") +
+        R"(, "components": [{"type": "SpriteRenderer", "sprite": "sprites/halves", "size": [1.2, 1.2])" +
+        (scaled ? "" : c.extra) + "}]}]}");
     Draw(r);
     // Where a point of the sprite's own frame (x right, y up, in units) lands on the screen.
     auto at = [&](float x, float y) {
@@ -235,10 +241,12 @@ TEST_F(RenderTest, OutlinesCoverTheirBandAtAnySlant) {
     auto& r = Start(R"({"objects": [
       {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#000000"}]},
       {"name": "line", "components": [{"type": "ShapeRenderer", "shape": "polyline", "outline_color": "#ffffff",
-        "outline_width": 0.24, "points": )" + c.points + "}]}]}");
+        "outline_width": 0.24, "points": )" +
+                    c.points + "}]}]}");
     Draw(r);
     std::vector<Vec2> points;
-    for (const auto& p : nlohmann::json::parse(c.points)) points.push_back({p[0].get<float>(), p[1].get<float>()});
+    for (const auto& p : nlohmann::json::parse(c.points))
+      points.push_back({p[0].get<float>(), p[1].get<float>()});
     int inside = 0;
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
@@ -270,7 +278,8 @@ TEST_F(RenderTest, TranslucentFillsBlendAlikeWhicheverWayTheyAreDrawnAndKeepToTh
   // triangles of a small one, and as a clipped screen box. 25 pixels a unit, world (0, 0) at (100, 50).
   auto& r = Start(R"({"objects": [
     {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#0000ff"}]},
-    )" + Box("upright", {-2.5f, 0.8f}, {1.5f, 1}, "#ff000080") + R"(,
+    )" + Box("upright", {-2.5f, 0.8f}, {1.5f, 1}, "#ff000080") +
+                  R"(,
     {"name": "small", "position": [2.5, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",
       "shape": "box", "size": [0.4, 0.4], "fill_color": "#ff000080"}]},
     {"name": "turned", "position": [0, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",

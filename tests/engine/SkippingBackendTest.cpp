@@ -24,7 +24,9 @@ struct CountingBackend : RenderBackend {
     last_x = v[0].x;
   }
   void DrawRect(int, const Rect&, const Rect&, bool, bool, const RenderVertex&) override { ++rects; }
-  void DrawTurnedRect(int, const Rect&, const Rect&, bool, bool, float, const RenderVertex&) override { ++rects; }
+  void DrawTurnedRect(int, const Rect&, const Rect&, bool, bool, float, const RenderVertex&) override {
+    ++rects;
+  }
   void FillRects(const Rect*, int, const RenderVertex&) override { ++rects; }
   void Present() override { ++presents; }
   bool SavePng(const std::string&) override { return true; }

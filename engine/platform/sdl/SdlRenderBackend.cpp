@@ -322,13 +322,14 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
     shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
              static_cast<float>(w), static_cast<float>(h)};
   }
-  const bool plain_copy = opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 && uv.y == 0 &&
-      uv.w == 1 && uv.h == 1) {
+  const bool plain_copy =
+      opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
+      uv.y == 0 && uv.w == 1 && uv.h == 1) {
     // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
     if (SDL_Surface* target = DirectTarget()) {
-      BlendInSoftware(target, t, opaque_[texture], static_cast<int>(shown.x), static_cast<int>(shown.y), flip_x,
-                      flip_y, colour);
+      BlendInSoftware(target, t, opaque_[texture], static_cast<int>(shown.x), static_cast<int>(shown.y),
+                      flip_x, flip_y, colour);
       return;
     }
   }
@@ -350,7 +351,8 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
                                       float degrees, const RenderVertex& colour) {
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
-  if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) || !InBand(rect.x + rect.w, rect.y + rect.h))
+  if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) ||
+      !InBand(rect.x + rect.w, rect.y + rect.h))
     return;
   if (SDL_Surface* target = DirectTarget()) {
     TurnInSoftware(target, t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
@@ -398,9 +400,9 @@ SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
 // Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
 // SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
 // the target is turned.
-void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect,
-                                      const Rect& uv, bool flip_x, bool flip_y, float degrees,
-                                      const RenderVertex& colour) {
+void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque,
+                                      const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                                      float degrees, const RenderVertex& colour) {
   const float angle = degrees * kDegToRad, cs = std::cos(angle), sn = std::sin(angle);
   const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
   const float reach_x = (std::fabs(rect.w * cs) + std::fabs(rect.h * sn)) / 2;
@@ -424,8 +426,10 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
   const float per_y = uv.h * static_cast<float>(tex_h) / rect.h * (flip_y ? -1.0f : 1.0f);
   const float start_u = (flip_x ? uv.x + uv.w : uv.x) * static_cast<float>(tex_w);
   const float start_v = (flip_y ? uv.y + uv.h : uv.y) * static_cast<float>(tex_h);
-  const int max_u = std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.x + uv.w) * tex_w)), 1, tex_w) - 1;
-  const int max_v = std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.y + uv.h) * tex_h)), 1, tex_h) - 1;
+  const int max_u =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.x + uv.w) * tex_w)), 1, tex_w) - 1;
+  const int max_v =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.y + uv.h) * tex_h)), 1, tex_h) - 1;
   const int min_u = std::clamp(static_cast<int>(std::min(uv.x, uv.x + uv.w) * tex_w), 0, max_u);
   const int min_v = std::clamp(static_cast<int>(std::min(uv.y, uv.y + uv.h) * tex_h), 0, max_v);
   constexpr float kOne = 65536;
@@ -444,7 +448,8 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
     last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
   };
   for (int row = 0; row < h; ++row) {
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
+    auto* out =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
     // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
     const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0 + row) + 0.5f - cy;
     const float lx = dx * cs + dy * sn + rect.w / 2, ly = -dx * sn + dy * cs + rect.h / 2;
@@ -455,7 +460,8 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
     auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
     for (int col = first; col < last; ++col, u += du, v += dv) {
       const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
-      Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
+      Uint32 p =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
       if (tinted) p = Tinted(p, colour);
       const Uint32 a = p >> 24;
       if (a == 255)
@@ -481,7 +487,8 @@ void SdlRenderBackend::BlendInSoftware(SDL_Surface* target, SDL_Texture* texture
   const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
   for (int row = area.y; row < area.y + area.h; ++row) {
     const int src_row = flip_y ? h - 1 - (row - y) : row - y;
-    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
+    const auto* in =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
     for (int col = area.x; col < area.x + area.w; ++col) {
       Uint32 p = in[flip_x ? w - 1 - (col - x) : col - x] | solid;
@@ -516,7 +523,8 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
                     std::max(static_cast<int>(r.h), 1)};
       if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
       for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
         if (a == 255) {
           std::fill_n(row, area.w, pixel);
           continue;
@@ -585,7 +593,8 @@ int SdlRenderBackend::Keep(SDL_Surface* surface, bool opaque) {
   // path, and every other one (the RGBA that images and SVGs load as) by a generic one many times slower.
   // A software renderer's textures are streaming ones, whose pixels DrawTurnedRect reads.
   const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Surface* converted = surface->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(surface, format, 0);
+  SDL_Surface* converted =
+      surface->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(surface, format, 0);
   SDL_Surface* source = converted ? converted : surface;
   SDL_Texture* texture = nullptr;
   if (software_) {
@@ -662,8 +671,8 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
   text_.clear();
   for (size_t i = 0; i < utf8.size(); ++i)
     if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text_.push_back(utf8[i]);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), TextColour(colour), static_cast<Uint32>(wrap_width));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), TextColour(colour),
+                                                        static_cast<Uint32>(wrap_width));
   if (!surface) return {};
   TextureInfo info{Keep(surface, false), surface->w, surface->h};
   SDL_FreeSurface(surface);
@@ -673,7 +682,8 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
 GlyphInfo SdlRenderBackend::RenderGlyph(uint32_t code_point, int pixel_size, Color colour) {
   TTF_Font* font = Font(pixel_size);
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
-  if (!font || !renderer_ || TTF_GlyphMetrics32(font, code_point, &min_x, &max_x, &min_y, &max_y, &advance) != 0)
+  if (!font || !renderer_ ||
+      TTF_GlyphMetrics32(font, code_point, &min_x, &max_x, &min_y, &max_y, &advance) != 0)
     return {};
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, TextColour(colour));
   if (!surface) return {};

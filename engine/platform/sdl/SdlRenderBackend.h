@@ -73,8 +73,8 @@ class SdlRenderBackend : public RenderBackend {
   /// The part of `target` drawing may touch: the clip, within the target.
   SDL_Rect DirectBounds(const SDL_Surface* target) const;
   /// Turns the picture on the CPU and blends it into `target`.
-  void TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect, const Rect& uv,
-                      bool flip_x, bool flip_y, float degrees, const RenderVertex& colour);
+  void TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect,
+                      const Rect& uv, bool flip_x, bool flip_y, float degrees, const RenderVertex& colour);
   /// Blends the whole picture into `target`, one to one with its top-left corner at x, y.
   void BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y, bool flip_x,
                        bool flip_y, const RenderVertex& colour);
@@ -83,9 +83,9 @@ class SdlRenderBackend : public RenderBackend {
   _TTF_Font* Font(int pixel_size);
 
   SDL_Renderer* renderer_ = nullptr;
-  bool software_ = false;             // SDL's software renderer draws it
+  bool software_ = false;  // SDL's software renderer draws it
   SDL_Surface* target_ = nullptr;
-  std::vector<SDL_FRect> filled_;     // FillRects' rectangles left to SDL's fill
+  std::vector<SDL_FRect> filled_;       // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
   std::vector<int> free_ids_;
