@@ -447,7 +447,9 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
-  auto backend = std::make_unique<SkippingBackend>(std::make_unique<SdlRenderBackend>(renderer));
+  auto drawing = std::make_unique<SdlRenderBackend>(renderer);
+  drawing->KeepRasters(RasterCache::DefaultDirectory());
+  auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));

@@ -343,10 +343,15 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
   if (EndsWith(file, ".svg") && scale != 1) {
     int w = 0, h = 0;
     if (!ImageSize(file, w, h)) return {};
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(w * scale))),
-                                    std::max(1, static_cast<int>(std::lround(h * scale))));
-      SDL_RWclose(rw);
+    const int shown_w = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int shown_h = std::max(1, static_cast<int>(std::lround(h * scale)));
+    surface = raster_cache_.Load(file, shown_w, shown_h);
+    if (!surface) {
+      if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        surface = IMG_LoadSizedSVG_RW(rw, shown_w, shown_h);
+        SDL_RWclose(rw);
+      }
+      if (surface) raster_cache_.Store(file, surface);
     }
   } else {
     surface = IMG_Load(file.c_str());
