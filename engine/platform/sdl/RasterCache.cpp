@@ -15,13 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'S', 'P', 'K', 'A', 'R', 'T', '1', '\n'};
+constexpr char kMagic[8] = {'S', 'P', 'K', 'A', 'R', 'T', '2', '\n'};
 
 struct Header {
   char magic[8];
   uint64_t source_size;
   int64_t source_time;  // the source's modification time, in the file clock's ticks
   uint32_t width, height;
+  uint32_t format;  // an SDL pixel format of 4 bytes a pixel
   uint32_t path_length;
 };
 
@@ -72,7 +73,8 @@ SDL_Surface* RasterCache::Load(const std::string& svg, int width, int height) co
     return nullptr;
   std::string path(h.path_length, '\0');
   if (std::fread(path.data(), 1, path.size(), file.f) != path.size() || path != svg) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (SDL_BYTESPERPIXEL(h.format) != 4 || SDL_ISPIXELFORMAT_FOURCC(h.format)) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format);
   if (!surface) return nullptr;
   bool ok = true;
   for (int y = 0; ok && y < height; ++y)
@@ -95,8 +97,10 @@ void RasterCache::Store(const std::string& svg, SDL_Surface* surface) const {
   h.width = static_cast<uint32_t>(surface->w);
   h.height = static_cast<uint32_t>(surface->h);
   h.path_length = static_cast<uint32_t>(svg.size());
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  const bool as_is = surface->format->BytesPerPixel == 4 && !surface->format->palette;
+  SDL_Surface* pixels = as_is ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!pixels) return;
+  h.format = pixels->format->format;
   std::error_code ec;
   fs::create_directories(directory_, ec);
   const fs::path entry = EntryPath(svg, surface->w, surface->h);
@@ -110,7 +114,7 @@ void RasterCache::Store(const std::string& svg, SDL_Surface* surface) const {
                        4, static_cast<size_t>(pixels->w), f) == static_cast<size_t>(pixels->w);
     ok = std::fclose(f) == 0 && ok;
   }
-  SDL_FreeSurface(pixels);
+  if (pixels != surface) SDL_FreeSurface(pixels);
   if (ok) fs::rename(temporary, entry, ec);
   if (!ok || ec) fs::remove(temporary, ec);
   Trim();

@@ -340,19 +340,19 @@ int SdlRenderBackend::Keep(SDL_Texture* texture, bool opaque) {
 
 TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
   SDL_Surface* surface = nullptr;
+  bool rasterised = false;
   if (EndsWith(file, ".svg") && scale != 1) {
     int w = 0, h = 0;
     if (!ImageSize(file, w, h)) return {};
     const int shown_w = std::max(1, static_cast<int>(std::lround(w * scale)));
     const int shown_h = std::max(1, static_cast<int>(std::lround(h * scale)));
     surface = raster_cache_.Load(file, shown_w, shown_h);
-    if (!surface) {
+    rasterised = !surface;
+    if (rasterised)
       if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
         surface = IMG_LoadSizedSVG_RW(rw, shown_w, shown_h);
         SDL_RWclose(rw);
       }
-      if (surface) raster_cache_.Store(file, surface);
-    }
   } else {
     surface = IMG_Load(file.c_str());
   }
@@ -369,6 +369,7 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
     SDL_FreeSurface(surface);
     surface = solid;
   }
+  if (rasterised) raster_cache_.Store(file, surface);  // as converted, so a cached load converts nothing
   SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   TextureInfo info{-1, surface->w, surface->h};
   SDL_FreeSurface(surface);
