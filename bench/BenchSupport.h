@@ -158,11 +158,17 @@ class Session {
   ~Session() {
     app_.reset();
     std::error_code ec;
-    if (data_dir_ != "/tmp") std::filesystem::remove_all(data_dir_, ec);
+    if (data_dir_ == "/tmp") return;
+    std::filesystem::remove_all(data_dir_, ec);
+    // The save and its backup and temporary file lie beside the directory, named after it.
+    for (const char* suffix : {"data.vqx", "data.vqx.bak", "data.vqx.tmp"})
+      std::filesystem::remove(data_dir_ + suffix, ec);
   }
 
   engine::Runtime& Runtime() { return app_->GetRuntime(); }
   engine::Renderer* GetRenderer() { return renderer_; }
+  /// The session's persistent data directory; the save file lies beside it ("data.vqx" appended).
+  const std::string& DataDir() const { return data_dir_; }
 
   /// (Re)loads the scene and rewinds the script; exits when the scene cannot be loaded.
   void Start() {

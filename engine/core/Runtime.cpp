@@ -409,6 +409,7 @@ void Runtime::Frame(float unscaled_dt) {
 
 void Runtime::SetFocus(bool focused) {
   if (!focused) input_->ReleaseAll();
+  for (auto& s : systems_) s->FocusChanged(focused);
   ForEachTicking([focused](Component& c) { c.OnFocusChange(focused); });
 }
 

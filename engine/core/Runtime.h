@@ -47,6 +47,8 @@ class RuntimeSystem {
   virtual void Render() {}
   /// Before the objects of the old scene are destroyed.
   virtual void SceneUnloading() {}
+  /// The application lost or regained focus; runs before the components hear of it.
+  virtual void FocusChanged(bool focused) { (void)focused; }
 };
 
 /// Fills `into` with the objects of a level map (the "map" key of a scene object).
@@ -81,7 +83,8 @@ class Runtime {
   /// One whole frame (design order: events, first frames, physics, UI, frame, late, render, end).
   /// Platform events for this frame must already be fed to Input.
   void Frame(float unscaled_dt);
-  /// Delivers OnFocusChange to every active component.
+  /// Releases held keys, buttons and pointers when focus goes, tells the systems, then delivers
+  /// OnFocusChange to every active component.
   void SetFocus(bool focused);
   /// Delivers OnQuit to every active component and raises the quit flag.
   void RequestQuit();

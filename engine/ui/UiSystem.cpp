@@ -114,6 +114,17 @@ void UiSystem::SceneUnloading() {
   SetHighlight(nullptr);
 }
 
+void UiSystem::FocusChanged(bool focused) {
+  if (focused) return;
+  std::vector<Press> held;
+  held.swap(presses_);
+  for (const Press& press : held) {
+    if (Button* button = press.button.Get()) RefreshPressed(*button);
+    if (EventTrigger* trigger = press.trigger.Get(); trigger && trigger->IsEnabled())
+      trigger->Fire(TriggerEvent::kPointerUp, {press.id, press.last});
+  }
+}
+
 void UiSystem::PointerDown(const PointerEvent& e) {
   // A second down without an up in between: the up was lost, so release the first press now.
   for (const Press& p : presses_)

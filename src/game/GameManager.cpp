@@ -132,6 +132,7 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 }
 
 void GameManager::InitScene() {
+  continuing_ = false;
   level_time = 0;
   CheckStartScene();
   if (UICache::instance) UICache::instance->Init();
@@ -368,21 +369,28 @@ void GameManager::CaptureBallJumps() {
   }
 }
 
+bool GameManager::BeginContinue() {
+  if (continuing_) return false;
+  continuing_ = true;
+  return true;
+}
+
 void GameManager::LoadLevelCheckPointUsingSparks() {
+  if (!BeginContinue()) return;
   CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
   SaveSystem::dataSave.sparks += kVideoReward;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));

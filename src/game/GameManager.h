@@ -187,6 +187,9 @@ class GameManager : public engine::Component {
   void Replay();
 
   bool IsCheckPointSet() const;
+  /// Starts the continue of this death: true the first time, false while a continue already waits
+  /// for its reload, so a burst of taps or a second advert result cannot charge or reward twice.
+  bool BeginContinue();
   /// The ball's controller, when the ball of the current scene is alive.
   PlayerMovement* Ball() const;
   /// Every continue carries the ball's jump counts over: the capacity pickups it took stay hidden after
@@ -196,6 +199,7 @@ class GameManager : public engine::Component {
   MenuController* Menu() const;
 
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
+  bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation
   engine::PushService* push_ = nullptr;  // subscribed to for tokens; absent without the service
   engine::Signal<engine::PushService&, const engine::PushTokenEvent&>::Handle token_handle_ = 0;
 };

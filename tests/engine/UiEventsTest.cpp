@@ -120,6 +120,26 @@ TEST_F(UiEventsTest, TwoPointersHoldTwoControlsAtOnce) {
   EXPECT_EQ(seen, (std::vector<std::string>{"left down 1", "right down 2", "left up 1", "right up 2"}));
 }
 
+TEST_F(UiEventsTest, LosingFocusReleasesEveryPressWithoutAClick) {
+  std::vector<std::string> seen;
+  Get<EventTrigger>("left").Add(TriggerEvent::kPointerUp, [&seen](const PointerEventData& d) {
+    seen.push_back("left up " + std::to_string(d.pointer_id));
+  });
+  Pointer(1, PointerPhase::kDown, {300, 700});
+  Pointer(2, PointerPhase::kDown, {900, 120});
+  Frames(1);
+  ASSERT_TRUE(Get<Button>("play").IsPressed());
+  Calls().clear();
+  rt().SetFocus(false);  // the platform will never send these two releases
+  EXPECT_EQ(seen, (std::vector<std::string>{"left up 1"}));
+  EXPECT_FALSE(Get<Button>("play").IsPressed());
+  Pointer(2, PointerPhase::kUp, {900, 120});  // a late release after focus comes back clicks nothing
+  rt().SetFocus(true);
+  Frames(1);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(UiEventsTest, AClickNeedsDownAndUpOnTheSameInteractableButton) {
   struct Case {
     const char* what;
