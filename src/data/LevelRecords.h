@@ -28,6 +28,7 @@ struct RecordImprovement {
   bool time = false;
   bool sparks = false;
 
+  /// Either of the two beat its record.
   bool Any() const { return time || sparks; }
   bool operator==(const RecordImprovement&) const = default;
 };
