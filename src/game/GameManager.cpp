@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/data/DataManager.h"
+#include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/Loader.h"
 #include "src/game/SingleInstance.h"
@@ -35,6 +36,7 @@
 #include "src/ui/AdmLog.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/ObjectCopy.h"
+#include "src/ui/RecordsDisplay.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {
@@ -106,6 +108,7 @@ void GameManager::InitGame() {
   SaveSystem::SetDataDirectory(engine::Application::PersistentDataPath());
   SaveSystem::Init();
   SaveSystem::LoadData();
+  LevelRecords::Load(engine::Application::PersistentDataPath());
   engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLogin,
                                        {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
 }
@@ -134,6 +137,7 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 void GameManager::InitScene() {
   continuing_ = false;
   level_time = 0;
+  won_ = false;
   CheckStartScene();
   if (UICache::instance) UICache::instance->Init();
   SpawnPlayer();
@@ -225,6 +229,7 @@ void GameManager::LevelRoomPreparing() {
   } else {
     ResetCheckPointData();
     level_time = 0;
+    attempt_time = 0;
     sparksLevel = 0;
   }
   if (scene == "Menu") BindMenuButtons();
@@ -326,6 +331,7 @@ void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
+  if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
   if (timer) timer->text = GetTimerStringByFloatTime(level_time);
 }
 
@@ -425,6 +431,7 @@ void GameManager::ResetCheckPointData() {
 
 void GameManager::OnNewLevelResets() {
   level_time = 0;
+  attempt_time = 0;
   sparksLevel = 0;
 }
 
@@ -453,6 +460,11 @@ void GameManager::Win() {
   SaveSystem::dataSave.sparks += sparksLevel;
   SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
   SaveSystem::SaveData();
+  won_ = true;
+  // Sparks collected again after a continue count once: a record never exceeds the level's sparks.
+  const RecordImprovement improved =
+      LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+  if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
@@ -472,6 +484,7 @@ void GameManager::Pause() {
   if (cache) {
     SetActive(cache->finish_menu, true);
     SetActive(cache->win_text, false);
+    ShowNewBest(cache->finish_menu.Get(), {});
   }
   if (back_btn) back_btn->Owner().SetActive(true);
   UpdateTimerSparksText(false);
@@ -498,12 +511,17 @@ void GameManager::Replay() {
 void GameManager::LoadLevel(std::string levelCode) {
   if (current_level_code != levelCode) {
     level_time = 0;
+    attempt_time = 0;
     sparksLevel = 0;
     current_level_code = levelCode;
     current_level_name = CatalogLevel(levelCode).name;
     ResetCheckPointData();
   }
   engine::SceneManager::LoadScene(levelCode);
+}
+
+void GameManager::Restart() {
+  if (!won_ && IsLevelScene(ActiveScene())) Replay();
 }
 
 void GameManager::LoadLevel(int32_t level) {
@@ -625,6 +643,7 @@ void GameManager::FillLevelsMenu(int32_t worldId) {
       SetStars(*item, *found, 1);
     else
       SetStars(*item, 3, 0);
+    ShowLevelRecord(*item, LevelRecords::Find(level.code));
     const bool pressable = found || previous_finished || level.code == DataManager::firstLevelCode || p == 0;
     if (button) button->interactable = pressable;
     ShowLock(*item, !pressable);
