@@ -1,4 +1,5 @@
-// Sparkroll: the command line, then the engine's application with the game's components.
+// Sparkroll: the command line, then the engine's application with the game's components and the
+// player's settings (read before the window opens, so it opens full screen when asked to).
 #include <cstdlib>  // defines __GLIBC__ where it applies
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -7,6 +8,7 @@
 #include "DeploymentSettings.h"
 #include "engine/platform/Application.h"
 #include "src/Register.h"
+#include "src/settings/SettingsStore.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
   if (!command_line.options) return command_line.exit_code;
   engine::Application app(*command_line.options);
   sparkroll::RegisterGameComponents(app.GetRuntime());
+  sparkroll::SettingsStore::Start(app);
   return app.Run();
 }

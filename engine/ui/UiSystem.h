@@ -13,8 +13,9 @@
 // A button clicks only when the same pointer went down and comes up on it while it is interactable, and
 // the press did not turn into a scroll drag.
 //
-// Navigation: arrow keys or the d-pad move the highlight to the nearest interactable button in that
-// direction; Return, Space or the gamepad's south button press it. It works only while no ball is
+// Navigation: arrow keys, the d-pad or the keys bound to Left and Right move the highlight to the
+// nearest interactable button in that direction; Return, the gamepad's south button or what is bound
+// to Jump (Space by default) press it. It works only while no ball is
 // steering: when time is stopped (Time::Scale() == 0: finish menu, pause) or when there is no active
 // object named "Player" (menus). That lookup runs only on a frame with a navigation key press. A
 // focused editable text field takes the keyboard instead.

@@ -324,6 +324,24 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
   EXPECT_FALSE(Get<Button>("item2").IsHighlighted());
 }
 
+TEST_F(UiEventsTest, NavigationFollowsTheBindingsAndKeepsTheArrowsAndReturn) {
+  InputBindings b = InputBindings::Defaults();
+  b.BindKey(Action::kLeft, 0, Key::kJ);
+  b.BindKey(Action::kJump, 0, Key::kK);  // Space is nobody's now
+  rt().GetInput().SetBindings(b);
+  PressKey(Key::kDown);
+  PressKey(Key::kDown);
+  ASSERT_EQ(ui().Highlighted(), &Get<Button>("item0"));
+  PressKey(Key::kJ);
+  EXPECT_EQ(ui().Highlighted(), &Get<Button>("play")) << "the key bound to Left moves left";
+  PressKey(Key::kD);
+  EXPECT_EQ(ui().Highlighted(), &Get<Button>("item0")) << "Right's default second key";
+  PressKey(Key::kK);
+  PressKey(Key::kSpace);
+  PressKey(Key::kReturn);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 0", "Take 0"})) << "K and Return press; Space no longer";
+}
+
 TEST_F(UiEventsTest, TextFieldsTakeTypingSelectAllAndCopy) {
   SceneObject& holder = rt().CreateObject("info", &Obj("UI"));
   auto& rect = holder.AddComponent<RectTransform>();
