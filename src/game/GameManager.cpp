@@ -109,8 +109,9 @@ void GameManager::InitGame() {
   SaveSystem::Init();
   SaveSystem::LoadData();
   LevelRecords::Load(engine::Application::PersistentDataPath());
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLogin,
-                                       {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLogin,
+                        {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
 }
 
 void GameManager::OnFirstFrame() {
@@ -312,9 +313,10 @@ void GameManager::BindLinkButtons() {
 
 void GameManager::ReportLevelStart() {
   const std::string& scene = ActiveScene();
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelStart,
-                                       {{MobileAnalytics::kParameterItemName, scene},
-                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)}});
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLevelStart,
+                        {{MobileAnalytics::kParameterItemName, scene},
+                         {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)}});
 }
 
 // --- Running level: timer, sparks, checkpoints, death, continue --------------------------------------
@@ -365,7 +367,8 @@ void GameManager::PlayerDie() {
   engine::Time::SetScale(0);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
-  engine::Analytics::Engine().LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
+  if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
+    analytics->LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
 }
 
 void GameManager::CaptureBallJumps() {
@@ -470,12 +473,14 @@ void GameManager::Win() {
   if (timer) timer->Owner().SetActive(false);
 
   const std::string& scene = ActiveScene();
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelEnd,
-                                       {{MobileAnalytics::kParameterItemName, scene},
-                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)},
-                                        {"time", static_cast<int64_t>(level_time)},
-                                        {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
-  engine::Analytics::Engine().LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLevelEnd,
+                        {{MobileAnalytics::kParameterItemName, scene},
+                         {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)},
+                         {"time", static_cast<int64_t>(level_time)},
+                         {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
+  if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
+    analytics->LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
 }
 
 void GameManager::Pause() {
