@@ -29,9 +29,11 @@ bool Finite(Vec2 v) {
 struct PhysicsWorld::Tracked {
   b2Body* body;
   Ref<SceneObject> object;
+  Rigidbody2D* rigidbody;  // a dynamic body's component; untracked before it goes
   bool dynamic;
   Vec2 last_position;  // the pose physics last put the object in
   float last_rotation;
+  uint32_t seen_version;  // the object's pose version when its pose was last compared with the above
   bool reported_lost = false;
 };
 
@@ -87,7 +89,14 @@ struct PhysicsWorld::Listener : b2ContactListener {
   PhysicsWorld& world;
 };
 
-PhysicsWorld::PhysicsWorld() { Reset(); }
+PhysicsWorld::PhysicsWorld() {
+  // Room for the pairs of a busy step from the start, so that a level's steps do not allocate.
+  constexpr size_t kPairRoom = 64;
+  previous_.reserve(kPairRoom);
+  current_.reserve(kPairRoom);
+  begun_.reserve(kPairRoom);
+  Reset();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
@@ -103,9 +112,10 @@ void PhysicsWorld::Reset() {
 Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
-void PhysicsWorld::Track(b2Body* body, SceneObject& object, bool dynamic) {
+void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic) {
   const Pose2D pose = object.WorldPose();
-  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, pose.position, pose.rotation});
+  tracked_.push_back(
+      {body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position, pose.rotation, object.PoseVersion()});
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
@@ -116,9 +126,16 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   for (Tracked& t : tracked_) {
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
-    const Pose2D pose = o->WorldPose();
-    const bool moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
-                       std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
+    // An unchanged version means the pose compared last time: not moved, whatever that comparison
+    // found (a move then made it the last pose). Most bodies are scenery that never moves.
+    Pose2D pose;
+    bool moved = false;
+    if (o->PoseVersion() != t.seen_version) {
+      pose = o->WorldPose();
+      t.seen_version = o->PoseVersion();
+      moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
+              std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
+    }
     if (t.dynamic) {
       if (moved) {
         t.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
@@ -172,14 +189,13 @@ void PhysicsWorld::SyncAfterStep() {
     const Pose2D written = o->WorldPose();
     t.last_position = written.position;
     t.last_rotation = written.rotation;
+    t.seen_version = o->PoseVersion();
   }
 }
 
 void PhysicsWorld::Step(float dt) {
   for (const Tracked& t : tracked_)
-    if (t.dynamic)
-      if (SceneObject* o = t.object.Get())
-        if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->RememberPreviousPose();
+    if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
   SyncBeforeStep(dt);
   begun_.clear();
   world_->Step(dt, 8, 3);

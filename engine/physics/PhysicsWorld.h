@@ -16,6 +16,7 @@ class b2Body;
 namespace engine {
 
 class SceneObject;
+class Rigidbody2D;
 
 class PhysicsWorld {
  public:
@@ -37,8 +38,9 @@ class PhysicsWorld {
 
   // Used by bodies and colliders of engine/physics.
   b2World& B2() { return *world_; }
-  /// Tracks a body whose pose follows `object`; `dynamic` bodies write their pose back to it.
-  void Track(b2Body* body, SceneObject& object, bool dynamic);
+  /// Tracks a body whose pose follows `object`. A dynamic body names its Rigidbody2D and writes its
+  /// pose back to the object; `dynamic` is nullptr for bodies that follow their object.
+  void Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic);
   void Untrack(b2Body* body);
 
   struct Listener;

@@ -195,6 +195,7 @@ class GameManager : public engine::Component {
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 
+  mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   engine::PushService* push_ = nullptr;  // subscribed to for tokens; absent without the service
   engine::Signal<engine::PushService&, const engine::PushTokenEvent&>::Handle token_handle_ = 0;

@@ -159,6 +159,32 @@ TEST_F(PhysicsTest, RotatedSceneryMovesAsAKinematicBody) {
   EXPECT_NEAR(hit->point.y, std::tan(30 * kDegToRad) * 2 + 0.2f / std::cos(30 * kDegToRad), 0.05f);
 }
 
+TEST_F(PhysicsTest, SceneryMovedThroughAnAncestorFollowsEachMoveAndStaysBetweenThem) {
+  Start(R"({"name": "holder", "children": [{"name": "arm", "children": [
+             {"name": "plank", "components": [{"type": "BoxCollider2D", "size": [6, 0.4]}]}]}]})");
+  struct Move {
+    const char* what;
+    const char* object;
+    Vec3 position;
+    float surface_y;  // top of the plank under x = 0
+  };
+  const Move moves[] = {
+      {"the grandparent rises", "holder", {0, 2, 0}, 2.2f},
+      {"still there a while later", nullptr, {}, 2.2f},
+      {"the parent rises too", "holder/arm", {0, 3, 0}, 3.2f},
+      {"the grandparent drops, the parent with it", "holder", {0, -1, 0}, 0.2f},
+  };
+  Frames(3);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    if (m.object) Find(m.object)->SetPosition(m.position);
+    Frames(10);
+    auto hit = Physics2D::Raycast({0, 8}, {0, -1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, m.surface_y, 0.01f);
+  }
+}
+
 TEST_F(PhysicsTest, ConcavePolygonsAndChainsHoldTheBall) {
   // A U-shaped cup (concave, 8 points) and a polyline slope: the ball settles inside the cup and on the line.
   Start(R"({"name": "cup", "components": [{"type": "PolygonCollider2D", "points":
