@@ -1,7 +1,9 @@
 // A level frame allocates nothing once the level runs steadily: the autopilot rolling and jumping the
 // real ball over real physics (contacts, the ground probe, kinematic rotators), the timer text, the
-// trail and the camera. Pickups are taken off the level first, since taking one builds its effect
-// from a template, and the first two seconds warm what is made once (particle room, contact lists).
+// trail, the camera and animated scenery (flowers switching sprites at their animation events).
+// Pickups are taken off the level first, since taking one builds its effect from a template, and so
+// are analytics zones, which write an event; the first two seconds warm what is made once (sounds,
+// sprites, contact lists).
 #include <gtest/gtest.h>
 
 #include "engine/AllocationCounter.h"
@@ -13,6 +15,7 @@
 #include "src/elements/AddJumpsHolder.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/Spark.h"
+#include "src/game/AnalEvent.h"
 #include "src/game/Autopilot.h"
 #include "src/game/GameManager.h"
 
@@ -25,7 +28,8 @@ class SteadyFrames : public testing_support::FlowScenario {
     struct Walk {
       static void Run(engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
         if (o.GetComponent<sparkroll::Spark>() || o.GetComponent<sparkroll::CheckPoint>() ||
-            o.GetComponent<sparkroll::AddJump>() || o.GetComponent<sparkroll::AddJumpsHolder>())
+            o.GetComponent<sparkroll::AddJump>() || o.GetComponent<sparkroll::AddJumpsHolder>() ||
+            o.GetComponent<sparkroll::AnalEvent>())
           out.push_back(&o);
         for (const auto& child : o.Children()) Run(*child, out);
       }
@@ -37,7 +41,7 @@ class SteadyFrames : public testing_support::FlowScenario {
 };
 
 TEST_F(SteadyFrames, ALevelPlayedByTheAutopilotAllocatesNothingPerFrame) {
-  for (const char* level : {"Level_01_01", "Level_5"}) {
+  for (const char* level : {"Level_01_01", "Level_01_07", "Level_5"}) {
     SCOPED_TRACE(level);
     Launch(level);
     auto* pilot = engine::FindComponent<sparkroll::Autopilot>();
