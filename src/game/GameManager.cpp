@@ -1,8 +1,10 @@
 #include "src/game/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Clock.h"
@@ -55,6 +57,37 @@ DataLevel CatalogLevel(std::string_view code) {
 }
 
 /// The level after the one won last (the first level when nothing was won yet).
+constexpr size_t kTimerTextSize = 48;  // minutes of any int64 value, ':', seconds with three decimals
+
+/// The timer text of `time` into `out`; returns its length. Whole milliseconds, ties to the even
+/// neighbour (the default rounding mode), split after the minutes. Written digit by digit for a
+/// playing level, every frame; printf only for what a level never shows (negative, NaN, huge).
+size_t FormatTimer(float time, char (&out)[kTimerTextSize]) {
+  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
+  const double rounded = std::nearbyint(static_cast<double>(milliseconds));
+  if (!(time >= 0 && time < 1e9f)) {
+    int n = 0;
+    if (time >= 60) n = std::snprintf(out, sizeof out, "%lld:", static_cast<long long>(std::floor(time / 60)));
+    n += std::snprintf(out + n, sizeof out - static_cast<size_t>(n), "%.3f", rounded / 1000.0);
+    return static_cast<size_t>(n);
+  }
+  char* at = out;
+  char* const end = out + sizeof out;
+  if (time >= 60) {
+    at = std::to_chars(at, end, static_cast<int64_t>(std::floor(time / 60))).ptr;
+    *at++ = ':';
+  }
+  // Up to 60000: "%.3f" of a whole number of thousandths prints exactly its digits.
+  const auto thousandths = static_cast<int32_t>(rounded);
+  at = std::to_chars(at, end, thousandths / 1000).ptr;
+  const int32_t fraction = thousandths % 1000;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + fraction / 100);
+  *at++ = static_cast<char>('0' + fraction / 10 % 10);
+  *at++ = static_cast<char>('0' + fraction % 10);
+  return static_cast<size_t>(at - out);
+}
+
 DataLevel NextLevelAfterLastWin() {
   const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
   const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
@@ -322,7 +355,9 @@ void GameManager::ReportLevelStart() {
 // --- Running level: timer, sparks, checkpoints, death, continue --------------------------------------
 
 PlayerMovement* GameManager::Ball() const {
-  return player ? player->GetComponent<PlayerMovement>() : nullptr;
+  if (!player) return nullptr;
+  if (!ball_ || &ball_->Owner() != player.Get()) ball_ = player->GetComponent<PlayerMovement>();
+  return ball_.Get();
 }
 
 bool GameManager::IsCheckPointSet() const {
@@ -334,7 +369,11 @@ void GameManager::OnFrame() {
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
-  if (timer) timer->text = GetTimerStringByFloatTime(level_time);
+  if (timer) {
+    char text[kTimerTextSize];
+    const std::string_view shown(text, FormatTimer(level_time, text));
+    if (timer->text != shown) timer->text.assign(shown);
+  }
 }
 
 void GameManager::AddLevelSparks(int32_t sparks) {
@@ -659,14 +698,8 @@ void GameManager::FillLevelsMenu(int32_t worldId) {
 // --- In-level display and finish menu ---------------------------------------------------------------
 
 std::string GameManager::GetTimerStringByFloatTime(float time) {
-  std::string minutes;
-  if (time >= 60) minutes = std::to_string(static_cast<int64_t>(std::floor(time / 60))) + ":";
-  // Whole milliseconds, ties to the even neighbour (the default rounding mode).
-  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
-  const double seconds = std::nearbyint(static_cast<double>(milliseconds)) / 1000.0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
-  return minutes + text;
+  char text[kTimerTextSize];
+  return std::string(text, FormatTimer(time, text));
 }
 
 void GameManager::UpdateTimerSparksText(bool clear) {

@@ -205,6 +205,7 @@ class GameManager : public engine::Component {
   MenuController* Menu() const;
 
   bool won_ = false;  // Win ran since the scene was prepared
+  mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation
   engine::PushService* push_ = nullptr;  // subscribed to for tokens; absent without the service
