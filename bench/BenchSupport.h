@@ -141,6 +141,7 @@ class Session {
       Runtime().AddSystem(std::move(made));
     }
     app_->Script().On("quit", [this](const engine::ScriptLine&) { finished_ = true; });
+    Runtime().SceneLoaded().Connect([this](const engine::SceneInfo&) { ++loads_; });
     if (!options.script.empty()) {
       std::ifstream in(options.script);
       std::stringstream text;
@@ -158,11 +159,17 @@ class Session {
   ~Session() {
     app_.reset();
     std::error_code ec;
-    if (data_dir_ != "/tmp") std::filesystem::remove_all(data_dir_, ec);
+    if (data_dir_ == "/tmp") return;
+    std::filesystem::remove_all(data_dir_, ec);
+    // The save and its backup and temporary file lie beside the directory, named after it.
+    for (const char* suffix : {"data.vqx", "data.vqx.bak", "data.vqx.tmp"})
+      std::filesystem::remove(data_dir_ + suffix, ec);
   }
 
   engine::Runtime& Runtime() { return app_->GetRuntime(); }
   engine::Renderer* GetRenderer() { return renderer_; }
+  /// The session's persistent data directory; the save file lies beside it ("data.vqx" appended).
+  const std::string& DataDir() const { return data_dir_; }
 
   /// (Re)loads the scene and rewinds the script; exits when the scene cannot be loaded.
   void Start() {
@@ -175,6 +182,13 @@ class Session {
     finished_ = false;
   }
 
+  /// Start, with the objects kept across loads (the game's managers) destroyed first, so that they
+  /// come back as on the game's first load and nothing (a checkpoint reached) carries over.
+  void StartAfresh() {
+    for (const auto& root : Runtime().PersistentRoots()) Runtime().Destroy(*root);
+    Start();
+  }
+
   /// One main-loop frame of 1/60 s: the script lines now due, then the runtime's frame. False (and no
   /// frame) once the script has quit.
   bool Frame() {
@@ -185,6 +199,8 @@ class Session {
   }
 
   bool HasScript() const { return !lines_.empty(); }
+  /// Scenes loaded so far, Start's included.
+  int Loads() const { return loads_; }
 
  private:
   Options options_;
@@ -194,6 +210,7 @@ class Session {
   std::vector<engine::ScriptLine> lines_;
   double script_start_ = 0;
   bool finished_ = false;
+  int loads_ = 0;
 };
 
 }  // namespace bench

@@ -3,14 +3,14 @@
 # and maximum of several runs, with a line about the machine. Window figures run in a private Xvfb
 # server unless DISPLAY is set.
 #   bench/run_all.sh [BUILD_DIR]              (make bench)
-#   SCENES="Menu Level_1_1" bench/run_all.sh   the scenes to measure (default: Gallery Sandbox)
+#   SCENES="Gallery Level_3" bench/run_all.sh   the scenes to measure (default: the menu and three levels)
 # Where a figure is about play (memory, frame costs, speed), a scene is played by the input script
 # named for it below, or by the autopilot for level scenes; launch and idle CPU take no input.
 set -euo pipefail
 build=${1:-build/dev}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-scenes=${SCENES:-"Gallery Sandbox"}
+scenes=${SCENES:-"Menu Level_01_01 Level_02_02 Level_5"}
 game="$build/src/sparkroll"
 
 scene_args() {

@@ -1,12 +1,18 @@
 // One frame of game logic and physics, headless and without drawing: the main-loop frame of a scene
 // loaded from the real assets (script lines, input, first frames, physics steps, UI, frame and late
-// hooks, end of frame). With --script the scene is played as scripted and started again when the
-// script quits (the restart is not timed). Also counts heap allocations per frame, which should be 0.
-//   scene_frame_bench [--scene NAME] [--script FILE] [--autopilot] [Google Benchmark flags]
+// hooks, end of frame). The scene is played again from the start, untimed and with fresh managers
+// (the game keeps a checkpoint reached across loads), when its script quits, after --frames frames
+// (default 600 with --autopilot, which would otherwise play on into the next level), and after a
+// frame that loaded a scene (a continue, or the next level): such a frame is timed but its
+// allocations are not counted, and `loads` says how many there were.
+// Also counts heap allocations: `allocs/frame` over the other frames, and `alloc frames`, the share
+// of them that allocated at all (a pickup builds its effect; a steady frame allocates nothing).
+//   scene_frame_bench [--scene NAME] [--script FILE] [--autopilot] [--frames N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "bench/BenchSupport.h"
@@ -16,23 +22,38 @@ namespace {
 std::atomic<long> allocations{0};
 
 void BM_SceneFrame(benchmark::State& state, const bench::Options& options) {
-  bench::Session session(options, false);
-  session.Start();
-  for (int i = 0; i < 60; ++i) session.Frame();  // first-frame hooks and caches settle outside the timing
-  long frames = 0, allocated = 0;
+  const long limit = options.frames ? options.frames : options.autopilot && options.script.empty() ? 600 : 0;
+  auto session = std::make_unique<bench::Session>(options, false);
+  long played = 0;
+  auto begin = [&] {
+    session->StartAfresh();
+    // First-frame hooks and caches settle outside the timing.
+    for (played = 0; played < 60 && session->Frame(); ++played) {
+    }
+  };
+  begin();
+  long frames = 0, allocated = 0, allocating = 0, loads = 0;
   for (auto _ : state) {
     const long before = allocations.load(std::memory_order_relaxed);
-    if (!session.Frame()) {
-      state.PauseTiming();
-      session.Start();
-      session.Frame();
-      state.ResumeTiming();
-      continue;
+    const int loads_before = session->Loads();
+    const bool ran = session->Frame();
+    const bool loaded = ran && session->Loads() != loads_before;
+    if (ran && !loaded) {
+      const long made = allocations.load(std::memory_order_relaxed) - before;
+      allocated += made;
+      allocating += made > 0;
+      ++frames;
     }
-    allocated += allocations.load(std::memory_order_relaxed) - before;
-    ++frames;
+    loads += loaded;
+    if (ran && !loaded && (limit == 0 || ++played < limit)) continue;
+    state.PauseTiming();
+    begin();
+    state.ResumeTiming();
   }
-  state.counters["allocs/frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0;
+  const auto per_frame = [frames](long n) { return frames ? static_cast<double>(n) / static_cast<double>(frames) : 0; };
+  state.counters["allocs/frame"] = per_frame(allocated);
+  state.counters["alloc frames"] = per_frame(allocating);
+  state.counters["loads"] = static_cast<double>(loads);
 }
 
 double Min(const std::vector<double>& v) {
@@ -57,8 +78,8 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
-  const bench::Options options =
-      bench::ParseOptions(argc, argv, "[--scene NAME] [--script FILE] [--autopilot] [benchmark flags]");
+  const bench::Options options = bench::ParseOptions(
+      argc, argv, "[--scene NAME] [--script FILE] [--autopilot] [--frames N] [benchmark flags]");
   std::printf("%s\n", bench::MachineLine().c_str());
   benchmark::RegisterBenchmark(("BM_SceneFrame/" + options.scene).c_str(), BM_SceneFrame, options)
       ->Unit(benchmark::kMicrosecond)

@@ -8,6 +8,7 @@
 #include "src/player/Register.h"
 #include "src/services/Register.h"
 #include "src/services/RegisterOutside.h"
+#include "src/settings/Register.h"
 #include "src/ui/Register.h"
 
 namespace sparkroll {
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::Runtime& runtime) {
   RegisterGameFlow(registry);
   RegisterGameUi(registry);
   RegisterLevelElements(registry);
+  RegisterSettingsComponents(registry);
 }
 
 }  // namespace sparkroll

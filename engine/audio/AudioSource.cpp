@@ -35,6 +35,8 @@ void AudioLog::Clear() {
 
 void AudioLog::Record(PlayedSound sound) {
   auto& played = Store();
+  // All the room at once: a sound played in a steady frame should not grow the log.
+  if (played.capacity() < 2 * kLogKeep) played.reserve(2 * kLogKeep);
   if (played.size() >= 2 * kLogKeep) played.erase(played.begin(), played.begin() + kLogKeep);
   played.push_back(std::move(sound));
 }

@@ -64,9 +64,10 @@ bool AudioSystem::Open(const char* forced_driver, std::string& why) {
     return false;
   }
   Mix_AllocateChannels(kChannels);
+  sdl_audio_ = open_ = true;
+  ApplyVolume();
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver ? driver : "";
-  sdl_audio_ = open_ = true;
   return true;
 }
 
@@ -88,7 +89,23 @@ int AudioSystem::Slot(const AudioClipRef& clip) {
   return clip.handle = static_cast<int>(clips_.size() - 1);
 }
 
+void AudioSystem::SetVolume(float volume, bool muted) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  muted_ = muted;
+  ApplyVolume();
+}
+
+void AudioSystem::ApplyVolume() const {
+  if (open_) Mix_MasterVolume(muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+}
+
+float AudioSystem::MixerVolume() const {
+  if (!open_) return muted_ ? 0.0f : volume_;
+  return static_cast<float>(Mix_MasterVolume(-1)) / MIX_MAX_VOLUME;
+}
+
 void AudioSystem::Play(const AudioClipRef& clip, float volume) {
+  if (muted_ || volume_ <= 0) return;
   if (deferred_ && clip) OpenDevice(false);
   if (!open_ || !clip) return;
   Mix_Chunk* chunk = clips_[static_cast<size_t>(Slot(clip))].chunk;

@@ -1,7 +1,9 @@
 // The sound device and the clip cache, over SDL_mixer. It opens the platform's audio; when that fails
 // (no sound device: SDL picks ALSA and opening fails) it re-initialises SDL audio on the dummy driver,
 // and if even that fails it stays closed. Either way Play is harmless and the game runs on silently.
-// Clips are loaded once per resource path and kept until the system goes.
+// Clips are loaded once per resource path and kept until the system goes. The player's effects volume
+// and mute are the mixer's master volume, so they reach every channel, playing or not; while muted
+// nothing is mixed at all.
 //
 // A window's audio opens late: on a machine without a sound device SDL's probing (PulseAudio, then
 // ALSA, whose hot-plug thread is joined on failure) takes a tenth of a second or more, which the first
@@ -43,12 +45,22 @@ class AudioSystem : public RuntimeSystem {
   /// Channels with a clip in progress.
   int PlayingCount() const;
 
+  /// The effects volume (0..1, clamped) and mute, for everything mixed from now on and what plays now.
+  void SetVolume(float volume, bool muted);
+  /// As last set (1 until the settings set it).
+  float Volume() const { return volume_; }
+  /// As last set.
+  bool Muted() const { return muted_; }
+  /// The master volume the mixer reports (0..1); 0 while muted, and the set volume while closed.
+  float MixerVolume() const;
+
  private:
   struct Clip {
     std::string path;
     Mix_Chunk* chunk = nullptr;  // nullptr: missing or unreadable, already reported
   };
   void OpenDevice(bool silent);
+  void ApplyVolume() const;
   bool Open(const char* forced_driver, std::string& why);
   int Slot(const AudioClipRef& clip);
 
@@ -58,6 +70,8 @@ class AudioSystem : public RuntimeSystem {
   bool deferred_ = false;   // the device is still to be opened
   int renders_ = 0;
   std::string driver_;
+  float volume_ = 1;
+  bool muted_ = false;
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // `send` lines). Nothing else keeps a list of these keys.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +39,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type{typeid(void)};
   std::function<std::unique_ptr<Component>()> make;  // empty for abstract bases
+  uint8_t tick_hooks = 0;  // bit 1 << TickHook for each per-frame hook the type overrides
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -91,6 +94,18 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// The tick_hooks bits of T: a hook counts as overridden when T (or a base between it and Component)
+/// declares it, which the type of its member pointer tells at compile time.
+template <class T>
+constexpr uint8_t TickHooksOf() {
+  using Hook = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnPhysicsTick), Hook>) hooks |= 1u << kTickPhysics;
+  if constexpr (!std::is_same_v<decltype(&T::OnFrame), Hook>) hooks |= 1u << kTickFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), Hook>) hooks |= 1u << kTickLateFrame;
+  return hooks;
+}
+
 class Registry {
  public:
   /// Registers component type T under `name`; registering a name twice replaces the first entry.
@@ -98,6 +113,7 @@ class Registry {
   TypeBuilder<T> Add(std::string name) {
     TypeInfo& info = Insert(std::move(name), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T>) info.make = [] { return std::unique_ptr<Component>(new T()); };
+    info.tick_hooks = TickHooksOf<T>();
     return TypeBuilder<T>(info);
   }
 

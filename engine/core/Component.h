@@ -4,6 +4,8 @@
 // the end. Hooks never run while Box2D is stepping, and never for an object that is pending destruction.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ class Collider2D;
 class DrawList;
 struct Collision2D;
 struct TypeInfo;
+
+/// The per-frame hooks, by which the runtime lists components: it walks, for each hook, only the
+/// components whose type overrides it (bit 1 << hook of TypeInfo::tick_hooks).
+enum TickHook { kTickPhysics, kTickFrame, kTickLateFrame, kTickHookCount };
 
 class Component : public Object {
  public:
@@ -65,7 +71,10 @@ class Component : public Object {
   bool created_ = false;      // OnCreate has run
   bool enable_sent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   bool started_ = false;      // OnFirstFrame has run
-  size_t runtime_index_ = 0;  // position in the runtime's tick list
+  size_t runtime_index_ = 0;  // position in the runtime's list of every component
+  static constexpr uint32_t kNotListed = UINT32_MAX;
+  std::array<uint32_t, kTickHookCount> tick_slot_{kNotListed, kNotListed, kNotListed};  // in the hook lists
+  uint32_t sequence_slot_ = kNotListed;  // in the runtime's list of components with sequences
   std::vector<Sequence> sequences_;
 };
 

@@ -54,7 +54,8 @@ inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 /// Rotates v counter-clockwise by `degrees`.
 inline Vec2 Rotate(Vec2 v, float degrees) {
   const float r = degrees * kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
+  // cos ±0 is 1 and sin ±0 is ±0 exactly: the common unrotated case skips the library calls.
+  const float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

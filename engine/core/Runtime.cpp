@@ -192,12 +192,39 @@ void Runtime::RunCreationHooks(SceneObject& root) {
 void Runtime::RegisterComponent(Component& component) {
   component.runtime_index_ = components_.size();
   components_.push_back(&component);
+  const uint8_t hooks = component.type_ ? component.type_->tick_hooks : 0;
+  for (int k = 0; k < kTickHookCount; ++k)
+    if (hooks & (1u << k)) {
+      component.tick_slot_[k] = static_cast<uint32_t>(tick_lists_[k].size());
+      tick_lists_[k].push_back(&component);
+    }
 }
 
 void Runtime::QueueFirstFrame(Component& component) { first_frame_queue_.push_back(&component); }
 
+void Runtime::ListSequences(Component& component) {
+  if (component.sequence_slot_ != Component::kNotListed) return;
+  // Sequences tick in creation order, as they would walking every component.
+  size_t at = sequenced_.size();
+  while (at > 0 && (!sequenced_[at - 1] || sequenced_[at - 1]->runtime_index_ > component.runtime_index_)) --at;
+  sequenced_.insert(sequenced_.begin() + static_cast<std::ptrdiff_t>(at), &component);
+  for (size_t i = at; i < sequenced_.size(); ++i)
+    if (sequenced_[i]) sequenced_[i]->sequence_slot_ = static_cast<uint32_t>(i);
+  // One listed before the entry being ticked waits for the next frame, as it would have.
+  if (at <= sequence_cursor_) ++sequence_cursor_;
+}
+
+void Runtime::Unlist(Component& c) {
+  components_[c.runtime_index_] = nullptr;
+  for (int k = 0; k < kTickHookCount; ++k)
+    if (c.tick_slot_[k] != Component::kNotListed) tick_lists_[k][c.tick_slot_[k]] = nullptr;
+  if (c.sequence_slot_ != Component::kNotListed) sequenced_[c.sequence_slot_] = nullptr;
+  needs_compaction_ = true;
+}
+
 void Runtime::AddRoot(std::unique_ptr<SceneObject> root) {
   root->parent_ = nullptr;
+  root->PoseChanged();
   root->SetInWorld(true);
   SceneObject& r = *root;
   scene_roots_.push_back(std::move(root));
@@ -274,7 +301,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     static void Destroy(Runtime& rt, SceneObject& o) {
       for (auto& c : o.components_) {
         if (c->created_) c->OnDestroy();
-        rt.components_[c->runtime_index_] = nullptr;
+        rt.Unlist(*c);
       }
       for (size_t i = 0; i < o.children_.size(); ++i) Destroy(rt, *o.children_[i]);
     }
@@ -282,7 +309,6 @@ void Runtime::DestroyNow(SceneObject& object) {
   object.pending_destroy_ = true;
   Hooks::Disable(object);
   Hooks::Destroy(*this, object);
-  needs_compaction_ = true;
   std::erase_if(first_frame_queue_, [this](Component* c) { return components_[c->runtime_index_] != c; });
   if (object.parent_) {
     object.parent_->DetachChild(&object);  // the returned owner deletes it here
@@ -304,6 +330,8 @@ void Runtime::FlushDestroys() {
     destroy_queue_.clear();
     for (auto& ref : objects)
       if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    objects.clear();
+    if (destroy_queue_.empty()) destroy_queue_.swap(objects);  // its room serves the next frames
     auto components = std::move(component_destroy_queue_);
     component_destroy_queue_.clear();
     for (auto& ref : components) {
@@ -315,14 +343,31 @@ void Runtime::FlushDestroys() {
         c->OnDisable();
       }
       if (c->created_) c->OnDestroy();
-      components_[c->runtime_index_] = nullptr;
-      needs_compaction_ = true;
+      Unlist(*c);
       std::erase(first_frame_queue_, c);
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](const auto& p) { return p.get() == c; });
     }
+    components.clear();
+    if (component_destroy_queue_.empty()) component_destroy_queue_.swap(components);
   }
 }
+
+namespace {
+
+/// Drops the null entries of `list`, keeping the order, and tells each component its new place.
+template <class Slot>
+void CompactList(std::vector<Component*>& list, Slot&& slot) {
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r)
+    if (Component* c = list[r]) {
+      slot(*c) = static_cast<uint32_t>(w);
+      list[w++] = c;
+    }
+  list.resize(w);
+}
+
+}  // namespace
 
 void Runtime::Compact() {
   if (!needs_compaction_) return;
@@ -333,6 +378,9 @@ void Runtime::Compact() {
       components_[w++] = c;
     }
   components_.resize(w);
+  for (int k = 0; k < kTickHookCount; ++k)
+    CompactList(tick_lists_[k], [k](Component& c) -> uint32_t& { return c.tick_slot_[k]; });
+  CompactList(sequenced_, [](Component& c) -> uint32_t& { return c.sequence_slot_; });
   needs_compaction_ = false;
 }
 
@@ -343,6 +391,38 @@ void Runtime::ForEachTicking(Fn&& fn) {
     Component* c = components_[i];
     if (c && c->started_ && c->IsActiveAndEnabled()) fn(*c);
   }
+}
+
+template <class Fn>
+void Runtime::ForEachTicking(TickHook hook, Fn&& fn) {
+  // As above, over the components whose type overrides the hook: the same ones in the same order.
+  const std::vector<Component*>& list = tick_lists_[hook];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && c->IsActiveAndEnabled()) fn(*c);
+  }
+}
+
+void Runtime::TickSequences(float scaled_dt) {
+  for (sequence_cursor_ = 0; sequence_cursor_ < sequenced_.size(); ++sequence_cursor_) {
+    Component* c = sequenced_[sequence_cursor_];
+    if (!c || c->sequences_.empty() || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    for (size_t i = 0; i < c->sequences_.size(); ++i) c->sequences_[i].Tick(scaled_dt);
+    std::erase_if(c->sequences_, [](const Sequence& s) { return s.Done(); });
+  }
+  sequence_cursor_ = 0;
+  size_t w = 0;
+  for (size_t r = 0; r < sequenced_.size(); ++r) {
+    Component* c = sequenced_[r];
+    if (!c) continue;  // destroyed
+    if (c->sequences_.empty()) {
+      c->sequence_slot_ = Component::kNotListed;
+      continue;
+    }
+    c->sequence_slot_ = static_cast<uint32_t>(w);
+    sequenced_[w++] = c;
+  }
+  sequenced_.resize(w);
 }
 
 void Runtime::RunFirstFrames() {
@@ -356,6 +436,8 @@ void Runtime::RunFirstFrames() {
     c->started_ = true;
     c->OnFirstFrame();
   }
+  queue.clear();
+  if (first_frame_queue_.empty()) first_frame_queue_.swap(queue);  // its room serves the next frames
 }
 
 void Runtime::RunPhysics() {
@@ -364,7 +446,7 @@ void Runtime::RunPhysics() {
   int steps = 0;
   while (physics_accumulator_ >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
     Time::in_physics_ = true;
-    ForEachTicking([](Component& c) { c.OnPhysicsTick(); });
+    ForEachTicking(kTickPhysics, [](Component& c) { c.OnPhysicsTick(); });
     physics_->Step(Time::kFixedStep);
     physics_->DeliverContacts();
     Time::in_physics_ = false;
@@ -387,14 +469,9 @@ void Runtime::Frame(float unscaled_dt) {
   RunFirstFrames();
   RunPhysics();
   for (auto& s : systems_) s->DispatchUi();
-  ForEachTicking([](Component& c) { c.OnFrame(); });
-  const float scaled = Time::delta_;
-  ForEachTicking([scaled](Component& c) {
-    if (c.sequences_.empty()) return;
-    for (size_t i = 0; i < c.sequences_.size(); ++i) c.sequences_[i].Tick(scaled);
-    std::erase_if(c.sequences_, [](const Sequence& s) { return s.Done(); });
-  });
-  ForEachTicking([](Component& c) { c.OnLateFrame(); });
+  ForEachTicking(kTickFrame, [](Component& c) { c.OnFrame(); });
+  TickSequences(Time::delta_);
+  ForEachTicking(kTickLateFrame, [](Component& c) { c.OnLateFrame(); });
   for (auto& s : systems_) s->Render();
 
   FlushDestroys();
@@ -409,6 +486,7 @@ void Runtime::Frame(float unscaled_dt) {
 
 void Runtime::SetFocus(bool focused) {
   if (!focused) input_->ReleaseAll();
+  for (auto& s : systems_) s->FocusChanged(focused);
   ForEachTicking([focused](Component& c) { c.OnFocusChange(focused); });
 }
 
@@ -420,11 +498,17 @@ void Runtime::RequestQuit() {
 
 namespace {
 
-bool MatchesPath(const SceneObject& o, const std::vector<std::string_view>& segments, bool rooted) {
+/// Whether `o` is the last object of `path` ("a/b/c": c, whose parent is b, whose parent is a), read
+/// from its end, so that a lookup allocates nothing.
+bool MatchesPath(const SceneObject& o, std::string_view path, bool rooted) {
   const SceneObject* at = &o;
-  for (size_t i = segments.size(); i-- > 0;) {
-    if (!at || at->Name() != segments[i]) return false;
-    if (i > 0) at = at->Parent();
+  for (;;) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!at || at->Name() != name) return false;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(0, slash);
+    at = at->Parent();
   }
   return !rooted || at->Parent() == nullptr;
 }
@@ -450,16 +534,9 @@ bool WalkActive(const std::vector<std::unique_ptr<SceneObject>>& roots, Visit&& 
 SceneObject* Runtime::Find(std::string_view name_or_path) const {
   const bool rooted = !name_or_path.empty() && name_or_path.front() == '/';
   if (rooted) name_or_path.remove_prefix(1);
-  std::vector<std::string_view> segments;
-  for (size_t start = 0;;) {
-    const size_t slash = name_or_path.find('/', start);
-    segments.push_back(name_or_path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
   const SceneObject* found = nullptr;
   auto visit = [&](const SceneObject& o) {
-    if (MatchesPath(o, segments, rooted)) found = &o;
+    if (MatchesPath(o, name_or_path, rooted)) found = &o;
     return found != nullptr;
   };
   if (!WalkActive(scene_roots_, visit)) WalkActive(persistent_roots_, visit);

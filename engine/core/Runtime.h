@@ -3,6 +3,7 @@
 // functions of World.h and SceneManager.h reach it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,13 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/TemplateRef.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
 
-class Component;
 class SceneObject;
 class Registry;
 class Resources;
@@ -47,6 +48,8 @@ class RuntimeSystem {
   virtual void Render() {}
   /// Before the objects of the old scene are destroyed.
   virtual void SceneUnloading() {}
+  /// The application lost or regained focus; runs before the components hear of it.
+  virtual void FocusChanged(bool focused) { (void)focused; }
 };
 
 /// Fills `into` with the objects of a level map (the "map" key of a scene object).
@@ -81,7 +84,8 @@ class Runtime {
   /// One whole frame (design order: events, first frames, physics, UI, frame, late, render, end).
   /// Platform events for this frame must already be fed to Input.
   void Frame(float unscaled_dt);
-  /// Delivers OnFocusChange to every active component.
+  /// Releases held keys, buttons and pointers when focus goes, tells the systems, then delivers
+  /// OnFocusChange to every active component.
   void SetFocus(bool focused);
   /// Delivers OnQuit to every active component and raises the quit flag.
   void RequestQuit();
@@ -121,6 +125,8 @@ class Runtime {
   // Used by SceneObject; not for game code.
   void RegisterComponent(Component& component);
   void QueueFirstFrame(Component& component);
+  /// `component` has just started its first pending sequence: it joins the sequence ticks.
+  void ListSequences(Component& component);
   void AddRoot(std::unique_ptr<SceneObject> root);
   /// Runs OnCreate/OnEnable for every object of the tree that is active in the hierarchy.
   static void RunCreationHooks(SceneObject& root);
@@ -134,6 +140,10 @@ class Runtime {
   void RunPhysics();
   template <class Fn>
   void ForEachTicking(Fn&& fn);
+  template <class Fn>
+  void ForEachTicking(TickHook hook, Fn&& fn);
+  void TickSequences(float scaled_dt);
+  void Unlist(Component& component);
   void FlushDestroys();
   void DestroyNow(SceneObject& object);
   void Compact();
@@ -150,6 +160,12 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> scene_roots_;
   std::vector<std::unique_ptr<SceneObject>> persistent_roots_;
   std::vector<Component*> components_;       // creation order; nullptr where one was destroyed
+  // Per TickHook, the components whose type overrides that hook, in creation order; nullptr where one
+  // was destroyed. Compacted with components_.
+  std::array<std::vector<Component*>, kTickHookCount> tick_lists_;
+  // Components that started a sequence, in creation order; pruned of finished ones after each tick.
+  std::vector<Component*> sequenced_;
+  size_t sequence_cursor_ = 0;  // the entry of sequenced_ being ticked
   std::vector<Component*> first_frame_queue_;
   std::vector<Ref<SceneObject>> destroy_queue_;
   std::vector<Ref<Component>> component_destroy_queue_;

@@ -37,7 +37,9 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 void Component::StartSequence(Sequence sequence) {
-  if (!sequence.Done()) sequences_.push_back(std::move(sequence));
+  if (sequence.Done()) return;
+  sequences_.push_back(std::move(sequence));
+  Runtime::Current().ListSequences(*this);
 }
 
 bool SceneObject::IsPersistent() const {
@@ -112,6 +114,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     parent->AttachChild(std::move(self), parent->children_.size());
   } else {
     parent_ = nullptr;
+    PoseChanged();
     rt.scene_roots_.push_back(std::move(self));
   }
   if (keep_world_pose) {
@@ -120,12 +123,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     const Pose2D parent_pose = parent_ ? parent_->WorldPose() : Pose2D{};
     local_scale_.x = parent_pose.scale.x != 0 ? world.scale.x / parent_pose.scale.x : world.scale.x;
     local_scale_.y = parent_pose.scale.y != 0 ? world.scale.y / parent_pose.scale.y : world.scale.y;
+    PoseChanged();
   }
   RefreshActivity(parent_ ? parent_->active_in_hierarchy_ : in_world_);
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, size_t index) {
   child->parent_ = this;
+  child->PoseChanged();
   child->SetInWorld(in_world_);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), std::move(child));
 }
@@ -136,6 +141,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   auto owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->PoseChanged();
   return owned;
 }
 
@@ -167,12 +173,23 @@ std::string SceneObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
-Pose2D SceneObject::WorldPose() const {
-  Pose2D local{local_position_.xy(), local_rotation_, {local_scale_.x, local_scale_.y}, local_position_.z};
-  if (!parent_) return local;
-  const Pose2D p = parent_->WorldPose();
-  return Pose2D{p.Apply(local.position), p.rotation + local.rotation, {p.scale.x * local.scale.x, p.scale.y * local.scale.y},
-                p.z + local.z};
+void SceneObject::ComputeWorldPose() const {
+  const Pose2D local{local_position_.xy(), local_rotation_, {local_scale_.x, local_scale_.y}, local_position_.z};
+  if (!parent_) {
+    world_pose_ = local;
+  } else {
+    const Pose2D p = parent_->WorldPose();
+    world_pose_ = Pose2D{p.Apply(local.position), p.rotation + local.rotation,
+                         {p.scale.x * local.scale.x, p.scale.y * local.scale.y}, p.z + local.z};
+  }
+  world_pose_valid_ = true;
+}
+
+void SceneObject::ForgetWorldPoses() {
+  world_pose_valid_ = false;
+  ++pose_version_;
+  for (const auto& child : children_)
+    if (child->world_pose_valid_) child->ForgetWorldPoses();
 }
 
 Vec3 SceneObject::Position() const {
@@ -182,16 +199,16 @@ Vec3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(Vec3 world) {
   if (!parent_) {
-    local_position_ = world;
+    SetLocalPosition(world);
     return;
   }
   const Pose2D p = parent_->WorldPose();
   const Vec2 local = parent_->InverseTransformPoint(world.xy());
-  local_position_ = {local, world.z - p.z};
+  SetLocalPosition({local, world.z - p.z});
 }
 
 void SceneObject::SetRotation(float world_degrees) {
-  local_rotation_ = parent_ ? world_degrees - parent_->WorldPose().rotation : world_degrees;
+  SetLocalRotation(parent_ ? world_degrees - parent_->WorldPose().rotation : world_degrees);
 }
 
 Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {

@@ -2,6 +2,7 @@
 // components. Objects own their children and components; the runtime owns the roots.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,14 +59,29 @@ class SceneObject final : public Object {
   /// The path from the root, names joined by "/".
   std::string Path() const;
 
-  // Transform. Local values are relative to the parent; world values compose the chain.
+  // Transform. Local values are relative to the parent; world values compose the chain. The world
+  // pose is kept until this object's or an ancestor's transform or parent changes.
   Vec3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    local_position_ = p;
+    PoseChanged();
+  }
   float LocalRotation() const { return local_rotation_; }
-  void SetLocalRotation(float degrees) { local_rotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    local_rotation_ = degrees;
+    PoseChanged();
+  }
   Vec3 LocalScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s) { local_scale_ = s; }
-  Pose2D WorldPose() const;
+  void SetLocalScale(Vec3 s) {
+    local_scale_ = s;
+    PoseChanged();
+  }
+  Pose2D WorldPose() const {
+    if (!world_pose_valid_) ComputeWorldPose();
+    return world_pose_;
+  }
+  /// Changes whenever the world pose may have changed; equal values mean the same pose.
+  uint32_t PoseVersion() const { return pose_version_; }
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   float Rotation() const { return WorldPose().rotation; }
@@ -117,6 +133,11 @@ class SceneObject final : public Object {
   void RefreshActivity(bool parent_active);
   void RefreshActivityFlagsOnly(bool parent_active);
   void SetInWorld(bool in_world);
+  void PoseChanged() {
+    if (world_pose_valid_) ForgetWorldPoses();
+  }
+  void ForgetWorldPoses();
+  void ComputeWorldPose() const;
   void CollectReceivers(std::string_view name, std::vector<std::pair<Component*, const void*>>& out);
 
   std::string name_;
@@ -130,6 +151,11 @@ class SceneObject final : public Object {
   Vec3 local_position_;
   float local_rotation_ = 0;
   Vec3 local_scale_{1, 1, 1};
+  // The world pose, valid until PoseChanged. Invariant: an object whose pose is not valid has no
+  // descendant whose pose is, so forgetting stops at the first object already forgotten.
+  mutable Pose2D world_pose_;
+  mutable bool world_pose_valid_ = false;
+  uint32_t pose_version_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

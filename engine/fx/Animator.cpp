@@ -46,6 +46,15 @@ const AnimationState* Animator::Find(const std::string& name) const {
   return nullptr;
 }
 
+const AnimationState* Animator::Current() const {
+  // The state Play chose, by its place, so that frames look no name up; the name guards against a
+  // list changed since.
+  if (current_index_ < states.size() && states[current_index_].name == current_) return &states[current_index_];
+  const AnimationState* s = Find(current_);
+  current_index_ = s ? static_cast<size_t>(s - states.data()) : kNoState;
+  return s;
+}
+
 void Animator::Play(const std::string& state, float normalized_time) {
   const AnimationState* s = Find(state);
   if (!s) {
@@ -53,6 +62,7 @@ void Animator::Play(const std::string& state, float normalized_time) {
     return;
   }
   current_ = s->name;
+  current_index_ = static_cast<size_t>(s - states.data());
   const float n = std::max(normalized_time, 0.0f);
   time_ = s->length > 0 ? (s->loop ? n : std::min(n, 1.0f)) * s->length : 0;
   just_entered_ = true;
@@ -75,7 +85,7 @@ bool Animator::GetBool(const std::string& parameter) const {
 }
 
 float Animator::NormalizedTime() const {
-  const AnimationState* s = Find(current_);
+  const AnimationState* s = Current();
   return s && s->length > 0 ? time_ / s->length : 0;
 }
 
@@ -102,7 +112,7 @@ void Animator::OnFrame() {
       Play(t.to);
       break;
     }
-  const AnimationState* s = Find(current_);
+  const AnimationState* s = Current();
   if (!s) return;
   const float before = time_;
   time_ += dt;
@@ -114,8 +124,9 @@ void Animator::OnFrame() {
 }
 
 void Animator::FireEvents(float before, float after, bool inclusive) {
-  const AnimationState* s = Find(current_);
-  if (!s || s->length <= 0 || events.empty()) return;
+  if (events.empty()) return;
+  const AnimationState* s = Current();
+  if (!s || s->length <= 0) return;
   const std::string& state = s->name;
   const float from = before / s->length, to = after / s->length;
   const bool loop = s->loop;
@@ -132,8 +143,10 @@ void Animator::FireEvents(float before, float after, bool inclusive) {
 
 void Animator::Invoke(size_t event_index) {
   const std::string operation = events[event_index].operation;
-  // Collected first: the operation may add or remove components.
-  std::vector<std::pair<Ref<Component>, const OperationInfo*>> receivers;
+  // Collected first: the operation may add or remove components. In the room of the last event's
+  // list, so that a looping state's events allocate nothing (an event from an operation gets its own).
+  auto receivers = std::move(receivers_);
+  receivers.clear();
   for (const auto& c : Owner().Components())
     if (c->IsAlive())
       if (const OperationInfo* op = c->Type().FindOperation(operation)) receivers.emplace_back(c.get(), op);
@@ -143,10 +156,17 @@ void Animator::Invoke(size_t event_index) {
       unanswered_events_.push_back(event_index);
       Log::Error("Animator on '" + Owner().Path() + "': event operation '" + operation + "' has no receiver");
     }
+    receivers_ = std::move(receivers);
     return;
   }
   for (auto& [c, op] : receivers)
-    if (c) InvokeOperation(*c, *op, {}, "animation event on '" + Owner().Path() + "'");
+    if (c) {
+      // The place is only named in the warning for an operation that wants an argument.
+      const std::string where =
+          op->argument == ValueKind::kNone ? std::string() : "animation event on '" + Owner().Path() + "'";
+      InvokeOperation(*c, *op, {}, where);
+    }
+  receivers_ = std::move(receivers);
 }
 
 void Animator::TakeBase() {
@@ -160,7 +180,7 @@ void Animator::TakeBase() {
 }
 
 void Animator::Apply() {
-  const AnimationState* s = Find(current_);
+  const AnimationState* s = Current();
   if (!s || s->keys.empty()) return;
   if (!base_taken_) TakeBase();
   const float t = s->loop && s->length > 0 ? std::fmod(time_, s->length) : time_;

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+struct OperationInfo;
+
 struct AnimationKey {
   float time = 0;  // seconds into the state
   Vec3 scale{1, 1, 1};
@@ -79,13 +81,16 @@ class Animator : public Component {
 
  private:
   const AnimationState* Find(const std::string& name) const;
+  const AnimationState* Current() const;
   void TakeBase();
   void Apply();
   /// Events passed between the two times; one exactly at `before` only when `inclusive`.
   void FireEvents(float before, float after, bool inclusive);
   void Invoke(size_t event_index);
 
+  static constexpr size_t kNoState = static_cast<size_t>(-1);
   std::string current_;
+  mutable size_t current_index_ = kNoState;  // where current_ was found in `states`
   float time_ = 0;
   bool just_entered_ = false;  // an event at the state's starting time is still due
   std::vector<std::pair<std::string, bool>> parameters_;
@@ -98,6 +103,7 @@ class Animator : public Component {
   Ref<Component> tinted_;  // the SpriteRenderer or Image coloured, when there is one
   TintAccess tint_;
   std::vector<size_t> unanswered_events_;  // events already reported as reaching no operation
+  std::vector<std::pair<Ref<Component>, const OperationInfo*>> receivers_;  // Invoke's room, between events
 };
 
 template <>

@@ -38,8 +38,11 @@ void ParticleSystem::Play() {
   emit_debt_ = 0;
   rng_ = MixBits(static_cast<uint32_t>(seed) * 0x9e3779b9u + plays_++);
   if (rng_ == 0) rng_ = 1;
-  if (Capacity() > 0 && particles_.capacity() < static_cast<size_t>(Capacity()))
-    particles_.reserve(static_cast<size_t>(Capacity()));
+  MakeRoom();
+}
+
+void ParticleSystem::MakeRoom() {
+  if (particles_.capacity() < static_cast<size_t>(Capacity())) particles_.reserve(static_cast<size_t>(Capacity()));
 }
 
 void ParticleSystem::Stop() {
@@ -52,6 +55,7 @@ Vec2 ParticleSystem::ParticlePosition(int index) const {
 }
 
 void ParticleSystem::OnEnable() {
+  MakeRoom();
   if (play_on_awake) Play();
 }
 
@@ -116,8 +120,7 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Emit(int count) {
   count = std::min(count, Capacity() - AliveCount());
   if (count <= 0) return;
-  if (particles_.capacity() < static_cast<size_t>(Capacity()))
-    particles_.reserve(static_cast<size_t>(Capacity()));
+  MakeRoom();
   const Pose2D frame = Owner().WorldPose();
   for (int i = 0; i < count; ++i) {
     const float angle = direction + (Random01() - 0.5f) * spread_degrees;

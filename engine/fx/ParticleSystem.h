@@ -61,7 +61,8 @@ class ParticleSystem : public Component {
   /// World position of live particle `index` (0 .. AliveCount() - 1).
   Vec2 ParticlePosition(int index) const;
 
-  /// Starts a playback when `play_on_awake`.
+  /// Makes room for `max_particles`, so that playing never allocates; starts a playback when
+  /// `play_on_awake`.
   void OnEnable() override;
   /// Deactivation clears the particles, as the effect is no longer shown.
   void OnDisable() override;
@@ -78,6 +79,7 @@ class ParticleSystem : public Component {
   void Advance(float dt);
   void Emit(int count);
   int Capacity() const { return std::clamp(max_particles, 0, kMaxParticles); }
+  void MakeRoom();
   float Random01();
 
   std::vector<Particle> particles_;

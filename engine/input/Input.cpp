@@ -4,34 +4,54 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-constexpr const char* kKeyNames[] = {"Unknown", "Left", "Right", "Up", "Down", "A",   "D",         "W",  "S",
-                                     "Space",   "Escape", "Return", "P", "R", "Backspace", "Tab"};
-static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::kCount));
-
-bool Is(std::string_view a, std::string_view b) { return a == b; }
-
-}  // namespace
-
-Key KeyFromName(std::string_view name) {
-  for (size_t i = 1; i < std::size(kKeyNames); ++i)
-    if (name == kKeyNames[i]) return static_cast<Key>(i);
-  return Key::kUnknown;
-}
-
-const char* KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
 
 void Input::SetKey(Key key, bool down) {
-  if (key != Key::kUnknown) keys_raw_[static_cast<int>(key)] = down;
+  if (key != Key::kUnknown && key != Key::kCount) keys_raw_[static_cast<int>(key)] = down;
 }
 
-void Input::SetPadButton(PadButton button, bool down) { pad_raw_[static_cast<int>(button)] = down; }
+void Input::SetPadButton(PadButton button, bool down) {
+  if (button != PadButton::kCount) pad_raw_[static_cast<int>(button)] = down;
+}
 
 void Input::ReleaseAll() {
   keys_raw_.fill(false);
   pad_raw_.fill(false);
   pad_stick_x_ = 0;
+}
+
+std::optional<CaptureResult> Input::TakeCapture() {
+  std::optional<CaptureResult> result;
+  result.swap(capture_result_);
+  return result;
+}
+
+bool Input::Held(Action action) const {
+  const ActionBinding& b = bindings_.Of(action);
+  for (Key k : b.keys)
+    if (k != Key::kUnknown && keys_now_[static_cast<int>(k)]) return true;
+  return b.pad != PadButton::kCount && pad_now_[static_cast<int>(b.pad)];
+}
+
+void Input::RunCapture() {
+  if (!capture_) return;
+  for (int k = 1; k < static_cast<int>(Key::kCount); ++k) {
+    if (!keys_now_[k] || keys_before_[k]) continue;
+    if (static_cast<Key>(k) == Key::kEscape) {
+      capture_result_ = CaptureResult{true, Key::kUnknown, PadButton::kCount};
+    } else if (*capture_ == CaptureKind::kKey) {
+      capture_result_ = CaptureResult{false, static_cast<Key>(k), PadButton::kCount};
+    } else {
+      continue;
+    }
+    break;
+  }
+  if (!capture_result_ && *capture_ == CaptureKind::kPadButton)
+    for (int b = 0; b < static_cast<int>(PadButton::kCount); ++b)
+      if (pad_now_[b] && !pad_before_[b]) {
+        capture_result_ = CaptureResult{false, Key::kUnknown, static_cast<PadButton>(b)};
+        break;
+      }
+  if (capture_result_) capture_.reset(), capture_ended_ = true;
 }
 
 void Input::Update(float unscaled_dt) {
@@ -46,13 +66,30 @@ void Input::Update(float unscaled_dt) {
   text_now_.swap(text_pending_);
   text_pending_.clear();
 
-  auto key = [this](Key k) { return keys_now_[static_cast<int>(k)] ? 1.0f : 0.0f; };
-  auto pad = [this](PadButton b) { return pad_now_[static_cast<int>(b)] ? 1.0f : 0.0f; };
-  const float digital = std::clamp(key(Key::kRight) + key(Key::kD) + pad(PadButton::kDpadRight) -
-                                       key(Key::kLeft) - key(Key::kA) - pad(PadButton::kDpadLeft),
-                                   -1.0f, 1.0f);
   const float stick = std::fabs(pad_stick_x_) > kStickDeadZone ? std::clamp(pad_stick_x_, -1.0f, 1.0f) : 0.0f;
+  if (stick != 0 || keys_now_ != keys_before_ || pad_now_ != pad_before_) {
+    for (size_t k = 1; k < keys_now_.size(); ++k)
+      if (keys_now_[k] && !keys_before_[k]) last_device_ = InputDevice::kKeysOrPad;
+    for (size_t b = 0; b < pad_now_.size(); ++b)
+      if (pad_now_[b] && !pad_before_[b]) last_device_ = InputDevice::kKeysOrPad;
+    if (stick != 0) last_device_ = InputDevice::kKeysOrPad;
+  }
+  for (const PointerEvent& e : pointers_now_)
+    if (e.phase == PointerPhase::kDown) last_device_ = InputDevice::kPointer;
 
+  capture_ended_ = false;
+  RunCapture();
+  // A waiting or just finished capture owns this frame's presses.
+  if (capture_ || capture_ended_) keys_before_ = keys_now_, pad_before_ = pad_now_;
+
+  action_before_ = action_now_;
+  for (int a = 0; a < kActionCount; ++a) action_now_[a] = Held(static_cast<Action>(a));
+  if (driver_jump_ && *driver_jump_) action_now_[Index(Action::kJump)] = true;
+  if (capture_ || capture_ended_) action_before_ = action_now_;
+
+  const float digital = std::clamp(
+      (action_now_[Index(Action::kRight)] ? 1.0f : 0.0f) - (action_now_[Index(Action::kLeft)] ? 1.0f : 0.0f),
+      -1.0f, 1.0f);
   if (digital != 0) {
     if (horizontal_ != 0 && (horizontal_ > 0) != (digital > 0)) horizontal_ = 0;  // snap through zero
     horizontal_ = digital > 0 ? std::min(digital, horizontal_ + kAxisSensitivity * unscaled_dt)
@@ -65,18 +102,19 @@ void Input::Update(float unscaled_dt) {
   horizontal_raw_ = digital != 0 ? digital : (stick > 0 ? 1.0f : stick < 0 ? -1.0f : 0.0f);
   if (stick != 0 && digital == 0) horizontal_ = stick;
   if (driver_axis_) horizontal_ = horizontal_raw_ = std::clamp(*driver_axis_, -1.0f, 1.0f);
-
-  jump_before_ = jump_now_;
-  jump_now_ = keys_now_[static_cast<int>(Key::kSpace)] || pad_now_[static_cast<int>(PadButton::kSouth)] ||
-              (driver_jump_ && *driver_jump_);
 }
 
-float Input::GetAxis(std::string_view name) const { return Is(name, "Horizontal") ? horizontal_ : 0.0f; }
-float Input::GetAxisRaw(std::string_view name) const { return Is(name, "Horizontal") ? horizontal_raw_ : 0.0f; }
+float Input::GetAxis(std::string_view name) const {
+  return name == "Horizontal" ? horizontal_ : 0.0f;
+}
+float Input::GetAxisRaw(std::string_view name) const {
+  return name == "Horizontal" ? horizontal_raw_ : 0.0f;
+}
 
 bool Input::ButtonRaw(std::string_view name, bool now) const {
-  if (!Is(name, "Jump")) return false;
-  return now ? jump_now_ : jump_before_;
+  const Action action = ActionFromName(name);
+  if (action != Action::kJump && action != Action::kPause) return false;
+  return now ? action_now_[Index(action)] : action_before_[Index(action)];
 }
 
 bool Input::GetButton(std::string_view name) const { return ButtonRaw(name, true); }

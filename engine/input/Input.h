@@ -1,27 +1,23 @@
-// Named input: the axis "Horizontal" and the button "Jump", fed by the keyboard, a gamepad, a script
-// or the autopilot, plus the pointer events of the frame. Sources write raw state; Update() turns it
-// into this frame's axis value and "went down this frame" edges.
+// Named input: the axis "Horizontal" and the buttons "Jump" and "Pause", fed by the keyboard, a gamepad,
+// a script or the autopilot through the binding table, plus the pointer events of the frame. Sources
+// write raw state; Update() turns it into this frame's axis value and "went down this frame" edges.
+//
+// Rebinding: BeginCapture() waits for the next key (or pad button) press and hands it over through
+// TakeCapture(); Escape cancels. While a capture waits, and in the frame it ends, no edge is seen by
+// anyone else, so the press that is being bound does not also steer, pause or press a menu button.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/Keys.h"
 
 namespace engine {
-
-enum class Key {
-  kUnknown, kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kSpace, kEscape, kReturn, kP, kR, kBackspace, kTab,
-  kCount
-};
-
-/// "Left", "Right", "Space", "A", ... (the names scripts use); kUnknown for anything else.
-Key KeyFromName(std::string_view name);
-const char* KeyName(Key key);
-
-enum class PadButton { kSouth, kEast, kWest, kNorth, kStart, kBack, kDpadLeft, kDpadRight, kDpadUp, kDpadDown, kCount };
 
 enum class PointerPhase { kDown, kMove, kUp };
 
@@ -34,6 +30,23 @@ struct PointerEvent {
 struct WheelEvent {
   Vec2 screen;       // the mouse position, pixels
   float notches = 0;  // > 0: turned away from the user (scrolls towards the top)
+};
+
+/// What the player touched last: nothing yet, a pointer (mouse or finger) or a key or gamepad.
+enum class InputDevice { kNone, kPointer, kKeysOrPad };
+
+enum class CaptureKind { kKey, kPadButton };
+
+struct CaptureResult {
+  bool cancelled = false;             // Escape was pressed
+  Key key = Key::kUnknown;            // the key pressed, for a key capture
+  PadButton pad = PadButton::kCount;  // the button pressed, for a pad capture
+};
+
+/// A joystick that is not a known game controller, as the front end reports it.
+struct UnknownPad {
+  std::string name;
+  std::string guid;  // SDL's GUID string, the key of a mapping line
 };
 
 class Input {
@@ -53,6 +66,12 @@ class Input {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
+  /// An action's bound keys or pad button held (Jump also by the driver).
+  bool GetAction(Action action) const { return Index(action) < kActionCount && action_now_[Index(action)]; }
+  /// The action went down this frame (never while a capture waits).
+  bool GetActionDown(Action action) const {
+    return Index(action) < kActionCount && action_now_[Index(action)] && !action_before_[Index(action)];
+  }
   bool GetKey(Key key) const { return keys_now_[static_cast<int>(key)]; }
   bool GetKeyDown(Key key) const { return keys_now_[static_cast<int>(key)] && !keys_before_[static_cast<int>(key)]; }
   /// Pointer events of this frame, in the order they happened.
@@ -66,6 +85,28 @@ class Input {
   bool GetPadButtonDown(PadButton button) const {
     return pad_now_[static_cast<int>(button)] && !pad_before_[static_cast<int>(button)];
   }
+
+  /// The binding table used from the next Update() on.
+  void SetBindings(const InputBindings& bindings) { bindings_ = bindings; }
+  /// The table in use (the defaults until the settings set one).
+  const InputBindings& Bindings() const { return bindings_; }
+
+  /// Waits for the next press of a key (or of a pad button); replaces a capture already waiting.
+  void BeginCapture(CaptureKind kind) { capture_ = kind, capture_result_.reset(); }
+  /// Forgets a waiting capture and its result.
+  void CancelCapture() { capture_.reset(), capture_result_.reset(); }
+  /// A capture waits for its press.
+  bool Capturing() const { return capture_.has_value(); }
+  /// The finished capture, once; nothing while it waits or when none was begun.
+  std::optional<CaptureResult> TakeCapture();
+
+  /// Updated by Update(): a pointer press, or a key, pad button or stick push of this frame.
+  InputDevice LastDevice() const { return last_device_; }
+
+  /// Joysticks without a game-controller mapping, in the order they were reported.
+  const std::vector<UnknownPad>& UnknownPads() const { return unknown_pads_; }
+  /// The front end's report of such a joystick.
+  void ReportUnknownPad(UnknownPad pad) { unknown_pads_.push_back(std::move(pad)); }
 
   // Sources.
   void SetKey(Key key, bool down);
@@ -83,7 +124,10 @@ class Input {
   void SetDriver(const float* axis, const bool* jump) { driver_axis_ = axis, driver_jump_ = jump; }
 
  private:
+  static int Index(Action action) { return static_cast<int>(action); }
   bool ButtonRaw(std::string_view name, bool now) const;
+  bool Held(Action action) const;
+  void RunCapture();
 
   std::array<bool, static_cast<int>(Key::kCount)> keys_raw_{};
   std::array<bool, static_cast<int>(Key::kCount)> keys_now_{};
@@ -94,8 +138,14 @@ class Input {
   float pad_stick_x_ = 0;
   float horizontal_ = 0;
   float horizontal_raw_ = 0;
-  bool jump_now_ = false;
-  bool jump_before_ = false;
+  std::array<bool, kActionCount> action_now_{};
+  std::array<bool, kActionCount> action_before_{};
+  InputBindings bindings_ = InputBindings::Defaults();
+  std::optional<CaptureKind> capture_;
+  std::optional<CaptureResult> capture_result_;
+  bool capture_ended_ = false;  // the frame a capture ended in shows no edges either
+  InputDevice last_device_ = InputDevice::kNone;
+  std::vector<UnknownPad> unknown_pads_;
   const float* driver_axis_ = nullptr;
   const bool* driver_jump_ = nullptr;
   std::vector<PointerEvent> pointers_pending_;

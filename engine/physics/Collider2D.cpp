@@ -57,7 +57,7 @@ void Collider2D::CreateFixtures() {
     def.position = {pose.position.x, pose.position.y};
     def.angle = pose.rotation * kDegToRad;
     own_body_ = world.B2().CreateBody(&def);
-    world.Track(own_body_, Owner(), false);
+    world.Track(own_body_, Owner(), nullptr, true);
     body = own_body_;
   }
 

@@ -15,6 +15,10 @@ namespace engine {
 namespace {
 
 constexpr float kPoseEpsilon = 1e-6f;
+// Sleeping scenery wakes when a dynamic body comes within this much of what it could touch in a step,
+// and sleeps again only beyond the larger margin, so that it does not toggle at the edge.
+constexpr float kWakeMargin = 1.0f;
+constexpr float kDozeMargin = 2.0f;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -24,15 +28,46 @@ bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+/// The radius about the body's origin that its fixtures cover at any rotation: for each proxy's box,
+/// the distance of its centre plus its half diagonal.
+float ReachOf(const b2Body& body) {
+  float reach = 0;
+  const b2Vec2 origin = body.GetPosition();
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      const b2AABB& box = f->GetAABB(i);
+      reach = std::max(reach, (box.GetCenter() - origin).Length() + box.GetExtents().Length());
+    }
+  return reach;
+}
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.SqrLength();
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + ab * t)).Length();
+}
+
 }  // namespace
 
 struct PhysicsWorld::Tracked {
   b2Body* body;
   Ref<SceneObject> object;
+  Rigidbody2D* rigidbody;  // a dynamic body's component; untracked before it goes
   bool dynamic;
-  Vec2 last_position;  // the pose physics last put the object in
+  Vec2 last_position;  // the pose physics last put the object in (while dormant: the object's pose)
   float last_rotation;
+  uint32_t seen_version;  // the object's pose version when its pose was last compared with the above
+  bool scenery = false;
+  bool dormant = false;  // asleep out of reach; the body stays where it was when it fell asleep...
+  bool stale = false;    // ...while its object moves on
+  float reach = -1;      // ReachOf, once it moves
   bool reported_lost = false;
+};
+
+struct PhysicsWorld::Reacher {
+  Vec2 position;
+  float reach;  // its own reach plus twice what it travels in a step
 };
 
 struct PhysicsWorld::PairRecord {
@@ -87,7 +122,14 @@ struct PhysicsWorld::Listener : b2ContactListener {
   PhysicsWorld& world;
 };
 
-PhysicsWorld::PhysicsWorld() { Reset(); }
+PhysicsWorld::PhysicsWorld() {
+  // Room for the pairs of a busy step from the start, so that a level's steps do not allocate.
+  constexpr size_t kPairRoom = 64;
+  previous_.reserve(kPairRoom);
+  current_.reserve(kPairRoom);
+  begun_.reserve(kPairRoom);
+  Reset();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
@@ -103,9 +145,52 @@ void PhysicsWorld::Reset() {
 Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
-void PhysicsWorld::Track(b2Body* body, SceneObject& object, bool dynamic) {
+void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
   const Pose2D pose = object.WorldPose();
-  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, pose.position, pose.rotation});
+  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position, pose.rotation,
+                      object.PoseVersion(), scenery});
+}
+
+int PhysicsWorld::DormantCount() const {
+  return static_cast<int>(std::count_if(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.dormant; }));
+}
+
+void PhysicsWorld::FindReachers(float dt) {
+  reachers_.clear();
+  for (const Tracked& t : tracked_) {
+    if (!t.dynamic || !t.object || !t.body->IsEnabled()) continue;
+    const float reach = ReachOf(*t.body) + 2 * t.body->GetLinearVelocity().Length() * dt;
+    reachers_.push_back({ToVec(t.body->GetPosition()), reach});
+    // A body moved by hand this step starts it at its object's pose.
+    const Vec2 placed = t.object->WorldPose().position;
+    if (!(placed == reachers_.back().position)) reachers_.push_back({placed, reach});
+  }
+}
+
+bool PhysicsWorld::Reachable(const Tracked& t, Vec2 target, float margin) const {
+  // Where the body is and where its object is now.
+  const Vec2 body_at = ToVec(t.body->GetPosition());
+  for (const Reacher& r : reachers_) {
+    const float d = t.reach + r.reach + margin;
+    if ((r.position - body_at).SqrLength() < d * d || (r.position - target).SqrLength() < d * d) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
+  const Vec2 low{std::min(from.x, to.x), std::min(from.y, to.y)}, high{std::max(from.x, to.x), std::max(from.y, to.y)};
+  for (Tracked& t : tracked_) {
+    if (!t.stale) continue;
+    const float d = t.reach + kWakeMargin;
+    const Vec2 at = ToVec(t.body->GetPosition());
+    auto near_box = [&](Vec2 p) { return p.x > low.x - d && p.x < high.x + d && p.y > low.y - d && p.y < high.y + d; };
+    if (!(near_box(at) && DistanceToSegment(at, from, to) <= d) &&
+        !(near_box(t.last_position) && DistanceToSegment(t.last_position, from, to) <= d))
+      continue;
+    // Still asleep, but where its object is, for the query to meet.
+    t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
+    t.stale = false;
+  }
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
@@ -113,12 +198,20 @@ void PhysicsWorld::Untrack(b2Body* body) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+  FindReachers(dt);
   for (Tracked& t : tracked_) {
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
-    const Pose2D pose = o->WorldPose();
-    const bool moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
-                       std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
+    // An unchanged version means the pose compared last time: not moved, whatever that comparison
+    // found (a move then made it the last pose). Most bodies are scenery that never moves.
+    Pose2D pose;
+    bool moved = false;
+    if (o->PoseVersion() != t.seen_version) {
+      pose = o->WorldPose();
+      t.seen_version = o->PoseVersion();
+      moved = (pose.position - t.last_position).SqrLength() > kPoseEpsilon * kPoseEpsilon ||
+              std::fabs(pose.rotation - t.last_rotation) > kPoseEpsilon;
+    }
     if (t.dynamic) {
       if (moved) {
         t.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
@@ -128,18 +221,46 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     // Scenery moved from code (rotators, movers) is driven as a kinematic body, so that what rests on
     // it is carried along by friction instead of being teleported through.
+    if (moved && t.body->GetType() == b2_staticBody) t.body->SetType(b2_kinematicBody);
+    // A sleeping body is looked at every step, moved or not: it wakes when anything comes near.
+    if (t.dormant || (moved && t.scenery)) {
+      if (!KeepDriving(t, moved ? pose.position : t.last_position)) {
+        if (moved) {
+          t.last_position = pose.position;
+          t.last_rotation = pose.rotation;
+          t.stale = true;
+        }
+        continue;
+      }
+    }
     if (moved) {
-      if (t.body->GetType() == b2_staticBody) t.body->SetType(b2_kinematicBody);
       const b2Vec2 now = t.body->GetPosition();
       t.body->SetLinearVelocity({(pose.position.x - now.x) / dt, (pose.position.y - now.y) / dt});
       t.body->SetAngularVelocity((pose.rotation * kDegToRad - t.body->GetAngle()) / dt);
       t.last_position = pose.position;
       t.last_rotation = pose.rotation;
-    } else if (t.body->GetType() == b2_kinematicBody) {
+    } else if (t.body->GetType() == b2_kinematicBody && !t.dormant) {
       t.body->SetLinearVelocity({0, 0});
       t.body->SetAngularVelocity(0);
     }
   }
+}
+
+bool PhysicsWorld::KeepDriving(Tracked& t, Vec2 target) {
+  if (t.reach < 0) t.reach = ReachOf(*t.body);
+  if (t.dormant) {
+    // Box2D itself wakes a body that something touches; the margins should leave it no chance to.
+    if (!t.body->IsAwake() && !Reachable(t, target, kWakeMargin)) return false;
+    // From where its object was last step, so that this step carries it on as if it had never slept.
+    t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
+    t.body->SetAwake(true);
+    t.dormant = t.stale = false;
+    return true;
+  }
+  if (Reachable(t, target, kDozeMargin)) return true;
+  t.body->SetAwake(false);  // also zeroes its velocities: it stays where the last step left it
+  t.dormant = true;
+  return false;
 }
 
 void PhysicsWorld::SyncAfterStep() {
@@ -147,7 +268,7 @@ void PhysicsWorld::SyncAfterStep() {
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
     if (!t.dynamic) {
-      if (t.body->GetType() == b2_kinematicBody)
+      if (t.body->GetType() == b2_kinematicBody && !t.dormant)
         t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
       continue;
     }
@@ -172,14 +293,13 @@ void PhysicsWorld::SyncAfterStep() {
     const Pose2D written = o->WorldPose();
     t.last_position = written.position;
     t.last_rotation = written.rotation;
+    t.seen_version = o->PoseVersion();
   }
 }
 
 void PhysicsWorld::Step(float dt) {
   for (const Tracked& t : tracked_)
-    if (t.dynamic)
-      if (SceneObject* o = t.object.Get())
-        if (auto* rb = o->GetComponent<Rigidbody2D>()) rb->RememberPreviousPose();
+    if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
   SyncBeforeStep(dt);
   begun_.clear();
   world_->Step(dt, 8, 3);
@@ -283,10 +403,11 @@ struct RayCollector : b2RayCastCallback {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                                                bool hit_triggers) const {
+                                                bool hit_triggers) {
   const float len = direction.Length();
   if (len <= 0 || distance <= 0) return std::nullopt;
   const Vec2 end = origin + direction / len * distance;
+  PlaceDormantAlong(origin, end);
   RayCollector rc;
   rc.mask = mask;
   rc.hit_triggers = hit_triggers;
@@ -297,11 +418,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
 }
 
 void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                              std::vector<RaycastHit>& out) const {
+                              std::vector<RaycastHit>& out) {
   out.clear();
   const float len = direction.Length();
   if (len <= 0 || distance <= 0) return;
   const Vec2 end = origin + direction / len * distance;
+  PlaceDormantAlong(origin, end);
   RayCollector rc;
   rc.mask = mask;
   rc.all = &out;

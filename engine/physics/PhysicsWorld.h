@@ -1,6 +1,11 @@
 // The Box2D world of the loaded scene. Hooks never run inside b2World::Step: the contact listener
 // only records pairs; after the step the world compares this step's touching object pairs with the
 // last step's and delivers trigger enter, collision enter, then trigger stay, in a stable order.
+//
+// Scenery moved from code is driven as a kinematic body, but only while a dynamic body could reach
+// it within the step. Farther away it sleeps where it is, out of Box2D's islands, and only its
+// object moves; it is put at its object's pose again when a dynamic body comes near or a ray query
+// passes by, so that neither ever meets it anywhere else.
 #pragma once
 
 #include <memory>
@@ -16,6 +21,7 @@ class b2Body;
 namespace engine {
 
 class SceneObject;
+class Rigidbody2D;
 
 class PhysicsWorld {
  public:
@@ -30,15 +36,19 @@ class PhysicsWorld {
   /// Runs the contact hooks for the last step.
   void DeliverContacts();
 
-  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers) const;
-  void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) const;
+  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers);
+  void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out);
   Vec2 Gravity() const;
   int BodyCount() const;
 
   // Used by bodies and colliders of engine/physics.
   b2World& B2() { return *world_; }
-  /// Tracks a body whose pose follows `object`; `dynamic` bodies write their pose back to it.
-  void Track(b2Body* body, SceneObject& object, bool dynamic);
+  /// Tracks a body whose pose follows `object`. A dynamic body names its Rigidbody2D and writes its
+  /// pose back to the object; `dynamic` is nullptr for bodies that follow their object. `scenery`: a
+  /// collider's own body, which may sleep while nothing can reach it.
+  void Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery = false);
+  /// Kinematic scenery sleeping out of reach of every dynamic body.
+  int DormantCount() const;
   void Untrack(b2Body* body);
 
   struct Listener;
@@ -46,13 +56,22 @@ class PhysicsWorld {
 
  private:
   struct Tracked;
+  struct Reacher;
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
   void CollectPairs();
+  void FindReachers(float dt);
+  bool Reachable(const Tracked& t, Vec2 target, float margin) const;
+  /// Whether scenery moved to `target` is driven this step: wakes it when a dynamic body comes near,
+  /// lets it sleep when none is.
+  bool KeepDriving(Tracked& t, Vec2 target);
+  /// Puts the sleeping scenery near a ray query where its object is; it sleeps on.
+  void PlaceDormantAlong(Vec2 from, Vec2 to);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
+  std::vector<Reacher> reachers_;  // the dynamic bodies of this step, refreshed before it
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;
   std::vector<PairRecord> begun_;  // filled by the listener during the step

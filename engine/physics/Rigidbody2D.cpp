@@ -56,7 +56,7 @@ void Rigidbody2D::EnsureBody() {
   def.enabled = Owner().ActiveInHierarchy() && IsEnabled();
   auto& world = Runtime::Current().Physics();
   body_ = world.B2().CreateBody(&def);
-  world.Track(body_, Owner(), body_type == BodyType::kDynamic);
+  world.Track(body_, Owner(), body_type == BodyType::kDynamic ? this : nullptr);
   previous_position_ = pose.position;
   previous_rotation_ = pose.rotation;
 }

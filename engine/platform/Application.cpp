@@ -105,8 +105,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
       o.autopilot = true;
     } else if (arg == "--windowed") {
       o.fullscreen = false;
+      o.window_mode_given = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+      o.window_mode_given = true;
     } else if (arg == "--scene") {
       if (!value(o.scene)) return fail("--scene needs a scene name");
     } else if (arg == "--data-dir") {
@@ -171,6 +173,17 @@ void Application::Quit() {
 std::string Application::PersistentDataPath() {
   if (current_app) return current_app->options_.data_dir;
   return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string();
+}
+
+bool Application::SetFullscreen(bool fullscreen) {
+  if (options_.window_mode_given) return false;
+  options_.fullscreen = fullscreen;
+  if (front_end_ && front_end_->IsFullscreen() != fullscreen) front_end_->SetFullscreen(fullscreen);
+  return true;
+}
+
+bool Application::IsFullscreen() const {
+  return front_end_ ? front_end_->IsFullscreen() : options_.fullscreen;
 }
 
 void Application::OpenURL(const std::string& url) {

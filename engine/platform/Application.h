@@ -18,6 +18,7 @@ struct AppOptions {
   std::string data_dir;        // empty: $XDG_DATA_HOME/sparkroll/files
   std::string assets_dir;      // empty: $SPARKROLL_ASSETS or the installed/source assets
   bool fullscreen = false;
+  bool window_mode_given = false;  // --fullscreen or --windowed was on the command line: it beats settings
   int width = 1280, height = 720;
   bool headless = false;
   long frames = -1;            // -1: until quit
@@ -58,6 +59,12 @@ class Application {
   static void OpenURL(const std::string& url);
   /// The persistent data directory, without a trailing separator.
   static std::string PersistentDataPath();
+
+  /// The player's choice of full screen or window: applied to the window at once, or when it opens.
+  /// Ignored (false) when the command line chose the window mode.
+  bool SetFullscreen(bool fullscreen);
+  /// What the window shows now (what it will open with, before it is open).
+  bool IsFullscreen() const;
 
  private:
   void InstallScriptHandlers();

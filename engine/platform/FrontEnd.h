@@ -1,6 +1,8 @@
 // The window front end and the rendering installation of an application. A windowed run opens an
-// SDL window whose renderer draws every frame; a headless run has no renderer until a screenshot is
-// asked for (`--screenshot`, the script line `screenshot FILE`), and then draws only for screenshots.
+// SDL window whose renderer draws every frame, and reads gamepads through SDL's game-controller
+// database plus the player's own mappings (gamecontrollerdb.txt in the data directory); a headless run
+// has no renderer until a screenshot is asked for (`--screenshot`, the script line `screenshot FILE`),
+// and then draws only for screenshots.
 #pragma once
 
 #include <memory>
@@ -18,6 +20,10 @@ class FrontEnd {
   /// display does not pace frames, feeds the platform's events to the runtime (input, focus, quit,
   /// resizes) and returns the real time since the previous frame, clamped.
   virtual float BeginFrame() = 0;
+  /// Switches the window between full screen (the desktop's size) and a window, at once.
+  virtual void SetFullscreen(bool fullscreen) = 0;
+  /// What the window shows now.
+  virtual bool IsFullscreen() const = 0;
 };
 
 /// Opens the window of `app` (its size and fullscreen options) and installs the window renderer into

@@ -122,6 +122,19 @@ void Renderer::SceneUnloading() {
       texts_[i] = {};
       free_texts_.push_back(static_cast<int>(i));
     }
+  // Sprite textures the ending scene never drew go too, so a tour of every world does not keep every
+  // world's backgrounds (3.7 MB each at 1280×720); what a reload of the same scene draws stays.
+  for (auto& entry : sprites_) {
+    auto unused = [this](const SpriteTextureSlot& t) { return t.last_scene != scenes_unloaded_; };
+    for (const auto& t : entry.textures)
+      if (unused(t)) {
+        backend_->FreeTexture(t.texture.id);
+        if (t.exact) --entry.exact_made;
+      }
+    entry.textures.erase(std::remove_if(entry.textures.begin(), entry.textures.end(), unused),
+                         entry.textures.end());
+  }
+  ++scenes_unloaded_;
 }
 
 const DrawList& Renderer::Collect() {
@@ -674,8 +687,11 @@ int Renderer::SpriteTexture(SpriteEntry& entry, float needed_scale) {
   bool exact = false;
   if (entry.svg && needed_scale >= kMinSpriteScale && needed_scale <= kMaxSpriteScale &&
       needed_scale * std::max(entry.size.x, entry.size.y) <= kMaxTextureSide) {
-    for (const auto& t : entry.textures)
-      if (t.exact && std::fabs(t.scale - needed_scale) <= kExactTolerance * needed_scale) return t.texture.id;
+    for (auto& t : entry.textures)
+      if (t.exact && std::fabs(t.scale - needed_scale) <= kExactTolerance * needed_scale) {
+        t.last_scene = scenes_unloaded_;
+        return t.texture.id;
+      }
     if (entry.exact_made < kExactSizesPerSprite) {
       ++entry.exact_made;
       scale = needed_scale;
@@ -689,9 +705,12 @@ int Renderer::SpriteTexture(SpriteEntry& entry, float needed_scale) {
     scale = std::clamp(std::min(scale, limit), kMinSpriteScale, kMaxSpriteScale);
   }
   if (!exact)
-    for (const auto& t : entry.textures)
-      if (!t.exact && t.scale == scale) return t.texture.id;
-  SpriteTextureSlot made{scale, exact, backend_->LoadImage(entry.file, scale)};
+    for (auto& t : entry.textures)
+      if (!t.exact && t.scale == scale) {
+        t.last_scene = scenes_unloaded_;
+        return t.texture.id;
+      }
+  SpriteTextureSlot made{scale, exact, backend_->LoadImage(entry.file, scale), scenes_unloaded_};
   if (made.texture.id < 0) {
     Log::Warning("sprite '" + entry.path + "' could not be rasterised: not drawn");
     entry.file.clear();

@@ -75,6 +75,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     float scale = 0;
     bool exact = false;  // made for one shown size, not a power of two
     TextureInfo texture;
+    int64_t last_scene = 0;  // drawn last while this many scenes had been unloaded
   };
   struct SpriteEntry {
     std::string path;  // the resource path as written (the key)
@@ -187,6 +188,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   std::vector<PlacedGlyph> placed_;
   int texture_generation_ = 0;
   int64_t frames_drawn_ = 0;
+  int64_t scenes_unloaded_ = 0;
   int text_rasterisations_ = 0;
   int sprite_textures_made_ = 0;
 };

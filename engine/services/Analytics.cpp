@@ -39,14 +39,6 @@ std::string UtcTimestamp() {
   return text;
 }
 
-LocalAnalytics& Local() {
-  static LocalAnalytics local;
-  return local;
-}
-
-MobileAnalytics* installed_mobile = nullptr;
-EngineAnalytics* installed_engine = nullptr;
-
 }  // namespace
 
 AnalyticsEvent DescribeMobileEvent(std::string_view event,
@@ -131,26 +123,11 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
   }
 }
 
-std::vector<AnalyticsEvent> RecordingAnalytics::Named(std::string_view name) const {
+std::vector<AnalyticsEvent> AnalyticsRecord::Named(std::string_view name) const {
   std::vector<AnalyticsEvent> out;
   for (const auto& e : events)
     if (e.name == name) out.push_back(e);
   return out;
 }
 
-namespace Analytics {
-
-MobileAnalytics& Mobile() {
-  return installed_mobile ? *installed_mobile : Local();
-}
-EngineAnalytics& Engine() {
-  return installed_engine ? *installed_engine : Local();
-}
-
-void Install(MobileAnalytics* mobile, EngineAnalytics* engine) {
-  installed_mobile = mobile;
-  installed_engine = engine;
-}
-
-}  // namespace Analytics
 }  // namespace engine

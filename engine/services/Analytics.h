@@ -3,9 +3,10 @@
 // (standard level events and custom events with a table of number or text values).
 //
 // Reporting is send-and-forget: nothing here blocks on delivery, throws, or tells the caller whether
-// the event arrived. The services in use are reached through Analytics::Mobile() / Analytics::Engine();
-// by default both are the local service, which appends one JSON line per event to "analytics.jsonl" in
-// the persistent data directory and echoes it on the log. Tests install a RecordingAnalytics instead.
+// the event arrived. Both services are runtime systems found with FindService<MobileAnalytics>() and
+// FindService<EngineAnalytics>(); the application installs the local service behind both, which appends
+// one JSON line per event to "analytics.jsonl" in the persistent data directory and echoes it on the
+// log. Tests install a RecordingAnalytics instead; a runtime with neither drops its events.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -88,7 +91,7 @@ class EngineAnalytics {
 /// The local service behind both interfaces: one JSON line per event ({"time", "service", "event",
 /// "parameters"}) appended to "analytics.jsonl" in the persistent data directory, and a log line. A file
 /// that cannot be written is reported once; events go on to the log.
-class LocalAnalytics final : public MobileAnalytics, public EngineAnalytics {
+class LocalAnalytics final : public RuntimeSystem, public MobileAnalytics, public EngineAnalytics {
  public:
   void LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) override;
 
@@ -100,32 +103,31 @@ class LocalAnalytics final : public MobileAnalytics, public EngineAnalytics {
   bool write_error_reported_ = false;
 };
 
-/// The test double: keeps every event, in the order sent, across both interfaces.
-class RecordingAnalytics final : public MobileAnalytics, public EngineAnalytics {
- public:
+/// What a RecordingAnalytics keeps; it outlives the runtimes of a test, so one record spans launches.
+struct AnalyticsRecord {
   /// Everything sent so far, oldest first.
   std::vector<AnalyticsEvent> events;
-
-  void LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) override {
-    events.push_back(DescribeMobileEvent(event, parameters));
-  }
   /// The recorded events named `name`.
   std::vector<AnalyticsEvent> Named(std::string_view name) const;
+};
+
+/// The test double: adds every event, in the order sent, across both interfaces, to a record that
+/// must outlive it.
+class RecordingAnalytics final : public RuntimeSystem, public MobileAnalytics, public EngineAnalytics {
+ public:
+  explicit RecordingAnalytics(AnalyticsRecord& into) : record_(into) {}
+
+  void LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) override {
+    record_.events.push_back(DescribeMobileEvent(event, parameters));
+  }
 
  protected:
   void Send(std::string_view event, const AnalyticsTable& table) override {
-    events.push_back(DescribeEngineEvent(event, table));
+    record_.events.push_back(DescribeEngineEvent(event, table));
   }
-};
 
-namespace Analytics {
-/// The mobile analytics service in use.
-MobileAnalytics& Mobile();
-/// The engine analytics service in use.
-EngineAnalytics& Engine();
-/// Puts `mobile` and `engine` in use (not owned; they must outlive their use); null restores the local
-/// service.
-void Install(MobileAnalytics* mobile, EngineAnalytics* engine);
-}  // namespace Analytics
+ private:
+  AnalyticsRecord& record_;
+};
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
@@ -20,6 +21,7 @@ void InstallLocalServices(Application& app) {
   runtime.AddSystem(std::move(ads));
   runtime.AddSystem(std::move(push));
   runtime.AddSystem(std::make_unique<LocalNotificationService>(app.Options().data_dir));
+  runtime.AddSystem(std::make_unique<LocalAnalytics>());
 }
 
 }  // namespace engine

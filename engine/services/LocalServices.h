@@ -5,7 +5,7 @@ namespace engine {
 
 class Application;
 
-/// Adds the local ad, notification and push services to the application's runtime and handles the
+/// Adds the local ad, analytics, notification and push services to the application's runtime and handles the
 /// script lines "ad result ..." and "push token|message ...". Once, while the application is built.
 void InstallLocalServices(Application& app);
 

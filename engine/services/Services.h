@@ -1,4 +1,4 @@
-// The outside services (ads, notifications, push messages) are runtime systems: the application
+// The outside services (ads, analytics, notifications, push messages) are runtime systems: the application
 // installs the local ones, a test installs doubles, and each dies with its runtime. Game code finds
 // them here and treats a missing service as one that never answers.
 #pragma once

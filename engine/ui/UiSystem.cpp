@@ -114,6 +114,17 @@ void UiSystem::SceneUnloading() {
   SetHighlight(nullptr);
 }
 
+void UiSystem::FocusChanged(bool focused) {
+  if (focused) return;
+  std::vector<Press> held;
+  held.swap(presses_);
+  for (const Press& press : held) {
+    if (Button* button = press.button.Get()) RefreshPressed(*button);
+    if (EventTrigger* trigger = press.trigger.Get(); trigger && trigger->IsEnabled())
+      trigger->Fire(TriggerEvent::kPointerUp, {press.id, press.last});
+  }
+}
+
 void UiSystem::PointerDown(const PointerEvent& e) {
   // A second down without an up in between: the up was lost, so release the first press now.
   for (const Press& p : presses_)
@@ -221,17 +232,21 @@ bool UiSystem::EditFocused() {
 
 void UiSystem::Navigate() {
   const Input& in = runtime_.GetInput();
+  // The arrows, the d-pad, Return and the south button always work, so rebinding can never lock a
+  // player out of the menus; the bound Left, Right and Jump work as well.
   Vec2 dir;
-  if (in.GetKeyDown(Key::kLeft) || in.GetPadButtonDown(PadButton::kDpadLeft))
+  if (in.GetKeyDown(Key::kLeft) || in.GetPadButtonDown(PadButton::kDpadLeft) ||
+      in.GetActionDown(Action::kLeft))
     dir = {-1, 0};
-  else if (in.GetKeyDown(Key::kRight) || in.GetPadButtonDown(PadButton::kDpadRight))
+  else if (in.GetKeyDown(Key::kRight) || in.GetPadButtonDown(PadButton::kDpadRight) ||
+           in.GetActionDown(Action::kRight))
     dir = {1, 0};
   else if (in.GetKeyDown(Key::kUp) || in.GetPadButtonDown(PadButton::kDpadUp))
     dir = {0, -1};
   else if (in.GetKeyDown(Key::kDown) || in.GetPadButtonDown(PadButton::kDpadDown))
     dir = {0, 1};
-  const bool press =
-      in.GetKeyDown(Key::kReturn) || in.GetKeyDown(Key::kSpace) || in.GetPadButtonDown(PadButton::kSouth);
+  const bool press = in.GetKeyDown(Key::kReturn) || in.GetPadButtonDown(PadButton::kSouth) ||
+                     in.GetActionDown(Action::kJump);
   if (dir == Vec2{} && !press) return;
   if (Time::Scale() != 0 && runtime_.Find("Player")) return;  // a ball is steering: these keys are its
 

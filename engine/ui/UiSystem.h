@@ -9,11 +9,13 @@
 // the event climbs to the nearest enabled EventTrigger (pointer down and up), Button (click), ScrollRect
 // (drag) and InputField (focus). Each pointer id is tracked on its own, so two fingers hold two controls at
 // once. The element a pointer pressed gets its pointer-up wherever the pointer is released, even if it was
-// hidden meanwhile, so a held control never sticks. A button clicks only when the same pointer went down and
-// comes up on it while it is interactable, and the press did not turn into a scroll drag.
+// hidden meanwhile, so a held control never sticks; losing focus releases every press, without clicks.
+// A button clicks only when the same pointer went down and comes up on it while it is interactable, and
+// the press did not turn into a scroll drag.
 //
-// Navigation: arrow keys or the d-pad move the highlight to the nearest interactable button in that
-// direction; Return, Space or the gamepad's south button press it. It works only while no ball is
+// Navigation: arrow keys, the d-pad or the keys bound to Left and Right move the highlight to the
+// nearest interactable button in that direction; Return, the gamepad's south button or what is bound
+// to Jump (Space by default) press it. It works only while no ball is
 // steering: when time is stopped (Time::Scale() == 0: finish menu, pause) or when there is no active
 // object named "Player" (menus). That lookup runs only on a frame with a navigation key press. A
 // focused editable text field takes the keyboard instead.
@@ -51,6 +53,9 @@ class UiSystem : public RuntimeSystem {
   void DispatchUi() override;
   /// Forgets presses, focus and highlight; the old scene's elements are about to go.
   void SceneUnloading() override;
+  /// Focus lost: every press ends as if its pointer came up, without a click, since the platform may
+  /// never send the release of a finger or button held while the app was left.
+  void FocusChanged(bool focused) override;
 
   /// The topmost active raycast target under `screen` (pixels), or nullptr.
   SceneObject* HitTest(Vec2 screen) const;

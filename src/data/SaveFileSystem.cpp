@@ -7,8 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
+
+#include "engine/core/Log.h"
 
 namespace sparkroll {
+namespace {
+
+// Moved-aside files are numbered; past this many the bad file stays where it is.
+constexpr int kMaxMovedAsideFiles = 1000;
+
+}  // namespace
 
 bool PosixSaveFileSystem::Exists(const std::string& path) {
   struct stat info;
@@ -83,6 +92,50 @@ int PosixSaveFileSystem::SyncDirectory(const std::string& path) {
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
   return error;
+}
+
+int WriteFlushedFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                     std::string& failed_step) {
+  int fd = -1;
+  if (const int error = files.CreateFile(path, fd)) {
+    failed_step = "creating " + path;
+    return error;
+  }
+  failed_step = "writing " + path;
+  int error = files.WriteAll(fd, bytes);
+  if (error == 0) {
+    failed_step = "flushing " + path;
+    error = files.Sync(fd);
+  }
+  const int close_error = files.Close(fd);
+  if (error == 0 && close_error != 0) {
+    failed_step = "closing " + path;
+    error = close_error;
+  }
+  if (error == 0) failed_step.clear();
+  return error;
+}
+
+void MoveAside(SaveFileSystem& files, const std::string& path, std::string_view what) {
+  const std::string name = std::string(what) + " " + path;
+  for (int n = 1; n <= kMaxMovedAsideFiles; ++n) {
+    const std::string target = path + ".bad" + std::to_string(n);
+    if (files.Exists(target)) continue;
+    if (const int error = files.Rename(path, target))
+      engine::Log::Error("Unreadable " + name + " could not be moved aside to " + target + ": " +
+                         std::generic_category().message(error));
+    else
+      engine::Log::Warning("Unreadable " + name + " moved aside to " + target);
+    return;
+  }
+  engine::Log::Error("Unreadable " + name + " left in place: no free name to move it to");
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
 }  // namespace sparkroll

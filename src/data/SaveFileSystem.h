@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sparkroll {
@@ -47,5 +48,18 @@ class PosixSaveFileSystem final : public SaveFileSystem {
   int Remove(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 };
+
+// Steps shared by the files the game keeps in its data directory (the save, the level records).
+
+/// Creates (or truncates) `path`, writes all of `bytes` and flushes them to storage. Returns 0, or the
+/// errno value of the first step that failed, named in `failed_step` ("writing <path>"); a file that
+/// failed may be left behind for the caller to remove.
+int WriteFlushedFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                     std::string& failed_step);
+/// Moves the unreadable file at `path` to the first free "<path>.badN", never over an earlier one, and
+/// says so in one log line that calls the file `what` ("save file").
+void MoveAside(SaveFileSystem& files, const std::string& path, std::string_view what);
+/// The directory part of `path`: "." for a bare name, "/" for a file in the root.
+std::string DirectoryOf(const std::string& path);
 
 }  // namespace sparkroll

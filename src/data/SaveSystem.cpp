@@ -11,9 +11,6 @@
 namespace sparkroll {
 namespace {
 
-// Moved-aside files are numbered; past this many the bad file stays where it is.
-constexpr int kMaxMovedAsideFiles = 1000;
-
 std::string& DataDirectory() {
   static std::string directory;
   return directory;
@@ -34,13 +31,6 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::optional<DataSave> ReadSave(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (const int error = Files().ReadFile(path, kMaxSaveDocumentBytes, bytes)) {
@@ -48,21 +38,6 @@ std::optional<DataSave> ReadSave(const std::string& path) {
     return std::nullopt;
   }
   return DecodeSaveDocument(bytes, path);
-}
-
-// Keeps an unreadable file for inspection without ever replacing an earlier one.
-void MoveAside(const std::string& path) {
-  for (int n = 1; n <= kMaxMovedAsideFiles; ++n) {
-    const std::string target = path + ".bad" + std::to_string(n);
-    if (Files().Exists(target)) continue;
-    if (const int error = Files().Rename(path, target))
-      engine::Log::Error("Unreadable save file " + path + " could not be moved aside to " + target + ": " +
-                         ErrorText(error));
-    else
-      engine::Log::Warning("Unreadable save file " + path + " moved aside to " + target);
-    return;
-  }
-  engine::Log::Error("Unreadable save file " + path + " left in place: no free name to move it to");
 }
 
 }  // namespace
@@ -118,7 +93,7 @@ void SaveSystem::LoadData() {
     TakeLoadedRecord(std::move(*loaded));
     return;
   }
-  MoveAside(dataPath);
+  MoveAside(files, dataPath, "save file");
   RecoverFromBackup();
 }
 
@@ -137,7 +112,7 @@ void SaveSystem::RecoverFromBackup() {
       SaveData();
       return;
     }
-    MoveAside(backup);
+    MoveAside(Files(), backup, "save file");
   }
   engine::Log::Warning("No readable save at " + dataPath + "; going on with a fresh record");
   dataSave = DataSave{};
@@ -163,17 +138,8 @@ bool SaveSystem::SaveData() {
   };
   const std::string kept = "the previous save is unchanged";
 
-  int fd = -1;
-  if (const int error = files.CreateFile(temp, fd)) return fail("creating " + temp, error, kept);
-  std::string step = "writing " + temp;
-  int error = files.WriteAll(fd, document);
-  if (error == 0) {
-    step = "flushing " + temp;
-    error = files.Sync(fd);
-  }
-  const int close_error = files.Close(fd);
-  if (error) return fail(step, error, kept);
-  if (close_error) return fail("closing " + temp, close_error, kept);
+  std::string step;
+  if (const int error = WriteFlushedFile(files, temp, document, step)) return fail(step, error, kept);
 
   const bool had_save = files.Exists(dataPath);
   if (had_save) {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "src/elements/Ball.h"
 #include "src/game/GameManager.h"
 
@@ -40,8 +41,8 @@ void AnalEvent::OnTriggerEnter(engine::Collider2D& other) {
   if (!IsBall(other) || is_triggered) return;
   is_triggered = true;
   const float time_elapsed = game_manager ? game_manager->level_time : 0.0f;
-  engine::Analytics::Engine().CustomEvent("secret_found",
-                                          {{"secret_name", label}, {"time_elapsed", time_elapsed}});
+  if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
+    analytics->CustomEvent("secret_found", {{"secret_name", label}, {"time_elapsed", time_elapsed}});
 }
 
 }  // namespace sparkroll

@@ -89,8 +89,8 @@ void Autopilot::OnFrame() {
   }
   menu_wait_ = 0;
   if (!ball_ || !ball_->ActiveInHierarchy()) return;
-  auto* body = ball_->GetComponent<engine::Rigidbody2D>();
-  if (body) Steer(*ball_, *body);
+  if (!body_ || &body_->Owner() != ball_.Get()) body_ = ball_->GetComponent<engine::Rigidbody2D>();
+  if (body_) Steer(*ball_, *body_);
 }
 
 void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {

@@ -57,6 +57,7 @@ class Autopilot : public engine::Component {
   float menu_wait_ = 0;
   std::vector<engine::Ref<Waypoint>> route_;
   engine::Ref<engine::SceneObject> ball_;
+  engine::Ref<engine::Rigidbody2D> body_;  // the ball's, found once
 };
 
 }  // namespace sparkroll

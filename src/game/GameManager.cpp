@@ -1,8 +1,10 @@
 #include "src/game/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Clock.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/data/DataManager.h"
+#include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/Loader.h"
 #include "src/game/SingleInstance.h"
@@ -35,6 +38,7 @@
 #include "src/ui/AdmLog.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/ObjectCopy.h"
+#include "src/ui/RecordsDisplay.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {
@@ -53,6 +57,37 @@ DataLevel CatalogLevel(std::string_view code) {
 }
 
 /// The level after the one won last (the first level when nothing was won yet).
+constexpr size_t kTimerTextSize = 48;  // minutes of any int64 value, ':', seconds with three decimals
+
+/// The timer text of `time` into `out`; returns its length. Whole milliseconds, ties to the even
+/// neighbour (the default rounding mode), split after the minutes. Written digit by digit for a
+/// playing level, every frame; printf only for what a level never shows (negative, NaN, huge).
+size_t FormatTimer(float time, char (&out)[kTimerTextSize]) {
+  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
+  const double rounded = std::nearbyint(static_cast<double>(milliseconds));
+  if (!(time >= 0 && time < 1e9f)) {
+    int n = 0;
+    if (time >= 60) n = std::snprintf(out, sizeof out, "%lld:", static_cast<long long>(std::floor(time / 60)));
+    n += std::snprintf(out + n, sizeof out - static_cast<size_t>(n), "%.3f", rounded / 1000.0);
+    return static_cast<size_t>(n);
+  }
+  char* at = out;
+  char* const end = out + sizeof out;
+  if (time >= 60) {
+    at = std::to_chars(at, end, static_cast<int64_t>(std::floor(time / 60))).ptr;
+    *at++ = ':';
+  }
+  // Up to 60000: "%.3f" of a whole number of thousandths prints exactly its digits.
+  const auto thousandths = static_cast<int32_t>(rounded);
+  at = std::to_chars(at, end, thousandths / 1000).ptr;
+  const int32_t fraction = thousandths % 1000;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + fraction / 100);
+  *at++ = static_cast<char>('0' + fraction / 10 % 10);
+  *at++ = static_cast<char>('0' + fraction % 10);
+  return static_cast<size_t>(at - out);
+}
+
 DataLevel NextLevelAfterLastWin() {
   const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
   const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
@@ -106,8 +141,10 @@ void GameManager::InitGame() {
   SaveSystem::SetDataDirectory(engine::Application::PersistentDataPath());
   SaveSystem::Init();
   SaveSystem::LoadData();
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLogin,
-                                       {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
+  LevelRecords::Load(engine::Application::PersistentDataPath());
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLogin,
+                        {{MobileAnalytics::kParameterMethod, std::string("noauth")}});
 }
 
 void GameManager::OnFirstFrame() {
@@ -132,7 +169,9 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 }
 
 void GameManager::InitScene() {
+  continuing_ = false;
   level_time = 0;
+  won_ = false;
   CheckStartScene();
   if (UICache::instance) UICache::instance->Init();
   SpawnPlayer();
@@ -224,6 +263,7 @@ void GameManager::LevelRoomPreparing() {
   } else {
     ResetCheckPointData();
     level_time = 0;
+    attempt_time = 0;
     sparksLevel = 0;
   }
   if (scene == "Menu") BindMenuButtons();
@@ -306,15 +346,18 @@ void GameManager::BindLinkButtons() {
 
 void GameManager::ReportLevelStart() {
   const std::string& scene = ActiveScene();
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelStart,
-                                       {{MobileAnalytics::kParameterItemName, scene},
-                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)}});
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLevelStart,
+                        {{MobileAnalytics::kParameterItemName, scene},
+                         {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)}});
 }
 
 // --- Running level: timer, sparks, checkpoints, death, continue --------------------------------------
 
 PlayerMovement* GameManager::Ball() const {
-  return player ? player->GetComponent<PlayerMovement>() : nullptr;
+  if (!player) return nullptr;
+  if (!ball_ || &ball_->Owner() != player.Get()) ball_ = player->GetComponent<PlayerMovement>();
+  return ball_.Get();
 }
 
 bool GameManager::IsCheckPointSet() const {
@@ -325,7 +368,12 @@ void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
-  if (timer) timer->text = GetTimerStringByFloatTime(level_time);
+  if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
+  if (timer) {
+    char text[kTimerTextSize];
+    const std::string_view shown(text, FormatTimer(level_time, text));
+    if (timer->text != shown) timer->text.assign(shown);
+  }
 }
 
 void GameManager::AddLevelSparks(int32_t sparks) {
@@ -358,7 +406,8 @@ void GameManager::PlayerDie() {
   engine::Time::SetScale(0);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
-  engine::Analytics::Engine().LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
+  if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
+    analytics->LevelFail(ActiveScene(), current_level_id, {{"time_elapsed", level_time}});
 }
 
 void GameManager::CaptureBallJumps() {
@@ -368,21 +417,28 @@ void GameManager::CaptureBallJumps() {
   }
 }
 
+bool GameManager::BeginContinue() {
+  if (continuing_) return false;
+  continuing_ = true;
+  return true;
+}
+
 void GameManager::LoadLevelCheckPointUsingSparks() {
+  if (!BeginContinue()) return;
   CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
   SaveSystem::dataSave.sparks += kVideoReward;
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT) return;
+  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
   if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
   LoadLevel(current_level_code.value_or(std::string()));
@@ -417,6 +473,7 @@ void GameManager::ResetCheckPointData() {
 
 void GameManager::OnNewLevelResets() {
   level_time = 0;
+  attempt_time = 0;
   sparksLevel = 0;
 }
 
@@ -445,17 +502,24 @@ void GameManager::Win() {
   SaveSystem::dataSave.sparks += sparksLevel;
   SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
   SaveSystem::SaveData();
+  won_ = true;
+  // Sparks collected again after a continue count once: a record never exceeds the level's sparks.
+  const RecordImprovement improved =
+      LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+  if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
 
   const std::string& scene = ActiveScene();
-  engine::Analytics::Mobile().LogEvent(MobileAnalytics::kEventLevelEnd,
-                                       {{MobileAnalytics::kParameterItemName, scene},
-                                        {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)},
-                                        {"time", static_cast<int64_t>(level_time)},
-                                        {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
-  engine::Analytics::Engine().LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+  if (auto* analytics = engine::FindService<MobileAnalytics>())
+    analytics->LogEvent(MobileAnalytics::kEventLevelEnd,
+                        {{MobileAnalytics::kParameterItemName, scene},
+                         {"world_id", static_cast<int64_t>(CatalogLevel(scene).worldId)},
+                         {"time", static_cast<int64_t>(level_time)},
+                         {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
+  if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
+    analytics->LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
 }
 
 void GameManager::Pause() {
@@ -464,6 +528,7 @@ void GameManager::Pause() {
   if (cache) {
     SetActive(cache->finish_menu, true);
     SetActive(cache->win_text, false);
+    ShowNewBest(cache->finish_menu.Get(), {});
   }
   if (back_btn) back_btn->Owner().SetActive(true);
   UpdateTimerSparksText(false);
@@ -490,12 +555,17 @@ void GameManager::Replay() {
 void GameManager::LoadLevel(std::string levelCode) {
   if (current_level_code != levelCode) {
     level_time = 0;
+    attempt_time = 0;
     sparksLevel = 0;
     current_level_code = levelCode;
     current_level_name = CatalogLevel(levelCode).name;
     ResetCheckPointData();
   }
   engine::SceneManager::LoadScene(levelCode);
+}
+
+void GameManager::Restart() {
+  if (!won_ && IsLevelScene(ActiveScene())) Replay();
 }
 
 void GameManager::LoadLevel(int32_t level) {
@@ -617,6 +687,7 @@ void GameManager::FillLevelsMenu(int32_t worldId) {
       SetStars(*item, *found, 1);
     else
       SetStars(*item, 3, 0);
+    ShowLevelRecord(*item, LevelRecords::Find(level.code));
     const bool pressable = found || previous_finished || level.code == DataManager::firstLevelCode || p == 0;
     if (button) button->interactable = pressable;
     ShowLock(*item, !pressable);
@@ -627,14 +698,8 @@ void GameManager::FillLevelsMenu(int32_t worldId) {
 // --- In-level display and finish menu ---------------------------------------------------------------
 
 std::string GameManager::GetTimerStringByFloatTime(float time) {
-  std::string minutes;
-  if (time >= 60) minutes = std::to_string(static_cast<int64_t>(std::floor(time / 60))) + ":";
-  // Whole milliseconds, ties to the even neighbour (the default rounding mode).
-  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
-  const double seconds = std::nearbyint(static_cast<double>(milliseconds)) / 1000.0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
-  return minutes + text;
+  char text[kTimerTextSize];
+  return std::string(text, FormatTimer(time, text));
 }
 
 void GameManager::UpdateTimerSparksText(bool clear) {

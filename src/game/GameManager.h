@@ -86,6 +86,9 @@ class GameManager : public engine::Component {
   std::optional<std::string> current_level_name;
   /// Seconds played in the current level scene; restarts at every scene load.
   float level_time = 0;
+  /// Seconds of the current attempt, from the level's start across continues: the time a record
+  /// keeps, so that a continue never makes a finish look faster. Reset with `sparksLevel`.
+  float attempt_time = 0;
   /// Sparks collected in the current level attempt; kept across a continue.
   int32_t sparksLevel = 0;
   /// Sparks the level scene held when it was prepared.
@@ -135,6 +138,9 @@ class GameManager : public engine::Component {
   void LoadLevel(std::string levelCode);
   /// LoadLevel of the numeric scene name "Level_<level>".
   void LoadLevel(int32_t level);
+  /// The restart key: a fresh attempt of the current level from its start, as the replay button
+  /// gives. Does nothing outside a level scene or once the level is won.
+  void Restart();
   /// "Level_" followed by `level` in decimal.
   static std::string GetSceneNameByLevelId(int32_t level);
 
@@ -187,6 +193,9 @@ class GameManager : public engine::Component {
   void Replay();
 
   bool IsCheckPointSet() const;
+  /// Starts the continue of this death: true the first time, false while a continue already waits
+  /// for its reload, so a burst of taps or a second advert result cannot charge or reward twice.
+  bool BeginContinue();
   /// The ball's controller, when the ball of the current scene is alive.
   PlayerMovement* Ball() const;
   /// Every continue carries the ball's jump counts over: the capacity pickups it took stay hidden after
@@ -195,7 +204,10 @@ class GameManager : public engine::Component {
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 
+  bool won_ = false;  // Win ran since the scene was prepared
+  mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
+  bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation
   engine::PushService* push_ = nullptr;  // subscribed to for tokens; absent without the service
   engine::Signal<engine::PushService&, const engine::PushTokenEvent&>::Handle token_handle_ = 0;
 };

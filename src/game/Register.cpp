@@ -7,6 +7,7 @@
 #include "src/game/GameFieldCodecs.h"
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"
+#include "src/game/RestartKey.h"
 
 namespace sparkroll {
 
@@ -49,6 +50,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Field("current_level_code", &GM::current_level_code)
       .Field("current_level_name", &GM::current_level_name)
       .Field("level_time", &GM::level_time)
+      .Field("attempt_time", &GM::attempt_time)
       .Field("sparksLevel", &GM::sparksLevel)
       .Field("totalSparksOnLevel", &GM::totalSparksOnLevel)
       .Field("level_item", &GM::level_item)
@@ -66,6 +68,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("AdsApproved", &GM::AdsApproved)
       .Operation("AdsNotApproved", &GM::AdsNotApproved)
       .Operation("Pause", &GM::Pause)
+      .Operation("Restart", &GM::Restart)
       .Operation("LoadLevel", static_cast<void (GM::*)(std::string)>(&GM::LoadLevel))
       .Operation("LoadLevel", static_cast<void (GM::*)(int32_t)>(&GM::LoadLevel))
       .Operation("UpdateTimerSparksText", &GM::UpdateTimerSparksText)
@@ -91,6 +94,8 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("RemoveObjectsAfterCheckPointLoad", &GM::RemoveObjectsAfterCheckPointLoad)
       .Operation("ResetCheckPointData", &GM::ResetCheckPointData)
       .Operation("OnNewLevelResets", &GM::OnNewLevelResets);
+
+  registry.Add<RestartKey>("RestartKey");
 
   registry.Add<Autopilot>("Autopilot")
       .Field("always_on", &Autopilot::always_on)

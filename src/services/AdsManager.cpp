@@ -3,6 +3,8 @@
 #include "DeploymentSettings.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -24,15 +26,19 @@ std::optional<std::string>& GameIdSettingValue() {
   return value;
 }
 
-void Report(const std::string& placementId, bool approved) {
+}  // namespace
+
+void AdsManager::Report(const std::string& placementId, bool approved, int asked_in) {
   if (!GameManager::instance) return;
+  if (!instance || instance->scene_loads_ != asked_in) {
+    engine::Log::Info("ads: the result for '" + placementId + "' came after its scene was left; ignored");
+    return;
+  }
   if (approved)
     GameManager::instance->AdsApproved(placementId);
   else
     GameManager::instance->AdsNotApproved(placementId);
 }
-
-}  // namespace
 
 void AdsManager::SetGameIdSetting(std::optional<std::string> id) {
   if (id && id->empty()) id.reset();
@@ -42,7 +48,13 @@ void AdsManager::SetGameIdSetting(std::optional<std::string> id) {
 AdsManager::AdsManager() : gameId(GameIdSettingValue()) {}
 
 void AdsManager::OnCreate() {
-  ClaimSingleInstance(instance, *this);
+  if (!ClaimSingleInstance(instance, *this)) return;
+  scene_loaded_handle_ =
+      engine::SceneManager::SceneLoaded().Connect([this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
+}
+
+void AdsManager::OnSceneLoaded(const engine::SceneInfo&) {
+  ++scene_loads_;
 }
 
 void AdsManager::OnFirstFrame() {
@@ -61,14 +73,17 @@ void AdsManager::OnDestroy() {
   // Objects go before the runtime's services, so the service is still there.
   if (listening_to_) listening_to_->RemoveListener(*this);
   listening_to_ = nullptr;
+  if (scene_loaded_handle_ != 0 && engine::Runtime::HasCurrent())
+    engine::SceneManager::SceneLoaded().Disconnect(scene_loaded_handle_);
 }
 
 void AdsManager::ShowAds(std::string placementId) {
+  const int asked_in = scene_loads_;
   if (!gameId) {
-    Report(placementId, false);
+    Report(placementId, false, asked_in);
     return;
   }
-  PlayAd(placementId, [placementId](bool approved) { Report(placementId, approved); });
+  PlayAd(placementId, [placementId, asked_in](bool approved) { Report(placementId, approved, asked_in); });
 }
 
 void AdsManager::PlayAd(const std::string& placementId, Callback<bool> callback) {

@@ -1,6 +1,9 @@
 // Rewarded videos for continuing a level: sets the ad service up once, shows an ad on request and
 // tells GameManager whether it was watched to the end, always with the placement it was asked for.
 // Without a game id, without a service, or with no ad ready, a request ends at once as not approved.
+// A result that arrives after the scene it was asked in has been left (the player went to the menu,
+// replayed, or another result already reloaded the level) is dropped: it belonged to a death that
+// is gone.
 #pragma once
 
 #include <functional>
@@ -9,10 +12,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/services/AdService.h"
 
 namespace engine {
 class Registry;
+struct SceneInfo;
 }
 
 namespace sparkroll {
@@ -35,11 +40,12 @@ class AdsManager : public engine::Component, public engine::AdListener {
   /// Takes the game id from the setting.
   AdsManager();
 
-  /// The single-instance rule; the service is set up later, in the first frame.
+  /// The single-instance rule, then the scene-loaded subscription; the service is set up later, in
+  /// the first frame.
   void OnCreate() override;
   /// Registers as the service's listener and initialises it, only when there is a game id.
   void OnFirstFrame() override;
-  /// Stops listening to the service.
+  /// Stops listening to the service and to scene loads.
   void OnDestroy() override;
 
   /// Shows a rewarded video; the outcome reaches GameManager's AdsApproved or AdsNotApproved with
@@ -60,12 +66,18 @@ class AdsManager : public engine::Component, public engine::AdListener {
   /// watched to the end, false for one skipped, failed or not ready, and nothing for a result the
   /// game does not know.
   static void PlayAd(const std::string& placementId, Callback<bool> callback);
+  /// Counts the scene loads, so that a request knows whether its scene is still the one on screen.
+  void OnSceneLoaded(const engine::SceneInfo& scene);
+  /// Tells GameManager the outcome of a request made while `asked_in` scenes had been loaded.
+  static void Report(const std::string& placementId, bool approved, int asked_in);
 
   /// Fixed at construction from the setting; nothing when ads are off.
   const std::optional<std::string> gameId;
   /// Passed to the service at initialisation; nothing sets it.
   bool testMode = false;
   engine::AdService* listening_to_ = nullptr;  // the service this manager is a listener of
+  int scene_loads_ = 0;                          // scenes loaded since this manager was created
+  engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
 };
 
 /// Registers AdsManager with its ShowAds operation.

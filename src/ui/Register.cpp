@@ -1,6 +1,7 @@
 #include "src/ui/Register.h"
 
 #include "engine/content/Registry.h"
+#include "src/ui/ControlsGuide.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/UIActions.h"
@@ -53,6 +54,10 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("height_percent", &GridLayoutGroupAutoSize::height_percent)
       .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
   registry.Add<VersionCurrent>("VersionCurrent");
+  registry.Add<ControlsGuide>("ControlsGuide")
+      .Field("hide", &ControlsGuide::hide)
+      .Operation("Open", &ControlsGuide::Open)
+      .Operation("Close", &ControlsGuide::Close);
   registry.Add<_DevPromoHelper>("_DevPromoHelper").Field("rotate_speed", &_DevPromoHelper::rotate_speed);
 }
 

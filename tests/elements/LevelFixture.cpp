@@ -53,7 +53,6 @@ std::string Box(const std::string& cls, float x0, float y0, float x1, float y1,
 void LevelFixture::SetUp() {
   engine::Log::SetQuiet(true);
   engine::Log::Clear();
-  engine::Analytics::Install(&analytics, &analytics);
   next_id = 1;
   for (const char* folder : {"prefabs", "sprites"})
     fs::create_directory_symlink(kRealAssets / folder, assets_.Path() / folder);
@@ -61,7 +60,6 @@ void LevelFixture::SetUp() {
 
 void LevelFixture::TearDown() {
   runtime_.reset();
-  engine::Analytics::Install(nullptr, nullptr);
 }
 
 void LevelFixture::StartLevel(const std::string& objects, const std::string& extra) {
@@ -85,6 +83,7 @@ void LevelFixture::StartLevel(const std::string& objects, const std::string& ext
   sparkroll::SaveSystem::dataSave = {};
   runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{assets_.Str(), data_.Str() + "/files"});
   sparkroll::RegisterGameComponents(*runtime_);
+  runtime_->AddSystem(std::make_unique<engine::RecordingAnalytics>(analytics));
   ASSERT_TRUE(runtime_->LoadSceneNow(kScene));
   Ticks(2);
   ASSERT_NE(engine::Find("Player"), nullptr) << "the scaffold placed no ball";

@@ -55,7 +55,8 @@ class LevelFixture : public ::testing::Test {
   /// The object at `path` (active or not) below the map, or a test failure and nullptr.
   engine::SceneObject* MapObject(const std::string& name);
 
-  engine::RecordingAnalytics analytics;
+  /// What the game reported, over every launch of the test.
+  engine::AnalyticsRecord analytics;
   testing_support::TempDir assets_;
   testing_support::TempDir data_;
   std::unique_ptr<engine::Runtime> runtime_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -36,27 +38,30 @@ class AnalyticsTest : public testing_support::EngineFixture {
 };
 
 TEST_F(AnalyticsTest, EngineLevelEventsGainTheLevelNameAndIndexAndRefuseAnEmptyName) {
-  RecordingAnalytics recorder;
+  AnalyticsRecord record;
+  RecordingAnalytics recorder(record);
   EngineAnalytics& engine_service = recorder;
   EXPECT_EQ(engine_service.LevelFail("Level_01_03", 4, {{"time_elapsed", 12.5f}}),
             EngineAnalytics::Result::kSent);
   EXPECT_EQ(engine_service.LevelComplete("", 4, {{"time_elapsed", 1.0f}}), EngineAnalytics::Result::kRefused);
   engine_service.CustomEvent("secret_found", {{"secret_name", std::string("cave")}, {"time_elapsed", 3.25f}});
-  ASSERT_EQ(recorder.events.size(), 2u);
-  EXPECT_EQ(recorder.events[0], (AnalyticsEvent{"engine", "level_fail", nlohmann::json::parse(R"([
+  ASSERT_EQ(record.events.size(), 2u);
+  EXPECT_EQ(record.events[0], (AnalyticsEvent{"engine", "level_fail", nlohmann::json::parse(R"([
     {"name": "time_elapsed", "type": "float", "value": 12.5},
     {"name": "level_name", "type": "string", "value": "Level_01_03"},
     {"name": "level_index", "type": "int64", "value": 4}])")}));
-  EXPECT_EQ(recorder.events[1].name, "secret_found");
-  EXPECT_EQ(recorder.events[1].parameters.size(), 2u) << "a custom event is sent as given";
+  EXPECT_EQ(record.events[1].name, "secret_found");
+  EXPECT_EQ(record.events[1].parameters.size(), 2u) << "a custom event is sent as given";
 }
 
 TEST_F(AnalyticsTest, TheLocalServiceAppendsOneTypedLinePerEventAndEchoesIt) {
-  Analytics::Install(nullptr, nullptr);
-  Analytics::Mobile().LogEvent(
-      MobileAnalytics::kEventLevelEnd,
-      {{MobileAnalytics::kParameterItemName, std::string("Level_1")}, {"time", int64_t{83}}});
-  Analytics::Engine().LevelComplete("Level_1", 0, {{"time_elapsed", 83.9f}});
+  rt().AddSystem(std::make_unique<LocalAnalytics>());
+  auto* mobile = FindService<MobileAnalytics>();
+  auto* engine_service = FindService<EngineAnalytics>();
+  ASSERT_TRUE(mobile && engine_service) << "the one local service is found under both interfaces";
+  mobile->LogEvent(MobileAnalytics::kEventLevelEnd,
+                   {{MobileAnalytics::kParameterItemName, std::string("Level_1")}, {"time", int64_t{83}}});
+  engine_service->LevelComplete("Level_1", 0, {{"time_elapsed", 83.9f}});
   const auto lines = ReadLines(data_.Str() + "/analytics.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"time": "2023-11-14T22:13:20.123Z", "service": "mobile",

@@ -95,6 +95,24 @@ TEST_F(AudioTest, OneShotsOverlapUntilTheChannelsRunOut) {
   EXPECT_EQ(AudioLog::Played().back().clip, "sounds/nothing_here");
 }
 
+TEST_F(AudioTest, TheEffectsVolumeIsTheMixersMasterVolumeAndMuteMixesNothing) {
+  rt().AddSystem(std::make_unique<AudioSystem>(true));
+  auto& audio = *rt().GetSystem<AudioSystem>();
+  audio.SetVolume(0.5f, false);
+  EXPECT_FLOAT_EQ(audio.MixerVolume(), 0.5f);
+  const AudioClipRef clip{"sounds/long"};
+  Source().PlayOneShot(clip);
+  EXPECT_EQ(audio.PlayingCount(), 1);
+  audio.SetVolume(0.5f, true);
+  EXPECT_FLOAT_EQ(audio.MixerVolume(), 0) << "what plays already falls silent";
+  Source().PlayOneShot(clip);
+  EXPECT_EQ(audio.PlayingCount(), 1) << "a muted one-shot takes no channel";
+  EXPECT_EQ(AudioLog::Played().size(), 2u) << "and is recorded all the same";
+  audio.SetVolume(1.7f, false);
+  EXPECT_FLOAT_EQ(audio.Volume(), 1);
+  EXPECT_FLOAT_EQ(audio.MixerVolume(), 1);
+}
+
 TEST_F(AudioTest, WithoutASoundDeviceAudioFallsBackToTheDummyDriverAndPlaysOnSilently) {
   const char* had = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = had ? had : "";

@@ -249,6 +249,80 @@ TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsAndLongStallsAreCapped) {
   EXPECT_EQ(Only("tick").size(), static_cast<size_t>(Time::kMaxStepsPerFrame));
 }
 
+// Components that have only some of the per-frame hooks; one has its hook from a base class.
+struct FrameOnly : Component {
+  std::string label;
+  void OnFrame() override { events.push_back(label + ":frame"); }
+};
+struct TickOnly : Component {
+  std::string label;
+  void OnPhysicsTick() override { events.push_back(label + ":tick"); }
+};
+struct LateBase : Component {
+  std::string label;
+  void OnLateFrame() override { events.push_back(label + ":late"); }
+};
+struct LateHeir : LateBase {};
+
+TEST_F(LifecycleTest, EachPerFrameHookReachesTheComponentsThatHaveItInCreationOrder) {
+  auto typed = [](const char* type, const char* label) {
+    return std::string(R"({"type": ")") + type + R"(", "label": ")" + label + R"("})";
+  };
+  Start(R"({"objects": [
+    {"name": "a", "components": [)" + Rec("a") + "," + typed("FrameOnly", "f1") + R"(]},
+    {"name": "b", "components": [)" + typed("LateHeir", "l1") + "," + typed("TickOnly", "t1") + R"(]},
+    {"name": "c", "components": [)" + typed("FrameOnly", "f2") + "," + Rec("c") + "]}]}");
+  rt().GetRegistry().Add<FrameOnly>("FrameOnly").Field("label", &FrameOnly::label);
+  rt().GetRegistry().Add<TickOnly>("TickOnly").Field("label", &TickOnly::label);
+  rt().GetRegistry().Add<LateBase>("LateBase").Field("label", &LateBase::label);
+  rt().GetRegistry().Add<LateHeir>("LateHeir").Inherit<LateBase>(*rt().GetRegistry().Find("LateBase"));
+  WriteTemplate("late", R"({"name": "late", "components": [)" + typed("LateHeir", "l2") + "," + typed("FrameOnly", "f3") + "]}");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  Frames(1, Time::kFixedStep);  // first frames; then one physics step a frame
+  events.clear();
+  Frames(1, Time::kFixedStep);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "t1:tick", "c:tick", "a:frame", "f1:frame", "f2:frame",
+                                              "c:frame", "l1:late"}));
+
+  // Gone ones leave their places, new ones come last.
+  Destroy(Find("b"));
+  Destroy(Find("a")->GetComponent<FrameOnly>());
+  Instantiate(TemplateRef{"late"});
+  Frames(1, Time::kFixedStep);
+  events.clear();
+  Frames(1, Time::kFixedStep);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "c:tick", "a:frame", "f2:frame", "c:frame", "f3:frame",
+                                              "l2:late"}));
+}
+
+TEST_F(LifecycleTest, SequencesTickInCreationOrderAndOneStartedDuringTheTicksWaitsIfItsComponentCameFirst) {
+  struct Stepper : Component {
+    std::string label;
+    Ref<Component> earlier, later;  // get a sequence from this one's first step
+    Sequence Steps() {
+      for (int i = 0; i < 3; ++i) {
+        events.push_back(label + std::to_string(i));
+        if (i == 0 && earlier) static_cast<Stepper&>(*earlier).StartSequence(static_cast<Stepper&>(*earlier).Steps());
+        if (i == 0 && later) static_cast<Stepper&>(*later).StartSequence(static_cast<Stepper&>(*later).Steps());
+        co_await NextFrame{};
+      }
+    }
+  };
+  Start(R"({"objects": [{"name": "p"}, {"name": "q"}, {"name": "r"}]})");
+  rt().GetRegistry().Add<Stepper>("Stepper");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  auto& p = Find("p")->AddComponent<Stepper>();
+  auto& q = Find("q")->AddComponent<Stepper>();
+  auto& r = Find("r")->AddComponent<Stepper>();
+  p.label = "p", q.label = "q", r.label = "r";
+  q.earlier = &p, q.later = &r;
+  Frames(1);
+  events.clear();
+  q.StartSequence(q.Steps());
+  Frames(4);
+  EXPECT_EQ(events, (std::vector<std::string>{"q0", "r0", "p0", "q1", "r1", "p1", "q2", "r2", "p2"}));
+}
+
 TEST_F(LifecycleTest, TimedSequencesWaitOnScaledTimeAndEndWithTheirComponent) {
   struct Sequencer : Component {
     std::vector<double> at;

@@ -159,6 +159,76 @@ TEST_F(PhysicsTest, RotatedSceneryMovesAsAKinematicBody) {
   EXPECT_NEAR(hit->point.y, std::tan(30 * kDegToRad) * 2 + 0.2f / std::cos(30 * kDegToRad), 0.05f);
 }
 
+TEST_F(PhysicsTest, SceneryMovedThroughAnAncestorFollowsEachMoveAndStaysBetweenThem) {
+  Start(R"({"name": "holder", "children": [{"name": "arm", "children": [
+             {"name": "plank", "components": [{"type": "BoxCollider2D", "size": [6, 0.4]}]}]}]})");
+  struct Move {
+    const char* what;
+    const char* object;
+    Vec3 position;
+    float surface_y;  // top of the plank under x = 0
+  };
+  const Move moves[] = {
+      {"the grandparent rises", "holder", {0, 2, 0}, 2.2f},
+      {"still there a while later", nullptr, {}, 2.2f},
+      {"the parent rises too", "holder/arm", {0, 3, 0}, 3.2f},
+      {"the grandparent drops, the parent with it", "holder", {0, -1, 0}, 0.2f},
+  };
+  Frames(3);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    if (m.object) Find(m.object)->SetPosition(m.position);
+    Frames(10);
+    auto hit = Physics2D::Raycast({0, 8}, {0, -1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, m.surface_y, 0.01f);
+  }
+}
+
+// Moves its object along x by `step` every physics tick, as level movers do.
+struct Mover : Component {
+  float step = 0.02f;
+  void OnPhysicsTick() override { Owner().SetPosition(Owner().Position() + Vec3{step, 0, 0}); }
+};
+
+TEST_F(PhysicsTest, MovingSceneryOutOfReachSleepsAndIsWhereItsObjectIsForARayOrABall) {
+  Start(std::string(kFloor) + "," + Ball(0, 0.5f) + R"(,
+        {"name": "platform", "position": [30, 1], "components": [{"type": "BoxCollider2D", "size": [2, 0.2]}]})");
+  rt().GetRegistry().Add<Mover>("Mover");
+  SceneObject* platform = Find("platform");
+  Mover& mover = platform->AddComponent<Mover>();
+  Frames(30);
+  EXPECT_EQ(rt().Physics().DormantCount(), 1) << "nothing can reach the platform";
+
+  // It fell asleep at x = 30 (29 to 31) and its object went on: a ray meets it only where it is now.
+  const float x = platform->Position().x;
+  ASSERT_GT(x, 30.3f);
+  auto hit = Physics2D::Raycast({x + 0.9f, 5}, {0, -1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 1.1f, 1e-3f) << "where the object is";
+  EXPECT_FALSE(Physics2D::Raycast({29.1f, 5}, {0, -1}, 10)) << "nothing left where it fell asleep";
+
+  // Asleep still, it moves on and stops; a ball dropped onto where it is now lands on it.
+  Frames(30);
+  mover.SetEnabled(false);
+  Frames(10);
+  SceneObject* ball = Find("ball");
+  ball->SetPosition({platform->Position().x + 0.8f, 2.5f, 0});
+  Frames(40);
+  EXPECT_EQ(rt().Physics().DormantCount(), 0) << "the ball woke it";
+  EXPECT_NEAR(ball->Position().y, 1.6f, 0.05f) << "standing on it";
+
+  // And it carries the ball as any moving platform does.
+  ball->SetPosition({platform->Position().x, 1.6f, 0});
+  mover.SetEnabled(true);
+  Frames(6);
+  const float from = ball->Position().x;
+  Frames(60);
+  // Friction on a platform moving at one unit a second: a rolling disc takes a third of its speed.
+  EXPECT_NEAR(ball->Position().x - from, 1.0f / 3, 0.02f) << "carried by the platform";
+  EXPECT_NEAR(ball->Position().y, 1.6f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ConcavePolygonsAndChainsHoldTheBall) {
   // A U-shaped cup (concave, 8 points) and a polyline slope: the ball settles inside the cup and on the line.
   Start(R"({"name": "cup", "components": [{"type": "PolygonCollider2D", "points":

@@ -120,6 +120,26 @@ TEST_F(UiEventsTest, TwoPointersHoldTwoControlsAtOnce) {
   EXPECT_EQ(seen, (std::vector<std::string>{"left down 1", "right down 2", "left up 1", "right up 2"}));
 }
 
+TEST_F(UiEventsTest, LosingFocusReleasesEveryPressWithoutAClick) {
+  std::vector<std::string> seen;
+  Get<EventTrigger>("left").Add(TriggerEvent::kPointerUp, [&seen](const PointerEventData& d) {
+    seen.push_back("left up " + std::to_string(d.pointer_id));
+  });
+  Pointer(1, PointerPhase::kDown, {300, 700});
+  Pointer(2, PointerPhase::kDown, {900, 120});
+  Frames(1);
+  ASSERT_TRUE(Get<Button>("play").IsPressed());
+  Calls().clear();
+  rt().SetFocus(false);  // the platform will never send these two releases
+  EXPECT_EQ(seen, (std::vector<std::string>{"left up 1"}));
+  EXPECT_FALSE(Get<Button>("play").IsPressed());
+  Pointer(2, PointerPhase::kUp, {900, 120});  // a late release after focus comes back clicks nothing
+  rt().SetFocus(true);
+  Frames(1);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(UiEventsTest, AClickNeedsDownAndUpOnTheSameInteractableButton) {
   struct Case {
     const char* what;
@@ -302,6 +322,24 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
   Tap({300, 700}, {300, 700});  // a pointer press ends keyboard navigation
   EXPECT_EQ(ui().Highlighted(), nullptr);
   EXPECT_FALSE(Get<Button>("item2").IsHighlighted());
+}
+
+TEST_F(UiEventsTest, NavigationFollowsTheBindingsAndKeepsTheArrowsAndReturn) {
+  InputBindings b = InputBindings::Defaults();
+  b.BindKey(Action::kLeft, 0, Key::kJ);
+  b.BindKey(Action::kJump, 0, Key::kK);  // Space is nobody's now
+  rt().GetInput().SetBindings(b);
+  PressKey(Key::kDown);
+  PressKey(Key::kDown);
+  ASSERT_EQ(ui().Highlighted(), &Get<Button>("item0"));
+  PressKey(Key::kJ);
+  EXPECT_EQ(ui().Highlighted(), &Get<Button>("play")) << "the key bound to Left moves left";
+  PressKey(Key::kD);
+  EXPECT_EQ(ui().Highlighted(), &Get<Button>("item0")) << "Right's default second key";
+  PressKey(Key::kK);
+  PressKey(Key::kSpace);
+  PressKey(Key::kReturn);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 0", "Take 0"})) << "K and Return press; Space no longer";
 }
 
 TEST_F(UiEventsTest, TextFieldsTakeTypingSelectAllAndCopy) {

@@ -152,22 +152,29 @@ nlohmann::json ReadJson(const fs::path& path) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-// The scene is named because the build list's first scene ("Start", which leads on to the menu) is not
-// written yet; the moved-tree test below starts from the build list instead.
-TEST_F(InstalledTree, RunsHeadlessWithEverythingItDraws) {
+// A player's first launch plays the intro; the next one opens the menu, drawn with every sprite, text
+// and sound the installed tree must hold.
+TEST_F(InstalledTree, RunsHeadlessToTheMenuWithEverythingItDraws) {
   testing_support::TempDir home;
-  const RunResult run =
-      RunInstalled(kPrefix / SPARKROLL_INSTALL_BINDIR / "sparkroll", home,
-                   "--headless --frames 60 --scene Gallery --dump-tree " + home.Str() + "/tree.json");
-  ASSERT_EQ(run.status, 0) << run.log;
-  // A sprite, sound or font the installed tree lacks would be a warning here.
-  EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
-  EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
-  const auto tree = ReadJson(home.Path() / "tree.json");
-  ASSERT_TRUE(tree.is_object());
-  EXPECT_EQ(tree["scene"], "Gallery");
-  EXPECT_EQ(tree["frame"], 60);
-  EXPECT_TRUE(fs::is_directory(home.Path() / "xdg/sparkroll/files"))
+  const fs::path binary = kPrefix / SPARKROLL_INSTALL_BINDIR / "sparkroll";
+  const std::string tree_file = home.Str() + "/tree.json";
+  for (const char* scene : {"_Cutscene", "Menu"}) {
+    SCOPED_TRACE(scene);
+    const RunResult run = RunInstalled(binary, home, "--headless --frames 60 --dump-tree " + tree_file +
+                                                         " --screenshot " + home.Str() + "/shot.png");
+    ASSERT_EQ(run.status, 0) << run.log;
+    // A sprite, sound or font the installed tree lacks would be a warning here.
+    EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
+    const auto tree = ReadJson(tree_file);
+    ASSERT_TRUE(tree.is_object());
+    EXPECT_EQ(tree["scene"], scene);
+    EXPECT_EQ(tree["frame"], 60);
+    EXPECT_TRUE(fs::is_regular_file(home.Path() / "shot.png"));
+  }
+  // The save's name is the data directory's path with "data.vqx" appended, as the game's saves have
+  // always been found.
+  EXPECT_TRUE(fs::is_regular_file(home.Path() / "xdg/sparkroll/filesdata.vqx"))
       << "the data directory follows XDG_DATA_HOME";
 }
 

@@ -32,12 +32,10 @@ nlohmann::json ReadJsonFile(const fs::path& path) {
 
 void FlowScenario::SetUp() {
   engine::Log::SetQuiet(true);
-  engine::Analytics::Install(&analytics, &analytics);
 }
 
 void FlowScenario::TearDown() {
   runtime_.reset();
-  engine::Analytics::Install(nullptr, nullptr);
 }
 
 void FlowScenario::AddSceneCopy(const std::string& name, const std::string& source) {
@@ -73,6 +71,7 @@ void FlowScenario::Launch(const std::string& scene) {
   fs::create_directories(DataDir());
   runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{assets_.Str(), DataDir()});
   sparkroll::RegisterGameComponents(*runtime_);
+  runtime_->AddSystem(std::make_unique<engine::RecordingAnalytics>(analytics));
   InstallServices(*runtime_);
   ASSERT_TRUE(runtime_->LoadSceneNow(scene)) << scene;
 }

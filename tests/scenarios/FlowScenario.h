@@ -62,7 +62,8 @@ class FlowScenario : public ::testing::Test {
   /// The persistent data directory; the save file lies beside it, named after it plus "data.vqx".
   std::string DataDir() const;
 
-  engine::RecordingAnalytics analytics;
+  /// What the game reported, over every launch of the test.
+  engine::AnalyticsRecord analytics;
   TempDir assets_;
   TempDir data_;
   std::unique_ptr<engine::Runtime> runtime_;

@@ -1,6 +1,7 @@
 // The Sandbox scene driven headless by its script: the ball clears the step, jumps the gap, climbs
 // the slope onto the plateau with the keyboard, then comes back on the on-screen buttons and leaves
-// the plateau with a two-button jump. Tree dumps taken along the way show where it was.
+// the plateau with a two-button jump. Tree dumps taken along the way show where it was. And the same
+// scene started with a settings file from an earlier run that rebound the keys.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,6 +79,34 @@ TEST(SandboxScene, TheScriptedRunCrossesEveryFeatureOnBothInputPaths) {
   EXPECT_TRUE(end.on_ground);
   EXPECT_EQ(end.jumps_left, 1) << "refilled on landing";
   EXPECT_LT(end.x, 40);
+}
+
+// A settings file that moved Right to L and Jump to K: the script's key lines (fed to Input as the
+// window's keyboard is) steer the real ball with the new keys, and the old ones do nothing.
+TEST(SandboxScene, ReboundKeysFromTheSettingsFileSteerTheBallAndTheOldOnesNoLonger) {
+  testing_support::TempDir dir;
+  dir.Write("data/settings.json", R"({"bindings": {"Right": {"keys": ["L", null], "pad": "DpadRight"},
+                                                    "Jump": {"keys": ["K", null], "pad": "South"}}})");
+  const std::string d = dir.Str();
+  const auto dump = [&d](const char* at, const char* name) {
+    return std::string(at) + " dump-tree " + d + "/" + name + ".json\n";
+  };
+  dir.Write("drive.txt", "0.2 key down Right\n0.4 key down Space\n0.5 key up Space\n1.2 key up Right\n" +
+                             dump("1.2", "old") + "1.3 key down L\n" + dump("2.3", "new") +
+                             "2.4 key down K\n" + dump("2.5", "jump") + "2.6 quit\n");
+  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --assets " + SPARKROLL_ASSETS_DIR +
+                          " --data-dir " + d + "/data --scene Sandbox --script " + d + "/drive.txt >" + d +
+                          "/log.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  const BallState old_keys = ReadBall(d + "/old.json");
+  EXPECT_NEAR(old_keys.x, 0, 0.3f) << "the Right arrow and Space are nobody's now";
+  EXPECT_TRUE(old_keys.on_ground);
+  const BallState new_keys = ReadBall(d + "/new.json");
+  EXPECT_GT(new_keys.x, old_keys.x + 2) << "L rolls the ball to the right";
+  const BallState jumped = ReadBall(d + "/jump.json");
+  EXPECT_FALSE(jumped.on_ground) << "K jumps";
+  EXPECT_GT(jumped.y, new_keys.y + 0.3f);
 }
 
 }  // namespace

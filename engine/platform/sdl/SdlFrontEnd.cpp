@@ -35,8 +35,18 @@ constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not 
 constexpr int kVsyncProbeFrames = 30;
 // Frames that come this much faster than the display refreshes on average are not waiting for it.
 constexpr double kVsyncSlack = 0.8;
+constexpr const char* kUserMappingsFile = "gamecontrollerdb.txt";
 
 Key KeyFromScancode(SDL_Scancode code) {
+  // Letters, digits, function keys and keypad digits come in runs in both enumerations.
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::kA) + (code - SDL_SCANCODE_A));
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::k1) + (code - SDL_SCANCODE_1));
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+    return static_cast<Key>(static_cast<int>(Key::kF1) + (code - SDL_SCANCODE_F1));
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::kKeypad1) + (code - SDL_SCANCODE_KP_1));
   switch (code) {
     case SDL_SCANCODE_LEFT:
       return Key::kLeft;
@@ -46,14 +56,10 @@ Key KeyFromScancode(SDL_Scancode code) {
       return Key::kUp;
     case SDL_SCANCODE_DOWN:
       return Key::kDown;
-    case SDL_SCANCODE_A:
-      return Key::kA;
-    case SDL_SCANCODE_D:
-      return Key::kD;
-    case SDL_SCANCODE_W:
-      return Key::kW;
-    case SDL_SCANCODE_S:
-      return Key::kS;
+    case SDL_SCANCODE_0:
+      return Key::k0;
+    case SDL_SCANCODE_KP_0:
+      return Key::kKeypad0;
     case SDL_SCANCODE_SPACE:
       return Key::kSpace;
     case SDL_SCANCODE_ESCAPE:
@@ -61,14 +67,56 @@ Key KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       return Key::kReturn;
-    case SDL_SCANCODE_P:
-      return Key::kP;
-    case SDL_SCANCODE_R:
-      return Key::kR;
     case SDL_SCANCODE_BACKSPACE:
       return Key::kBackspace;
     case SDL_SCANCODE_TAB:
       return Key::kTab;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::kLeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::kRightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::kLeftCtrl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::kRightCtrl;
+    case SDL_SCANCODE_LALT:
+      return Key::kLeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::kRightAlt;
+    case SDL_SCANCODE_INSERT:
+      return Key::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return Key::kDelete;
+    case SDL_SCANCODE_HOME:
+      return Key::kHome;
+    case SDL_SCANCODE_END:
+      return Key::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return Key::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return Key::kPageDown;
+    case SDL_SCANCODE_MINUS:
+      return Key::kMinus;
+    case SDL_SCANCODE_EQUALS:
+      return Key::kEquals;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return Key::kLeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return Key::kRightBracket;
+    case SDL_SCANCODE_BACKSLASH:
+      return Key::kBackslash;
+    case SDL_SCANCODE_SEMICOLON:
+      return Key::kSemicolon;
+    case SDL_SCANCODE_APOSTROPHE:
+      return Key::kApostrophe;
+    case SDL_SCANCODE_GRAVE:
+      return Key::kGrave;
+    case SDL_SCANCODE_COMMA:
+      return Key::kComma;
+    case SDL_SCANCODE_PERIOD:
+      return Key::kPeriod;
+    case SDL_SCANCODE_SLASH:
+      return Key::kSlash;
     default:
       return Key::kUnknown;
   }
@@ -96,9 +144,23 @@ int PadButtonFrom(Uint8 button) {
       return static_cast<int>(PadButton::kDpadUp);
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return static_cast<int>(PadButton::kDpadDown);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return static_cast<int>(PadButton::kLeftShoulder);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return static_cast<int>(PadButton::kRightShoulder);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return static_cast<int>(PadButton::kLeftStick);
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return static_cast<int>(PadButton::kRightStick);
     default:
       return -1;
   }
+}
+
+std::string JoystickGuid(int device_index) {
+  char guid[33] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+  return guid;
 }
 
 class SdlFrontEnd final : public FrontEnd {
@@ -110,6 +172,14 @@ class SdlFrontEnd final : public FrontEnd {
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       refresh_period_ = 1.0 / mode.refresh_rate;
     UpdateScreenSize();
+    // Devices present at start: their added events may have gone before the mappings were loaded.
+    if (with_pads_)
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i))
+          OpenPad(i);
+        else
+          ReportUnknownJoystick(i);
+      }
   }
 
   ~SdlFrontEnd() override {
@@ -143,6 +213,20 @@ class SdlFrontEnd final : public FrontEnd {
     PumpEvents();
     UpdateTextInput();
     return std::clamp(static_cast<float>(dt), 0.0f, kMaxFrameTime);
+  }
+
+  void SetFullscreen(bool fullscreen) override {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warning(std::string("cannot switch the window ") +
+                   (fullscreen ? "to full screen: " : "to a window: ") + SDL_GetError());
+      return;
+    }
+    UpdateScreenSize();
+    backend_.ForceRedraw();
+  }
+
+  bool IsFullscreen() const override {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
   }
 
  private:
@@ -181,6 +265,9 @@ class SdlFrontEnd final : public FrontEnd {
           break;
         case SDL_CONTROLLERDEVICEADDED:
           OpenPad(e.cdevice.which);
+          break;
+        case SDL_JOYDEVICEADDED:
+          if (with_pads_ && !SDL_IsGameController(e.jdevice.which)) ReportUnknownJoystick(e.jdevice.which);
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
           ClosePad(e.cdevice.which);
@@ -310,6 +397,20 @@ class SdlFrontEnd final : public FrontEnd {
               (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
   }
 
+  // A joystick SDL has no game-controller mapping for cannot be read as a pad; the player is told how
+  // to add one (a line in gamecontrollerdb.txt), once per kind of device.
+  void ReportUnknownJoystick(int device_index) {
+    const std::string guid = JoystickGuid(device_index);
+    if (std::find(unknown_guids_.begin(), unknown_guids_.end(), guid) != unknown_guids_.end()) return;
+    unknown_guids_.push_back(guid);
+    const char* name = SDL_JoystickNameForIndex(device_index);
+    UnknownPad pad{name ? name : "unnamed", guid};
+    Log::Warning("joystick '" + pad.name + "' (GUID " + guid +
+                 ") is not a known game controller; add a mapping line for it to gamecontrollerdb.txt in the "
+                 "data directory");
+    runtime_.GetInput().ReportUnknownPad(std::move(pad));
+  }
+
   void ClosePad(SDL_JoystickID id) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (it == pads_.end()) return;
@@ -353,6 +454,7 @@ class SdlFrontEnd final : public FrontEnd {
   bool clipboard_set_ = false;
   Vec2 point_scale_{1, 1};
   std::vector<Pad> pads_;
+  std::vector<std::string> unknown_guids_;  // joysticks already reported
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
 };
 
@@ -390,6 +492,19 @@ bool PreferSoftwareRenderer() {
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The player's own mappings, beside SDL's built-in database. SDL has read SDL_GAMECONTROLLERCONFIG
+// (and SDL_GAMECONTROLLERCONFIG_FILE) at initialisation already, and its mappings keep priority over
+// these, as SDL orders them.
+void LoadUserMappings(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+  if (added < 0)
+    Log::Warning("cannot read the gamepad mappings '" + path + "': " + SDL_GetError());
+  else
+    Log::Info("gamepad mappings: " + std::to_string(added) + " from " + path);
 }
 
 }  // namespace
@@ -447,7 +562,10 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
-  auto backend = std::make_unique<SkippingBackend>(std::make_unique<SdlRenderBackend>(renderer));
+  if (with_pads) LoadUserMappings(options.data_dir + "/" + kUserMappingsFile);
+  auto drawing = std::make_unique<SdlRenderBackend>(renderer);
+  drawing->KeepRasters(RasterCache::DefaultDirectory());
+  auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));

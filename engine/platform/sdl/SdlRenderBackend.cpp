@@ -623,14 +623,19 @@ int SdlRenderBackend::Keep(SDL_Surface* surface, bool opaque) {
 
 TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
   SDL_Surface* surface = nullptr;
+  bool rasterised = false;
   if (EndsWith(file, ".svg") && scale != 1) {
     int w = 0, h = 0;
     if (!ImageSize(file, w, h)) return {};
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(w * scale))),
-                                    std::max(1, static_cast<int>(std::lround(h * scale))));
-      SDL_RWclose(rw);
-    }
+    const int shown_w = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int shown_h = std::max(1, static_cast<int>(std::lround(h * scale)));
+    surface = raster_cache_.Load(file, shown_w, shown_h);
+    rasterised = !surface;
+    if (rasterised)
+      if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        surface = IMG_LoadSizedSVG_RW(rw, shown_w, shown_h);
+        SDL_RWclose(rw);
+      }
   } else {
     surface = IMG_Load(file.c_str());
   }
@@ -639,8 +644,16 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
     return {};
   }
   // An opaque image loses its alpha channel: the texture then has the window's own format
-  // (XRGB8888), and copying it is a copy of memory rows.
-  TextureInfo info{Keep(surface, Opaque(surface)), surface->w, surface->h};
+  // (XRGB8888), and copying it is a copy of memory rows. Translucent art becomes ARGB8888 (see Keep).
+  const bool opaque = Opaque(surface);
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Surface* converted =
+          surface->format->format != format ? SDL_ConvertSurfaceFormat(surface, format, 0) : nullptr) {
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  if (rasterised) raster_cache_.Store(file, surface);  // as converted, so a cached load converts nothing
+  TextureInfo info{Keep(surface, opaque), surface->w, surface->h};
   SDL_FreeSurface(surface);
   return info.id < 0 ? TextureInfo{} : info;
 }

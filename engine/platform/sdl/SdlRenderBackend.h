@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdl/RasterCache.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_FRect;
@@ -55,6 +56,9 @@ class SdlRenderBackend : public RenderBackend {
   GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return generation_; }
+  /// Keeps large rasterised SVGs in `directory` between runs (the window does; headless runs never
+  /// depend on what ran before).
+  void KeepRasters(std::filesystem::path directory) { raster_cache_ = RasterCache(std::move(directory)); }
 
  protected:
   /// Destroys every texture and the current renderer, then draws with `renderer` (owned).
@@ -96,6 +100,7 @@ class SdlRenderBackend : public RenderBackend {
   std::map<int, _TTF_Font*> fonts_;  // by pixel size
   std::string text_;                 // NUL-terminated copy for SDL_ttf
   bool report_first_present_ = false;
+  RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;
 };

@@ -1,0 +1,125 @@
+#include "src/data/LevelRecords.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "src/data/SaveFileSystem.h"
+
+namespace sparkroll {
+namespace {
+
+using nlohmann::json;
+using Records = std::map<std::string, LevelRecord, std::less<>>;
+
+// Far more than seventeen levels need; a larger file is not one this game wrote.
+constexpr size_t kMaxRecordsFileBytes = 1 << 20;
+
+SaveFileSystem& Files() {
+  static PosixSaveFileSystem files;
+  return files;
+}
+
+bool ValidTime(double time) {
+  return std::isfinite(time) && time >= 0 && time <= std::numeric_limits<float>::max();
+}
+
+/// The records in `bytes`, or nothing when they are not a records file: every entry must hold a
+/// time and a spark count in range, or the whole file counts as broken.
+std::optional<Records> Decode(const std::vector<uint8_t>& bytes) {
+  const json document = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!document.is_object() || !document.contains("levels") || !document["levels"].is_object())
+    return std::nullopt;
+  Records records;
+  for (const auto& [code, entry] : document["levels"].items()) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto time = entry.find("best_time");
+    const auto sparks = entry.find("most_sparks");
+    if (time == entry.end() || !time->is_number() || !ValidTime(time->get<double>())) return std::nullopt;
+    if (sparks == entry.end() || !sparks->is_number_integer()) return std::nullopt;
+    const int64_t count = sparks->get<int64_t>();
+    if (count < 0 || count > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    records[code] = {time->get<float>(), static_cast<int32_t>(count)};
+  }
+  return records;
+}
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+}  // namespace
+
+void LevelRecords::Load(const std::string& directory) {
+  path_ = (directory.empty() ? std::string() : directory + "/") + kFileName;
+  records_.clear();
+  SaveFileSystem& files = Files();
+  if (!files.Exists(path_)) return;
+  std::vector<uint8_t> bytes;
+  std::optional<Records> loaded;
+  if (files.ReadFile(path_, kMaxRecordsFileBytes, bytes) == 0) loaded = Decode(bytes);
+  if (loaded)
+    records_ = std::move(*loaded);
+  else
+    MoveAside(files, path_, "records file");
+}
+
+const LevelRecord* LevelRecords::Find(std::string_view code) {
+  const auto it = records_.find(code);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+RecordImprovement LevelRecords::Offer(std::string_view code, float time, int32_t sparks) {
+  if (!ValidTime(time) || sparks < 0) return {};
+  auto it = records_.find(code);
+  if (it == records_.end()) {
+    records_.emplace(std::string(code), LevelRecord{time, sparks});
+    Save();
+    return {};
+  }
+  LevelRecord& record = it->second;
+  RecordImprovement improved;
+  improved.time = time < record.best_time;
+  improved.sparks = sparks > record.most_sparks;
+  if (improved.time) record.best_time = time;
+  if (improved.sparks) record.most_sparks = sparks;
+  if (improved.Any()) Save();
+  return improved;
+}
+
+const std::string& LevelRecords::Path() {
+  return path_;
+}
+
+// A failed write keeps the records in memory for this run; the file keeps its earlier content.
+void LevelRecords::Save() {
+  json levels = json::object();
+  for (const auto& [code, record] : records_)
+    levels[code] = {{"best_time", record.best_time}, {"most_sparks", record.most_sparks}};
+  const std::string text = json{{"levels", levels}}.dump(2) + "\n";
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  SaveFileSystem& files = Files();
+  const std::string temp = path_ + ".tmp";
+  std::string step;
+  int error = WriteFlushedFile(files, temp, bytes, step);
+  if (error == 0) {
+    step = "renaming " + temp;
+    error = files.Rename(temp, path_);
+  }
+  if (error) {
+    files.Remove(temp);
+    engine::Log::Error("Records not written to " + path_ + ": " + step + " failed (" + ErrorText(error) +
+                       ")");
+    return;
+  }
+  if (const int sync_error = files.SyncDirectory(DirectoryOf(path_)))
+    engine::Log::Warning("Records written to " + path_ + " but the directory was not flushed (" +
+                         ErrorText(sync_error) + ")");
+}
+
+}  // namespace sparkroll

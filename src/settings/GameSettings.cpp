@@ -1,0 +1,121 @@
+#include "src/settings/GameSettings.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace sparkroll {
+namespace {
+
+constexpr const char* kSizeNames[] = {"small", "normal", "large"};
+
+nlohmann::json BindingsToJson(const engine::InputBindings& bindings) {
+  nlohmann::json out = nlohmann::json::object();
+  for (int a = 0; a < engine::kActionCount; ++a) {
+    const auto action = static_cast<engine::Action>(a);
+    const engine::ActionBinding& b = bindings.Of(action);
+    nlohmann::json keys = nlohmann::json::array();
+    for (engine::Key k : b.keys)
+      keys.push_back(k == engine::Key::kUnknown ? nlohmann::json() : engine::KeyName(k));
+    out[engine::ActionName(action)] = {
+        {"keys", keys},
+        {"pad", b.pad == engine::PadButton::kCount ? nlohmann::json() : engine::PadButtonName(b.pad)}};
+  }
+  return out;
+}
+
+// All or nothing: a table read in part could bind one key to two actions.
+bool BindingsFromJson(const nlohmann::json& j, engine::InputBindings& out) {
+  if (!j.is_object()) return false;
+  engine::InputBindings read = engine::InputBindings::Defaults();
+  for (int a = 0; a < engine::kActionCount; ++a) {
+    const auto action = static_cast<engine::Action>(a);
+    const auto entry = j.find(engine::ActionName(action));
+    if (entry == j.end()) continue;
+    if (!entry->is_object()) return false;
+    engine::ActionBinding b;
+    if (const auto keys = entry->find("keys"); keys != entry->end()) {
+      if (!keys->is_array() || keys->size() > engine::ActionBinding::kKeySlots) return false;
+      for (size_t slot = 0; slot < keys->size(); ++slot) {
+        const nlohmann::json& k = (*keys)[slot];
+        if (k.is_null()) continue;
+        if (!k.is_string()) return false;
+        b.keys[slot] = engine::KeyFromName(k.get<std::string>());
+        if (b.keys[slot] == engine::Key::kUnknown) return false;
+      }
+    }
+    if (const auto pad = entry->find("pad"); pad != entry->end() && !pad->is_null()) {
+      if (!pad->is_string()) return false;
+      b.pad = engine::PadButtonFromName(pad->get<std::string>());
+      if (b.pad == engine::PadButton::kCount) return false;
+    }
+    read.Set(action, b);
+  }
+  if (!read.IsValid()) return false;
+  out = read;
+  return true;
+}
+
+}  // namespace
+
+float ButtonScale(ButtonSize size) {
+  switch (size) {
+    case ButtonSize::kSmall:
+      return 0.75f;
+    case ButtonSize::kLarge:
+      return 1.35f;
+    case ButtonSize::kNormal:
+      break;
+  }
+  return 1;
+}
+
+const char* ButtonSizeName(ButtonSize size) {
+  return kSizeNames[static_cast<int>(size)];
+}
+
+nlohmann::json SettingsToJson(const GameSettings& s) {
+  // Written in hundredths, so that 0.9 reads 0.9 and not the float's 0.8999999761581421.
+  return {{"effects_volume", std::round(static_cast<double>(s.effects_volume) * 100) / 100},
+          {"muted", s.muted},
+          {"fullscreen", s.fullscreen},
+          {"button_size", ButtonSizeName(s.button_size)},
+          {"hide_buttons_with_keys", s.hide_buttons_with_keys},
+          {"bindings", BindingsToJson(s.bindings)}};
+}
+
+GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::string>& problems) {
+  GameSettings s;
+  if (!json.is_object()) {
+    problems.push_back("not a JSON object");
+    return s;
+  }
+  const auto present = [&json](const char* key) { return json.contains(key) ? &json[key] : nullptr; };
+  if (const auto* v = present("effects_volume")) {
+    if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 && v->get<double>() <= 1)
+      s.effects_volume = v->get<float>();
+    else
+      problems.push_back("effects_volume is not a number from 0 to 1");
+  }
+  const auto read_bool = [&](const char* key, bool& out) {
+    if (const auto* v = present(key)) {
+      if (v->is_boolean())
+        out = v->get<bool>();
+      else
+        problems.push_back(std::string(key) + " is not true or false");
+    }
+  };
+  read_bool("muted", s.muted);
+  read_bool("fullscreen", s.fullscreen);
+  read_bool("hide_buttons_with_keys", s.hide_buttons_with_keys);
+  if (const auto* v = present("button_size")) {
+    bool known = false;
+    for (size_t i = 0; i < std::size(kSizeNames) && v->is_string(); ++i)
+      if (v->get<std::string>() == kSizeNames[i]) s.button_size = static_cast<ButtonSize>(i), known = true;
+    if (!known) problems.push_back("button_size is not small, normal or large");
+  }
+  if (const auto* v = present("bindings"); v && !BindingsFromJson(*v, s.bindings))
+    problems.push_back("bindings are not a valid table of keys and pad buttons");
+  return s;
+}
+
+}  // namespace sparkroll

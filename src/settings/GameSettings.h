@@ -1,0 +1,45 @@
+// The player's comforts, kept in settings.json in the data directory (never in the save file): the
+// effects volume and mute, full screen or window, the size of the on-screen buttons, hiding them while
+// keys or a gamepad are used, and the key and gamepad bindings. A plain record and its JSON form.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputBindings.h"
+
+namespace sparkroll {
+
+enum class ButtonSize { kSmall, kNormal, kLarge };
+
+/// How much larger than authored the on-screen buttons are drawn.
+float ButtonScale(ButtonSize size);
+/// "small", "normal", "large": the file's spelling.
+const char* ButtonSizeName(ButtonSize size);
+
+struct GameSettings {
+  /// Effects volume, 0..1.
+  float effects_volume = 1;
+  /// Nothing is heard; the volume is kept.
+  bool muted = false;
+  /// Full screen rather than a window (unless the command line chose).
+  bool fullscreen = false;
+  /// The drawn size of the level's left and right on-screen buttons.
+  ButtonSize button_size = ButtonSize::kNormal;
+  /// The on-screen buttons hide while keys or a gamepad are used and come back on a touch or click.
+  bool hide_buttons_with_keys = true;
+  /// Keys and pad buttons of left, right, jump and pause.
+  engine::InputBindings bindings = engine::InputBindings::Defaults();
+
+  bool operator==(const GameSettings&) const = default;
+};
+
+/// The file's document: every field, bindings by action name with key and pad button names.
+nlohmann::json SettingsToJson(const GameSettings& settings);
+/// Reads `json` over the defaults. A field that is missing keeps its default; one of the wrong type or
+/// out of range keeps it too and is named in `problems` (the bindings count as one field: any bad,
+/// unknown or twice-bound entry keeps all of them at their defaults). Unknown keys are ignored.
+GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::string>& problems);
+
+}  // namespace sparkroll

@@ -1,0 +1,31 @@
+#include "src/settings/Register.h"
+
+#include "engine/content/Registry.h"
+#include "src/settings/OnScreenButtons.h"
+#include "src/settings/PadNotice.h"
+#include "src/settings/SettingsPanel.h"
+
+namespace sparkroll {
+
+void RegisterSettingsComponents(engine::Registry& registry) {
+  registry.Add<OnScreenButtons>("OnScreenButtons").Field("buttons", &OnScreenButtons::buttons);
+  using SP = SettingsPanel;
+  registry.Add<SP>("SettingsPanel")
+      .Field("hide_while_open", &SP::hide_while_open)
+      .Operation("Open", &SP::Open)
+      .Operation("Close", &SP::Close)
+      .Operation("StepVolume", &SP::StepVolume)
+      .Operation("ToggleMute", &SP::ToggleMute)
+      .Operation("ToggleFullscreen", &SP::ToggleFullscreen)
+      .Operation("CycleButtonSize", &SP::CycleButtonSize)
+      .Operation("ToggleHideButtons", &SP::ToggleHideButtons)
+      .Operation("CaptureKey", &SP::CaptureKey)
+      .Operation("CapturePad", &SP::CapturePad)
+      .Operation("ResetControls", &SP::ResetControls);
+  registry.Add<PauseKey>("PauseKey")
+      .Field("pause_button", &PauseKey::pause_button)
+      .Field("resume_button", &PauseKey::resume_button);
+  registry.Add<PadNotice>("PadNotice");
+}
+
+}  // namespace sparkroll

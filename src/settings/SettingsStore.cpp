@@ -1,0 +1,124 @@
+#include "src/settings/SettingsStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "src/data/SaveFileSystem.h"
+
+namespace sparkroll {
+namespace {
+
+// Far beyond any real settings file; a bigger one is not read.
+constexpr size_t kMaxFileBytes = 64 * 1024;
+
+struct State {
+  GameSettings settings;
+  std::string dir;
+};
+
+State& Store() {
+  static State state;
+  return state;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : "; ") + p;
+  return out;
+}
+
+}  // namespace
+
+void SettingsStore::Start(engine::Application& app) {
+  Load(app.Options().data_dir);
+  Apply();
+}
+
+void SettingsStore::Load(const std::string& data_dir) {
+  State& state = Store();
+  state.dir = data_dir;
+  state.settings = {};
+  if (data_dir.empty()) return;
+  const std::string path = Path();
+  PosixSaveFileSystem files;
+  std::vector<uint8_t> bytes;
+  if (const int error = files.ReadFile(path, kMaxFileBytes + 1, bytes)) {
+    if (error == ENOENT)
+      engine::Log::Info("settings: no " + std::string(kFileName) + " yet; using the defaults");
+    else
+      engine::Log::Warning("settings: cannot read '" + path + "' (" + std::strerror(error) +
+                           "); using the defaults");
+    return;
+  }
+  std::vector<std::string> problems;
+  if (bytes.size() > kMaxFileBytes) {
+    problems.push_back("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  } else {
+    const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded())
+      problems.push_back("not JSON");
+    else
+      state.settings = SettingsFromJson(json, problems);
+  }
+  if (!problems.empty())
+    engine::Log::Warning("settings: '" + path + "': " + Join(problems) + "; using the defaults for that");
+}
+
+const GameSettings& SettingsStore::Current() {
+  return Store().settings;
+}
+
+std::string SettingsStore::Path() {
+  const State& state = Store();
+  return state.dir.empty() ? std::string() : state.dir + "/" + kFileName;
+}
+
+bool SettingsStore::Change(const GameSettings& settings) {
+  Store().settings = settings;
+  Apply();
+  return Write();
+}
+
+void SettingsStore::Apply() {
+  const GameSettings& s = Store().settings;
+  if (engine::Runtime::HasCurrent()) {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    runtime.GetInput().SetBindings(s.bindings);
+    if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
+  }
+  if (engine::Application* app = engine::Application::Current()) app->SetFullscreen(s.fullscreen);
+}
+
+bool SettingsStore::Write() {
+  const std::string path = Path();
+  if (path.empty()) return false;
+  const std::string temp = path + ".tmp";
+  const std::string text = SettingsToJson(Store().settings).dump(2) + "\n";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  PosixSaveFileSystem files;
+  int fd = -1;
+  int error = files.CreateFile(temp, fd);
+  if (!error) {
+    error = files.WriteAll(fd, bytes);
+    if (!error) error = files.Sync(fd);
+    const int closed = files.Close(fd);
+    if (!error) error = closed;
+  }
+  if (!error) error = files.Rename(temp, path);
+  if (error) {
+    files.Remove(temp);
+    engine::Log::Warning("settings: cannot write '" + path + "': " + std::strerror(error));
+    return false;
+  }
+  files.SyncDirectory(Store().dir);
+  return true;
+}
+
+}  // namespace sparkroll

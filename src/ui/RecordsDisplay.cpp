@@ -1,0 +1,43 @@
+#include "src/ui/RecordsDisplay.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameManager.h"
+
+namespace sparkroll {
+namespace {
+
+void SetText(engine::SceneObject& parent, std::string_view path, std::string text) {
+  if (engine::SceneObject* child = parent.FindChild(path))
+    if (auto* label = child->GetComponent<engine::Text>()) label->text = std::move(text);
+}
+
+void SetChildActive(engine::SceneObject& parent, std::string_view path, bool active) {
+  if (engine::SceneObject* child = parent.FindChild(path)) child->SetActive(active);
+}
+
+}  // namespace
+
+void ShowLevelRecord(engine::SceneObject& item, const LevelRecord* record) {
+  engine::SceneObject* line = item.FindChild("record");
+  if (!line) return;
+  line->SetActive(record != nullptr);
+  if (!record) return;
+  SetText(*line, "time", GameManager::GetTimerStringByFloatTime(record->best_time));
+  SetText(*line, "sparks", std::to_string(record->most_sparks));
+}
+
+void ShowNewBest(engine::SceneObject* finish_menu, RecordImprovement improved) {
+  engine::SceneObject* banner = finish_menu ? finish_menu->FindChild("new_best") : nullptr;
+  if (!banner) return;
+  banner->SetActive(improved.Any());
+  SetChildActive(*banner, "time", improved.time && !improved.sparks);
+  SetChildActive(*banner, "sparks", improved.sparks && !improved.time);
+  SetChildActive(*banner, "both", improved.time && improved.sparks);
+}
+
+}  // namespace sparkroll

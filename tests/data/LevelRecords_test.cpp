@@ -1,0 +1,135 @@
+// The level records file: which finishes beat a record, what survives a new process, and how a file
+// that cannot be read, or cannot be written, is survived.
+#include "src/data/LevelRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "support/EngineFixture.h"
+
+namespace sparkroll {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelRecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::Log::Clear();
+    LevelRecords::Load(Dir());
+  }
+  std::string Dir() const { return dir_.Str(); }
+  fs::path File() const { return dir_.Path() / LevelRecords::kFileName; }
+  std::string FileText() const {
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(LevelRecordsTest, EachRecordKeepsTheBestTimeAndTheMostSparksOfAnyFinish) {
+  struct Finish {
+    const char* label;
+    float time;
+    int32_t sparks;
+    RecordImprovement improved;
+    LevelRecord after;
+  };
+  const Finish finishes[] = {
+      {"first finish: sets the record, beats nothing", 40.5f, 3, {}, {40.5f, 3}},
+      {"faster with fewer sparks: the time only", 31.25f, 1, {true, false}, {31.25f, 3}},
+      {"slower with more sparks: the sparks only", 55, 5, {false, true}, {31.25f, 5}},
+      {"a tie beats nothing", 31.25f, 5, {}, {31.25f, 5}},
+      {"worse in both", 60, 0, {}, {31.25f, 5}},
+      {"better in both", 30, 6, {true, true}, {30, 6}},
+  };
+  for (const Finish& f : finishes) {
+    SCOPED_TRACE(f.label);
+    EXPECT_EQ(LevelRecords::Offer("Level_01_02", f.time, f.sparks), f.improved);
+    ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr);
+    EXPECT_EQ(*LevelRecords::Find("Level_01_02"), f.after);
+  }
+  EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr) << "other levels have no record";
+  LevelRecords::Offer("Level_01_01", 99.125f, 0);
+
+  LevelRecords::Load(Dir());  // a new process
+  ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr);
+  EXPECT_EQ(*LevelRecords::Find("Level_01_02"), (LevelRecord{30, 6}));
+  ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
+  EXPECT_EQ(*LevelRecords::Find("Level_01_01"), (LevelRecord{99.125f, 0}));
+  EXPECT_TRUE(engine::Log::Lines().empty());
+  EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << "the temporary file was renamed over the file";
+}
+
+TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {
+  EXPECT_FALSE(fs::exists(File())) << "loading does not create the file";
+  EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
+  LevelRecords::Offer("Level_01_01", 20, 2);
+  ASSERT_TRUE(fs::exists(File()));
+  const std::string written = FileText();
+  fs::remove(File());
+  LevelRecords::Offer("Level_01_01", 25, 1);
+  EXPECT_FALSE(fs::exists(File())) << "a finish that beats nothing writes nothing";
+  LevelRecords::Offer("Level_01_01", 19, 1);
+  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_NE(FileText(), written);
+}
+
+TEST_F(LevelRecordsTest, ABrokenFileIsMovedAsideAndTheRecordsStartEmpty) {
+  const std::string broken[] = {
+      "",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 3}",  // cut short
+      "[1, 2, 3]",
+      "{\"levels\": []}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5}}}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": -1, \"most_sparks\": 3}}}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": \"fast\", \"most_sparks\": 3}}}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 2.5}}}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": -4}}}",
+      "{\"levels\": {\"Level_01_01\": {\"best_time\": 1e300, \"most_sparks\": 3}}}",
+      "{\"levels\": {\"Level_01_02\": {\"best_time\": 9, \"most_sparks\": 1}, \"Level_01_01\": 7}}",
+  };
+  for (const std::string& text : broken) {
+    SCOPED_TRACE(text);
+    fs::remove_all(dir_.Path());
+    dir_.Write(LevelRecords::kFileName, text);
+    engine::Log::Clear();
+    LevelRecords::Load(Dir());
+    EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
+    EXPECT_EQ(LevelRecords::Find("Level_01_02"), nullptr);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u) << "one log line";
+    EXPECT_NE(engine::Log::Lines()[0].find("moved aside to " + File().string() + ".bad1"), std::string::npos)
+        << engine::Log::Lines()[0];
+    EXPECT_FALSE(fs::exists(File()));
+    std::ifstream kept(File().string() + ".bad1");
+    std::stringstream kept_text;
+    kept_text << kept.rdbuf();
+    EXPECT_EQ(kept_text.str(), text) << "the broken file is kept as it was";
+  }
+  LevelRecords::Offer("Level_01_01", 8, 1);
+  LevelRecords::Load(Dir());
+  ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr) << "a fresh file follows the first finish";
+  EXPECT_TRUE(fs::exists(File().string() + ".bad1"));
+}
+
+TEST_F(LevelRecordsTest, AFileThatCannotBeWrittenKeepsTheRecordForThisRun) {
+  LevelRecords::Load(Dir() + "/missing");
+  EXPECT_EQ(LevelRecords::Offer("Level_01_01", 10, 2), RecordImprovement{});
+  EXPECT_TRUE(engine::Log::Contains("Records not written to " + Dir() + "/missing/records.json"));
+  ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
+  EXPECT_EQ(LevelRecords::Offer("Level_01_01", 9, 2), (RecordImprovement{true, false}))
+      << "later finishes still compare against it";
+}
+
+}  // namespace
+}  // namespace sparkroll

@@ -1,0 +1,157 @@
+// The settings file: written whole and atomically on every change, read back by the next launch and
+// applied there (bindings to the input, volume and mute to the audio, the window mode unless the
+// command line chose one), and a broken file that falls back to the defaults with one log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "src/settings/SettingsStore.h"
+#include "support/EngineFixture.h"
+
+using sparkroll::GameSettings;
+using sparkroll::SettingsStore;
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::Log::Clear();
+  }
+  void TearDown() override { SettingsStore::Load(""); }
+  std::string File() const { return dir_.Str() + "/settings.json"; }
+  int SettingsLogLines() const {
+    int n = 0;
+    for (const auto& line : engine::Log::Lines()) n += line.find("settings:") != std::string::npos;
+    return n;
+  }
+  testing_support::TempDir dir_;
+};
+
+GameSettings Custom() {
+  GameSettings s;
+  s.effects_volume = 0.3f;
+  s.muted = true;
+  s.fullscreen = true;
+  s.button_size = sparkroll::ButtonSize::kLarge;
+  s.hide_buttons_with_keys = false;
+  s.bindings.BindKey(engine::Action::kRight, 0, engine::Key::kL);
+  s.bindings.BindKey(engine::Action::kJump, 1, engine::Key::kUp);
+  s.bindings.BindPad(engine::Action::kJump, engine::PadButton::kWest);
+  return s;
+}
+
+TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineChoseTheWindow) {
+  SettingsStore::Load(dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+  EXPECT_TRUE(engine::Log::Contains("no settings.json yet"));
+  ASSERT_TRUE(SettingsStore::Change(Custom()));
+  EXPECT_TRUE(std::filesystem::exists(File()));
+  EXPECT_FALSE(std::filesystem::exists(File() + ".tmp")) << "written beside and renamed over";
+
+  struct Launch {
+    std::vector<std::string> window_option;
+    bool fullscreen;
+  };
+  const Launch launches[] = {{{}, true}, {{"--windowed"}, false}, {{"--fullscreen"}, true}};
+  for (const auto& launch : launches) {
+    SCOPED_TRACE(launch.window_option.empty() ? "no window option" : launch.window_option[0]);
+    std::vector<std::string> args = {"sparkroll", "--headless", "--data-dir",
+                                     dir_.Str(),  "--assets",   SPARKROLL_ASSETS_DIR};
+    args.insert(args.end(), launch.window_option.begin(), launch.window_option.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "test");
+    ASSERT_TRUE(line.options);
+    SettingsStore::Load("");  // a new process knows nothing yet
+    engine::Application app(*line.options);
+    SettingsStore::Start(app);
+    EXPECT_EQ(SettingsStore::Current(), Custom());
+    EXPECT_EQ(app.GetRuntime().GetInput().Bindings(), Custom().bindings);
+    auto* audio = app.GetRuntime().GetSystem<engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FLOAT_EQ(audio->Volume(), 0.3f);
+    EXPECT_TRUE(audio->Muted());
+    EXPECT_FLOAT_EQ(audio->MixerVolume(), 0);
+    EXPECT_EQ(app.IsFullscreen(), launch.fullscreen);
+  }
+}
+
+TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewrittenOnTheNextChange) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* problem;                  // in the log line; nullptr: a good file, no line
+    void (*expect)(const GameSettings&);  // what was kept; nullptr: all defaults
+  };
+  const Case cases[] = {
+      {"garbage", "\x01\x02{{ not json", "not JSON", nullptr},
+      {"not an object", "[1, 2, 3]", "not a JSON object", nullptr},
+      {"wrong types", R"({"effects_volume": "loud", "muted": 1, "fullscreen": true})",
+       "muted is not true or false",
+       [](const GameSettings& s) {
+         EXPECT_FLOAT_EQ(s.effects_volume, 1);
+         EXPECT_FALSE(s.muted);
+         EXPECT_TRUE(s.fullscreen) << "the good field is kept";
+       }},
+      {"volume too high", R"({"effects_volume": 3.5, "muted": true})", "effects_volume",
+       [](const GameSettings& s) {
+         EXPECT_FLOAT_EQ(s.effects_volume, 1);
+         EXPECT_TRUE(s.muted);
+       }},
+      {"volume below zero", R"({"effects_volume": -0.1})", "effects_volume", nullptr},
+      {"unknown size", R"({"button_size": "huge"})", "button_size", nullptr},
+      {"a key twice", R"({"bindings": {"Jump": {"keys": ["A"]}}})", "bindings", nullptr},
+      {"an unknown key", R"({"bindings": {"Left": {"keys": ["Hyper"]}}})", "bindings", nullptr},
+      {"three key slots", R"({"bindings": {"Left": {"keys": ["J", "K", "L"]}}})", "bindings", nullptr},
+      {"a pad button by number", R"({"bindings": {"Left": {"pad": 5}}})", "bindings", nullptr},
+      {"a good partial file", R"({"bindings": {"Jump": {"keys": ["K", null], "pad": "West"}}, "extra": 1})",
+       nullptr,
+       [](const GameSettings& s) {
+         EXPECT_EQ(s.bindings.Of(engine::Action::kJump).keys[0], engine::Key::kK);
+         EXPECT_EQ(s.bindings.Of(engine::Action::kJump).pad, engine::PadButton::kWest);
+         EXPECT_EQ(s.bindings.Of(engine::Action::kLeft),
+                   engine::InputBindings::Defaults().Of(engine::Action::kLeft));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("settings.json", c.text);
+    engine::Log::Clear();
+    SettingsStore::Load(dir_.Str());
+    if (c.expect)
+      c.expect(SettingsStore::Current());
+    else
+      EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+    EXPECT_EQ(SettingsLogLines(), c.problem ? 1 : 0);
+    if (c.problem) {
+      EXPECT_TRUE(engine::Log::Contains(c.problem));
+    }
+  }
+
+  dir_.Write("settings.json", "garbage");
+  SettingsStore::Load(dir_.Str());
+  GameSettings changed = SettingsStore::Current();
+  changed.effects_volume = 0.9f;
+  ASSERT_TRUE(SettingsStore::Change(changed));
+  engine::Log::Clear();
+  SettingsStore::Load(dir_.Str());
+  EXPECT_EQ(SettingsLogLines(), 0) << "the file is whole again";
+  EXPECT_EQ(SettingsStore::Current(), changed);
+  std::ifstream in(File());
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"effects_volume\": 0.9"), std::string::npos) << text.str();
+}
+
+}  // namespace
