@@ -1,6 +1,7 @@
 // The seam between the renderer and a pixel target: the SDL window renderer and the headless surface
 // renderer both implement it (engine/platform/sdl, engine/platform/headless). The renderer hands it
-// screen-space triangles; the back end owns textures, which it makes from image files and text.
+// screen-space pixel rows, upright and turned rectangles and triangles; the back end owns textures, which
+// it makes from image files, texts and single glyphs.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,16 @@ struct TextureInfo {
   int width = 0, height = 0;
 };
 
+/// One character rasterised alone, one line of the font high, and where it goes on a line: its texture's
+/// left edge lies `left` pixels from the pen (negative for a glyph reaching back), and the pen then moves
+/// on by `advance`, as whole-string rendering lays the line out.
+struct GlyphInfo {
+  TextureInfo texture;
+  int left = 0;
+  int advance = 0;
+  int right = 0;  // how far past the pen the glyph's ink reaches
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -47,6 +58,14 @@ class RenderBackend {
   /// sprites) and a plain fill or blit is far cheaper than rasterising two triangles.
   virtual void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                         const RenderVertex& colour) = 0;
+  /// DrawRect with the rectangle turned clockwise on the screen by `degrees` about its centre (a rotated
+  /// sprite): SDL's software renderer rasterises textured triangles many times slower than it copies a
+  /// picture turned beforehand.
+  virtual void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                              float degrees, const RenderVertex& colour) = 0;
+  /// Plain upright rectangles (pixels) in one colour, in one call: the rows of a filled or outlined
+  /// shape, where a call per row would cost more than filling the row.
+  virtual void FillRects(const Rect* rects, int count, const RenderVertex& colour) = 0;
   /// Shows the finished frame (window); nothing for a surface.
   virtual void Present() = 0;
   /// Writes the frame drawn so far as a PNG.
@@ -64,6 +83,9 @@ class RenderBackend {
   /// drawing; a text drawn in its own colour needs no tint, which software blits much faster.
   virtual TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
                                  Color colour) = 0;
+  /// One character (a Unicode code point) as RenderText would draw it within a line; an empty texture
+  /// when there is no font. Texts that change every frame are put together from these.
+  virtual GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) = 0;
   virtual void FreeTexture(int id) = 0;
   /// Changes whenever every texture was lost (a surface recreated at a new size).
   virtual int TextureGeneration() const { return 0; }

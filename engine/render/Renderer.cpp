@@ -25,16 +25,22 @@ constexpr float kMaxTextureSide = 4096;
 // cheaper in software than a scaled one. A sprite keeps up to this many such sizes; one shown at ever
 // new sizes (an animated scale) then shares power-of-two scales instead.
 constexpr int kExactSizesPerSprite = 4;
-// Untextured fills larger than this (pixels of bounding box) go to the back end as one rectangle per
-// pixel row: the software renderer fills rows at memory speed, several times faster than it
-// rasterises the same area as triangles.
-constexpr float kSpanFillArea = 64 * 64;
 constexpr float kExactTolerance = 0.002f;  // relative: the same size, give or take float rounding
 constexpr int kMaxTextPixels = 512;
 constexpr int64_t kColourSettleFrames = 60;
+// A text changed twice within this many frames is taken for one that keeps changing.
+constexpr int64_t kChangingFrames = 30;
 
+// Rounded to the nearest step; NaN gives 0. (Not std::lround: a library call, per vertex and span.)
 uint8_t Channel(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  return v > 0 ? v < 1 ? static_cast<uint8_t>(v * 255 + 0.5f) : 255 : 0;
+}
+
+// The smallest whole number at or above `v`, for `v` well inside int range (std::ceil is a library call
+// on the baseline x86-64 target).
+int CeilToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i + (static_cast<float>(i) < v ? 1 : 0);
 }
 
 RenderVertex Vertex(Vec2 p, Color c, float u = 0, float v = 0) {
@@ -58,6 +64,31 @@ int ClampedInt(float v, int lo, int hi) {
   if (!(v > static_cast<float>(lo))) return lo;
   if (!(v < static_cast<float>(hi))) return hi;
   return static_cast<int>(std::lround(v));
+}
+
+// The code point starting at `at`, moving `at` past it; a malformed sequence gives U+FFFD and moves one byte.
+uint32_t NextCodePoint(std::string_view s, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  const uint8_t lead = byte(at);
+  const int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xe  ? 2
+                    : (lead >> 3) == 0x1e ? 3
+                                          : -1;
+  if (extra < 0 || at + extra >= s.size()) {
+    ++at;
+    return 0xfffd;
+  }
+  uint32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    if ((byte(at + i) & 0xc0) != 0x80) {
+      ++at;
+      return 0xfffd;
+    }
+    code = code << 6 | (byte(at + i) & 0x3f);
+  }
+  at += extra + 1;
+  return code;
 }
 
 int CircleSegments(float radius_px) {
@@ -186,6 +217,7 @@ void Renderer::DrawFrame() {
         texts_[i] = {};
         free_texts_.push_back(static_cast<int>(i));
       }
+    glyph_sets_.clear();
   }
   Sort();
   Draw();
@@ -212,6 +244,11 @@ void Renderer::Draw() {
 }
 
 void Renderer::Flush() {
+  FlushTriangles();
+  FlushSpans();
+}
+
+void Renderer::FlushTriangles() {
   if (!indices_.empty())
     backend_->DrawTriangles(batch_texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                             indices_.data(), static_cast<int>(indices_.size()));
@@ -219,9 +256,15 @@ void Renderer::Flush() {
   indices_.clear();
 }
 
+void Renderer::FlushSpans() {
+  if (!spans_.empty()) backend_->FillRects(spans_.data(), static_cast<int>(spans_.size()), span_colour_);
+  spans_.clear();
+}
+
 void Renderer::UseTexture(int texture) {
+  FlushSpans();
   if (texture == batch_texture_) return;
-  Flush();
+  FlushTriangles();
   batch_texture_ = texture;
 }
 
@@ -256,6 +299,10 @@ void Renderer::Emit(const DrawItem& item) {
       if (item.points.empty() || item.radius <= 0) break;
       const Vec2 centre = ToPixels(item, item.points[0]);
       const float r = item.radius * k;
+      if (item.filled) {
+        FillCircleBySpans(centre, r, item.color);
+        break;
+      }
       const int segments = CircleSegments(r);
       // Walk the rim by a fixed rotation: one sine and cosine per circle, not per vertex.
       const float step = 2 * 3.14159265358979f / static_cast<float>(segments);
@@ -266,18 +313,7 @@ void Renderer::Emit(const DrawItem& item) {
         scratch_.push_back(centre + d);
         d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
       }
-      if (item.filled && 4 * r * r >= kSpanFillArea) {
-        FillCircleBySpans(centre, r, item.color);
-      } else if (item.filled) {
-        UseTexture(-1);
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back(Vertex(centre, item.color));
-        for (Vec2 p : scratch_) vertices_.push_back(Vertex(p, item.color));
-        for (int i = 0; i < segments; ++i)
-          indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
-      } else {
-        Stroke(scratch_.data(), segments, true, width, item.color);
-      }
+      Stroke(scratch_.data(), segments, true, width, item.color);
       break;
     }
   }
@@ -305,12 +341,21 @@ void Renderer::FillPolygon(const Vec2* points, int count, Color color) {
 
 // Pixel rows are sampled at their centres, and a row's span covers the pixels whose centres lie
 // inside, as the triangle rasteriser does; rows and spans off the target are not drawn.
-void Renderer::FillSpan(int row, float x0, float x1, Color color) {
-  const float left = std::max(std::ceil(x0 - 0.5f), 0.0f),
-              right = std::min(std::ceil(x1 - 0.5f), view_.screen.x);
-  if (right > left)
-    backend_->DrawRect(-1, {left, static_cast<float>(row), right - left, 1}, {0, 0, 1, 1}, false, false,
-                       Vertex({}, color));
+int Renderer::ScreenRow(float y) const {
+  return y > 0.5f ? CeilToInt(std::min(y - 0.5f, view_.screen.y)) : 0;
+}
+
+void Renderer::FillSpan(int row, float x0, float x1, const RenderVertex& colour) {
+  if (!(x1 > x0)) return;
+  const int left = CeilToInt(std::clamp(x0 - 0.5f, 0.0f, view_.screen.x));
+  const int right = CeilToInt(std::clamp(x1 - 0.5f, 0.0f, view_.screen.x));
+  if (right <= left) return;
+  if (!spans_.empty() && !(colour.r == span_colour_.r && colour.g == span_colour_.g &&
+                           colour.b == span_colour_.b && colour.a == span_colour_.a))
+    FlushSpans();
+  FlushTriangles();
+  span_colour_ = colour;
+  spans_.push_back({static_cast<float>(left), static_cast<float>(row), static_cast<float>(right - left), 1});
 }
 
 bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
@@ -319,41 +364,47 @@ bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
     x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
     y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
   }
-  // Also false for NaN and for shapes beyond any int of rows.
-  if (!((x1 - x0) * (y1 - y0) >= kSpanFillArea) || !(y0 > -1e7f && y1 < 1e7f)) return false;
-  Flush();
-  const int first = static_cast<int>(std::max(std::ceil(y0 - 0.5f), 0.0f));
-  const int last = static_cast<int>(std::min(std::ceil(y1 - 0.5f), view_.screen.y));
+  // False for NaN and for shapes beyond any int of rows.
+  if (!(x0 <= x1) || !(y0 > -1e7f && y1 < 1e7f)) return false;
+  edges_.clear();
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const Vec2 a = points[j], b = points[i];
+    if (a.y == b.y) continue;
+    const Vec2 top = a.y < b.y ? a : b, bottom = a.y < b.y ? b : a;
+    edges_.push_back({top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y)});
+  }
+  const RenderVertex colour = Vertex({}, color);
+  const int first = ScreenRow(y0), last = ScreenRow(y1);
   for (int row = first; row < last; ++row) {
     const float y = static_cast<float>(row) + 0.5f;
     crossings_.clear();
-    for (int i = 0, j = count - 1; i < count; j = i++) {
-      const Vec2 a = points[j], b = points[i];
-      if ((a.y <= y) != (b.y <= y)) crossings_.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+    for (const Edge& e : edges_)
+      if (y >= e.top && y < e.bottom) crossings_.push_back(e.x + (y - e.top) * e.slope);
+    if (crossings_.size() == 2) {
+      FillSpan(row, std::min(crossings_[0], crossings_[1]), std::max(crossings_[0], crossings_[1]), colour);
+      continue;
     }
     std::sort(crossings_.begin(), crossings_.end());
     for (size_t k = 0; k + 1 < crossings_.size(); k += 2)
-      FillSpan(row, crossings_[k], crossings_[k + 1], color);
+      FillSpan(row, crossings_[k], crossings_[k + 1], colour);
   }
   return true;
 }
 
 void Renderer::FillCircleBySpans(Vec2 centre, float r, Color color) {
-  Flush();
-  const int first = static_cast<int>(std::max(std::ceil(centre.y - r - 0.5f), 0.0f));
-  const int last = static_cast<int>(std::min(std::ceil(centre.y + r - 0.5f), view_.screen.y));
+  const RenderVertex colour = Vertex({}, color);
+  const int first = ScreenRow(centre.y - r), last = ScreenRow(centre.y + r);
   for (int row = first; row < last; ++row) {
     const float dy = static_cast<float>(row) + 0.5f - centre.y;
     const float half = std::sqrt(std::max(r * r - dy * dy, 0.0f));
-    FillSpan(row, centre.x - half, centre.x + half, color);
+    FillSpan(row, centre.x - half, centre.x + half, colour);
   }
 }
 
 void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, Color color) {
   if (count < 2) return;
-  UseTexture(-1);
   const float half = width / 2;
-  const int base = static_cast<int>(vertices_.size());
+  rim_.clear();  // per point: its outer and inner corner
   for (int i = 0; i < count; ++i) {
     const bool has_prev = closed || i > 0;
     const bool has_next = closed || i + 1 < count;
@@ -368,13 +419,18 @@ void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, C
       length = half / std::max(cos_half, 0.33f);
     }
     if (miter == Vec2{}) miter = n_prev == Vec2{} ? n_next : n_prev;
-    vertices_.push_back(Vertex(p + miter * length, color));
-    vertices_.push_back(Vertex(p - miter * length, color));
+    rim_.push_back(p + miter * length);
+    rim_.push_back(p - miter * length);
   }
   const int segments = closed ? count : count - 1;
   for (int i = 0; i < segments; ++i) {
-    const int a = base + 2 * i, b = base + 2 * ((i + 1) % count);
-    indices_.insert(indices_.end(), {a, a + 1, b, b, a + 1, b + 1});
+    const int j = (i + 1) % count;
+    const Vec2 quad[4] = {rim_[2 * i], rim_[2 * j], rim_[2 * j + 1], rim_[2 * i + 1]};
+    if (FillPolygonBySpans(quad, 4, color)) continue;
+    UseTexture(-1);
+    const int at = static_cast<int>(vertices_.size());
+    for (Vec2 q : quad) vertices_.push_back(Vertex(q, color));
+    indices_.insert(indices_.end(), {at, at + 3, at + 1, at + 1, at + 3, at + 2});
   }
 }
 
@@ -397,7 +453,6 @@ void Renderer::EmitQuad(const DrawItem& item) {
     const float fit = std::min(std::abs(size.x) / sprite_size.x, std::abs(size.y) / sprite_size.y);
     size = {std::copysign(sprite_size.x * fit, size.x), std::copysign(sprite_size.y * fit, size.y)};
   }
-  UseTexture(texture);
   const float x0 = -item.pivot.x * size.x, x1 = x0 + size.x;
   const float y0 = -item.pivot.y * size.y, y1 = y0 + size.y;
   // The image's top row belongs to the larger y in the world (y up) and the smaller on the screen.
@@ -407,13 +462,8 @@ void Renderer::EmitQuad(const DrawItem& item) {
   const float u0 = item.uv.x, u1 = item.uv.x + item.uv.w;
   const Vec2 p0 = ToPixels(item, item.pose.Apply({x0, y0})), p1 = ToPixels(item, item.pose.Apply({x1, y0}));
   const Vec2 p2 = ToPixels(item, item.pose.Apply({x1, y1})), p3 = ToPixels(item, item.pose.Apply({x0, y1}));
-  const int base = static_cast<int>(vertices_.size());
-  vertices_.push_back(Vertex(p0, item.color, u0, v_low));
-  vertices_.push_back(Vertex(p1, item.color, u1, v_low));
-  vertices_.push_back(Vertex(p2, item.color, u1, v_high));
-  vertices_.push_back(Vertex(p3, item.color, u0, v_high));
+  const RenderVertex colour = Vertex({}, item.color);
   if (p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x) {
-    vertices_.resize(base);
     const bool u_leftwards = p1.x < p0.x, v_upwards = p3.y < p0.y;
     const float u_left = u_leftwards ? u1 : u0, u_right = u_leftwards ? u0 : u1;
     const float v_top = v_upwards ? v_high : v_low, v_bottom = v_upwards ? v_low : v_high;
@@ -422,18 +472,28 @@ void Renderer::EmitQuad(const DrawItem& item) {
         texture, {std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)},
         {std::min(u_left, u_right), std::min(v_top, v_bottom), std::abs(u_right - u_left),
          std::abs(v_bottom - v_top)},
-        u_left > u_right, v_top > v_bottom, Vertex({}, item.color));
+        u_left > u_right, v_top > v_bottom, colour);
     return;
   }
-  const Vec2 u_edge = p1 - p0;
-  if (texture >= 0 && std::abs(u_edge.x) <= 1e-3f * std::abs(u_edge.y)) {
-    // A texture turned by a quarter: SDL's software renderer takes two triangles that form an upright
-    // rectangle for a plain blit and loses the turn, so draw it as a fan around its centre instead.
-    vertices_.push_back(Vertex((p0 + p2) / 2, item.color, (u0 + u1) / 2, (v_low + v_high) / 2));
-    for (int i = 0; i < 4; ++i) indices_.insert(indices_.end(), {base + 4, base + i, base + (i + 1) % 4});
+  if (texture < 0) {
+    const Vec2 corners[4] = {p0, p1, p2, p3};
+    FillPolygon(corners, 4, item.color);
     return;
   }
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  // A turned picture: upright, its u edge (p0 to p1) along the top after turning by the edge's angle;
+  // its v edge runs down from there, or up when the picture is mirrored.
+  const Vec2 u_edge = p1 - p0, v_edge = p3 - p0;
+  const float width = u_edge.Length(), height = v_edge.Length();
+  if (!(width > 0 && height > 0)) return;
+  const float radians = std::atan2(u_edge.y, u_edge.x);
+  const bool v_down = -std::sin(radians) * v_edge.x + std::cos(radians) * v_edge.y > 0;
+  const float v_top = v_down ? v_low : v_high, v_bottom = v_down ? v_high : v_low;
+  const Vec2 centre = (p0 + p2) / 2;
+  Flush();
+  backend_->DrawTurnedRect(
+      texture, {centre.x - width / 2, centre.y - height / 2, width, height},
+      {std::min(u0, u1), std::min(v_top, v_bottom), std::abs(u1 - u0), std::abs(v_bottom - v_top)}, u0 > u1,
+      v_top > v_bottom, radians * kRadToDeg, colour);
 }
 
 void Renderer::EmitText(const DrawItem& item) {
@@ -461,11 +521,54 @@ void Renderer::EmitText(const DrawItem& item) {
     TextSlot& seen = texts_[handle];
     if (!(seen.seen == rgb)) seen.seen = rgb, seen.seen_since = frames_drawn_;
     settled = frames_drawn_ - seen.seen_since >= kColourSettleFrames;
+    // A text that changes again soon after changing (a timer, a counter) is put together from cached
+    // glyphs from then on, so that it is never rasterised whole again.
+    if (seen.text != item.text) {
+      if (frames_drawn_ - seen.changed_at <= kChangingFrames) seen.changing = true;
+      seen.changed_at = frames_drawn_;
+    }
   }
   const Color want = settled || (owned && texts_[handle].colour == rgb) ? rgb : white;
+  auto place = [](TextAlign align, float start, float room, float extent) {
+    switch (align) {
+      case TextAlign::kStart:
+        return start;
+      case TextAlign::kCenter:
+        return start + (room - extent) / 2;
+      case TextAlign::kEnd:
+        return start + room - extent;
+    }
+    return start;
+  };
+  const Color tint = want == rgb ? Color{1, 1, 1, item.color.a} : item.color;
+  if (owned && texts_[handle].changing) {
+    float left = 0, width = 0, height = 0;
+    if (LayOutGlyphs(item.text, pixel_size, want, left, width, height) &&
+        (wrap == 0 || width <= static_cast<float>(wrap))) {
+      TextSlot& s = texts_[handle];
+      if (s.texture.id >= 0) backend_->FreeTexture(s.texture.id);
+      s.texture = {};
+      s.text = item.text;
+      s.colour = want;
+      s.last_used = frames_drawn_;
+      cache->text = item.text;
+      cache->size = item.font_size;
+      cache->color = item.color;
+      const float x = std::round(place(item.align_h, top_left.x, box_w, width)) - left;
+      const float y = std::round(place(item.align_v, top_left.y, box_h, height));
+      Flush();
+      for (const PlacedGlyph& g : placed_)
+        backend_->DrawRect(
+            g.glyph->texture.id,
+            {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
+             static_cast<float>(g.glyph->texture.height)},
+            {0, 0, 1, 1}, false, false, Vertex({}, tint));
+      return;
+    }
+  }
   if (!owned || !(texts_[handle].colour == want) || texts_[handle].text != item.text ||
       texts_[handle].pixel_size != pixel_size || texts_[handle].wrap_width != wrap ||
-      texts_[handle].align != item.align_h) {
+      texts_[handle].align != item.align_h || texts_[handle].texture.id < 0) {
     int slot = handle;
     if (owned) {
       backend_->FreeTexture(texts_[slot].texture.id);
@@ -498,24 +601,57 @@ void Renderer::EmitText(const DrawItem& item) {
   s.last_used = frames_drawn_;
   cache->color = item.color;
   if (s.texture.id < 0) return;
-  auto place = [](TextAlign align, float start, float room, float extent) {
-    switch (align) {
-      case TextAlign::kStart:
-        return start;
-      case TextAlign::kCenter:
-        return start + (room - extent) / 2;
-      case TextAlign::kEnd:
-        return start + room - extent;
-    }
-    return start;
-  };
   const float w = static_cast<float>(s.texture.width), h = static_cast<float>(s.texture.height);
   // Whole pixels keep the glyphs crisp.
   const float x = std::round(place(item.align_h, top_left.x, box_w, w));
   const float y = std::round(place(item.align_v, top_left.y, box_h, h));
   Flush();
-  const Color tint = s.colour == rgb ? Color{1, 1, 1, item.color.a} : item.color;
   backend_->DrawRect(s.texture.id, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, tint));
+}
+
+bool Renderer::LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
+                            float& height) {
+  GlyphSet* set = nullptr;
+  for (GlyphSet& g : glyph_sets_)
+    if (g.pixel_size == pixel_size && g.colour == colour) set = &g;
+  if (!set) {
+    set = &glyph_sets_.emplace_back();
+    set->pixel_size = pixel_size;
+    set->colour = colour;
+  }
+  set->last_used = frames_drawn_;
+  placed_.clear();
+  int pen = 0, low = 0, high = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    const uint32_t code = NextCodePoint(utf8, at);
+    if (code == '\n' || code == '\r') return false;
+    const GlyphInfo* glyph = nullptr;
+    if (code < set->ascii.size()) {
+      if (!set->ascii_made[code]) {
+        set->ascii[code] = backend_->RenderGlyph(code, pixel_size, colour);
+        set->ascii_made[code] = true;
+        ++text_rasterisations_;
+      }
+      glyph = &set->ascii[code];
+    } else {
+      auto it = set->others.find(code);
+      if (it == set->others.end()) {
+        it = set->others.emplace(code, backend_->RenderGlyph(code, pixel_size, colour)).first;
+        ++text_rasterisations_;
+      }
+      glyph = &it->second;
+    }
+    if (glyph->texture.id < 0) return false;
+    placed_.push_back({glyph, static_cast<float>(pen)});
+    low = std::min(low, pen + glyph->left);
+    high = std::max(high, pen + glyph->right);
+    pen += glyph->advance;
+    height = static_cast<float>(glyph->texture.height);
+  }
+  // As a line rasterised whole: from the leftmost ink or the pen's start to the rightmost ink or its end.
+  left = static_cast<float>(low);
+  width = static_cast<float>(std::max(high, pen) - low);
+  return !placed_.empty();
 }
 
 Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
@@ -600,6 +736,14 @@ void Renderer::DropTextures() {
     if (slot.owner) backend_->FreeTexture(slot.texture.id);
   texts_.clear();
   free_texts_.clear();
+  for (const GlyphSet& set : glyph_sets_) FreeGlyphs(set);
+  glyph_sets_.clear();
+}
+
+void Renderer::FreeGlyphs(const GlyphSet& set) {
+  for (size_t c = 0; c < set.ascii.size(); ++c)
+    if (set.ascii_made[c]) backend_->FreeTexture(set.ascii[c].texture.id);
+  for (const auto& [code, glyph] : set.others) backend_->FreeTexture(glyph.texture.id);
 }
 
 void Renderer::EvictTexts() {
@@ -608,6 +752,11 @@ void Renderer::EvictTexts() {
       backend_->FreeTexture(texts_[i].texture.id);
       texts_[i] = {};
       free_texts_.push_back(static_cast<int>(i));
+    }
+  for (size_t i = glyph_sets_.size(); i-- > 0;)
+    if (frames_drawn_ - glyph_sets_[i].last_used > kTextIdleFrames) {
+      FreeGlyphs(glyph_sets_[i]);
+      glyph_sets_.erase(glyph_sets_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

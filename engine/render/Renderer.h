@@ -1,15 +1,21 @@
 // The renderer: at frame step 7 it collects what every active component draws (scene roots, then the
 // persistent roots, depth-first), shifts world items of moving bodies to their interpolated pose, sorts,
-// turns items into screen-space triangles and hands them to its back end. It owns the texture caches:
-// sprites by resource path (SVGs rasterised at the scale they are shown at) and texts per TextCache.
+// turns items into screen-space pixel rows (filled shapes and outlines), rectangles (sprites upright or
+// turned, texts) and, for the odd shape far out, triangles, and hands them to its back end. It owns the
+// texture caches: sprites by resource path (SVGs rasterised at the scale they are shown at), texts per
+// TextCache, and glyphs per size for texts that keep changing.
 //
 // A window renderer draws every frame. A headless renderer draws only when asked (a screenshot, a test,
 // a benchmark), so simulation runs without pictures cost nothing.
 #pragma once
 
+#include <array>
+#include <bitset>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -88,8 +94,23 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     Color colour{1, 1, 1, 1};  // rasterised in this colour (alpha aside); white is tinted when drawn
     Color seen{1, 1, 1, 1};    // the text's colour lately, and since which frame
     int64_t seen_since = 0;
-    TextureInfo texture;
+    TextureInfo texture;  // none while the text is put together from glyphs
     int64_t last_used = 0;
+    int64_t changed_at = std::numeric_limits<int64_t>::min() / 2;  // the frame the text last changed
+    bool changing = false;  // changed again soon after a change: drawn from glyphs
+  };
+  // Glyphs of one size and colour, rasterised as first drawn.
+  struct GlyphSet {
+    int pixel_size = 0;
+    Color colour;
+    std::array<GlyphInfo, 128> ascii;
+    std::bitset<128> ascii_made;
+    std::map<uint32_t, GlyphInfo> others;
+    int64_t last_used = 0;
+  };
+  struct PlacedGlyph {
+    const GlyphInfo* glyph;
+    float pen;  // from the line's start
   };
 
   void Walk(const SceneObject& object, Vec2 offset);
@@ -98,20 +119,31 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void Draw();
   void Emit(const DrawItem& item);
   void Flush();
+  void FlushTriangles();
+  void FlushSpans();
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
-  /// Large fills as pixel rows; false (nothing drawn) for a polygon too small or too far out for it.
+  /// Fills a polygon as pixel rows (SDL's software rasteriser walks the whole bounding box of every
+  /// triangle, and a call per triangle costs more than a small shape's rows); false (nothing drawn) for
+  /// one too far out for it.
   bool FillPolygonBySpans(const Vec2* points, int count, Color color);
   void FillCircleBySpans(Vec2 centre, float r, Color color);
-  void FillSpan(int row, float x0, float x1, Color color);
+  /// The first pixel row on the target whose centre lies at or below `y` (0 for NaN).
+  int ScreenRow(float y) const;
+  void FillSpan(int row, float x0, float x1, const RenderVertex& colour);
   void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
   void FillQuadStrip(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
   void EmitQuad(const DrawItem& item);
   void EmitText(const DrawItem& item);
+  /// Fills placed_ with the glyphs of a one-line text and gives the extent a whole-string rasterisation
+  /// would have (`left`: where it starts, from the pen's start); false for a line break or a missing glyph.
+  bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
+                    float& height);
   SpriteEntry* Resolve(const SpriteRef& sprite);
   int SpriteTexture(SpriteEntry& entry, float needed_scale);
   void DropTextures();
   void EvictTexts();
+  void FreeGlyphs(const GlyphSet& set);
   Vec2 ToPixels(const DrawItem& item, Vec2 p) const {
     return item.space == DrawSpace::kWorld ? view_.ToScreen(p) : p;
   }
@@ -136,14 +168,24 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   int batch_texture_ = -1;
   bool batch_clipped_ = false;
   Rect batch_clip_;
+  std::vector<Rect> spans_;  // pending rows of one colour, drawn by one FillRects
+  RenderVertex span_colour_;
   std::vector<int> ring_;
   std::vector<Vec2> scratch_;
+  std::vector<Vec2> rim_;
+  struct Edge {
+    float top, bottom;  // rows from `top` up to, not including, `bottom` cross it
+    float x, slope;     // x at `top`, and per unit of y
+  };
+  std::vector<Edge> edges_;
   std::vector<float> crossings_;
 
   std::vector<SpriteEntry> sprites_;
   std::map<std::string, int, std::less<>> sprite_slots_;
   std::vector<TextSlot> texts_;
   std::vector<int> free_texts_;
+  std::vector<GlyphSet> glyph_sets_;
+  std::vector<PlacedGlyph> placed_;
   int texture_generation_ = 0;
   int64_t frames_drawn_ = 0;
   int64_t scenes_unloaded_ = 0;

@@ -16,10 +16,11 @@ void SkippingBackend::Frame::Clear() {
   commands.clear();
   vertices.clear();
   indices.clear();
+  rects.clear();
 }
 
 bool SkippingBackend::Frame::SameAs(const Frame& o) const {
-  return textures == o.textures && commands == o.commands && indices == o.indices &&
+  return textures == o.textures && commands == o.commands && indices == o.indices && rects == o.rects &&
          std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), SameVertex);
 }
 
@@ -61,16 +62,37 @@ void SkippingBackend::DrawTriangles(int texture, const RenderVertex* vertices, i
   recording_.commands.push_back(c);
 }
 
-void SkippingBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
-                               const RenderVertex& colour) {
+void SkippingBackend::RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x,
+                                 bool flip_y, float degrees, const RenderVertex& colour) {
   Command c;
-  c.op = Op::kRect;
+  c.op = op;
   c.texture = texture;
   c.x = rect.x, c.y = rect.y, c.w = rect.w, c.h = rect.h;
   c.u = uv.x, c.v = uv.y, c.uw = uv.w, c.vh = uv.h;
+  c.degrees = degrees;
   c.flip_x = flip_x;
   c.flip_y = flip_y;
   c.cr = colour.r, c.cg = colour.g, c.cb = colour.b, c.ca = colour.a;
+  recording_.commands.push_back(c);
+}
+
+void SkippingBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                               const RenderVertex& colour) {
+  RecordRect(Op::kRect, texture, rect, uv, flip_x, flip_y, 0, colour);
+}
+
+void SkippingBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                                     float degrees, const RenderVertex& colour) {
+  RecordRect(Op::kTurnedRect, texture, rect, uv, flip_x, flip_y, degrees, colour);
+}
+
+void SkippingBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
+  Command c;
+  c.op = Op::kFillRects;
+  c.first = static_cast<int>(recording_.rects.size());
+  c.count = count;
+  c.cr = colour.r, c.cg = colour.g, c.cb = colour.b, c.ca = colour.a;
+  recording_.rects.insert(recording_.rects.end(), rects, rects + count);
   recording_.commands.push_back(c);
 }
 
@@ -96,10 +118,19 @@ void SkippingBackend::Replay() {
                               recording_.indices.data() + c.first_index, c.index_count);
         break;
       }
-      case Op::kRect: {
+      case Op::kRect:
+      case Op::kTurnedRect:
+      case Op::kFillRects: {
         RenderVertex colour;
         colour.r = c.cr, colour.g = c.cg, colour.b = c.cb, colour.a = c.ca;
-        inner_->DrawRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y, colour);
+        if (c.op == Op::kFillRects)
+          inner_->FillRects(recording_.rects.data() + c.first, c.count, colour);
+        else if (c.op == Op::kTurnedRect)
+          inner_->DrawTurnedRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y,
+                                 c.degrees, colour);
+        else
+          inner_->DrawRect(c.texture, {c.x, c.y, c.w, c.h}, {c.u, c.v, c.uw, c.vh}, c.flip_x, c.flip_y,
+                           colour);
         break;
       }
     }
@@ -141,6 +172,11 @@ TextureInfo SkippingBackend::RenderText(std::string_view utf8, int pixel_size, i
                                         TextAlign align, Color colour) {
   ++texture_changes_;
   return inner_->RenderText(utf8, pixel_size, wrap_width, align, colour);
+}
+
+GlyphInfo SkippingBackend::RenderGlyph(uint32_t code_point, int pixel_size, Color colour) {
+  ++texture_changes_;
+  return inner_->RenderGlyph(code_point, pixel_size, colour);
 }
 
 void SkippingBackend::FreeTexture(int id) {

@@ -23,6 +23,9 @@ class SkippingBackend final : public RenderBackend {
                      int index_count) override;
   void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                 const RenderVertex& colour) override;
+  void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
+                      const RenderVertex& colour) override;
+  void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
   /// Draws and shows the frame unless it is the one already shown.
   void Present() override;
   bool SavePng(const std::string& path) override;
@@ -31,6 +34,7 @@ class SkippingBackend final : public RenderBackend {
   TextureInfo LoadImage(const std::string& file, float scale) override;
   TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
                          Color colour) override;
+  GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return inner_->TextureGeneration(); }
 
@@ -41,17 +45,18 @@ class SkippingBackend final : public RenderBackend {
   bool SkippedLastPresent() const { return skipped_; }
 
  private:
-  enum class Op : uint8_t { kBegin, kClip, kNoClip, kTriangles, kRect };
+  enum class Op : uint8_t { kBegin, kClip, kNoClip, kTriangles, kRect, kTurnedRect, kFillRects };
   // Plain values only, so that frames compare member by member.
   struct Command {
     Op op = Op::kBegin;
     int texture = -1;
     float x = 0, y = 0, w = 0, h = 0;    // begin: size asked and clear colour in r, g, b, a below
     float u = 0, v = 0, uw = 0, vh = 0;  // rect: texture part
+    float degrees = 0;                   // turned rect
     float r = 0, g = 0, b = 0, a = 0;    // begin: the clear colour
     bool flip_x = false, flip_y = false;
-    uint8_t cr = 0, cg = 0, cb = 0, ca = 0;  // rect: the tint
-    int first = 0, count = 0;                // triangles: vertices
+    uint8_t cr = 0, cg = 0, cb = 0, ca = 0;  // rect: the tint; fill rects: the colour
+    int first = 0, count = 0;                // triangles: vertices; fill rects: rects
     int first_index = 0, index_count = 0;    // triangles: indices
     bool operator==(const Command&) const = default;
   };
@@ -59,12 +64,15 @@ class SkippingBackend final : public RenderBackend {
     std::vector<Command> commands;
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
+    std::vector<Rect> rects;
     uint64_t textures = 0;  // texture changes when it was recorded
     void Clear();
     bool SameAs(const Frame& o) const;
   };
   /// Replays the recorded frame to the inner back end, once.
   void Replay();
+  void RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                  float degrees, const RenderVertex& colour);
 
   std::unique_ptr<RenderBackend> inner_;
   Frame recording_;

@@ -170,6 +170,190 @@ TEST_F(RenderTest, KnownSceneHasItsColoursWhereTheCameraPutsThem) {
   EXPECT_EQ(r.SpriteTexturesMade(), made) << "sprite textures are cached";
 }
 
+TEST_F(RenderTest, SpritesKeepTheirOrientationMirroringAndTintAtAnyAngle) {
+  // Left half green, right half blue, 1.2 units square; 25 pixels a unit, world (0, 0) at (100, 50).
+  assets_.Write("sprites/halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+    <rect x="0" y="0" width="10" height="20" fill="#00ff00"/><rect x="10" y="0" width="10" height="20" fill="#0000ff"/></svg>)");
+  struct Case {
+    const char* what;
+    float rotation;
+    bool mirrored;  // by a negative scale or by flip_x
+    std::string extra;
+    Rgb left_half, right_half;  // the sprite's own halves as drawn
+  };
+  const Rgb green{0, 255, 0}, blue{0, 0, 255}, background{0x10, 0x20, 0x30};
+  const Case cases[] = {
+      {"a sixth of a turn", 30, false, "", green, blue},
+      {"past a half turn", 200, false, "", green, blue},
+      {"mirrored by its scale", 30, true, R"(, "scale": [-1, 1])", green, blue},
+      {"mirrored by flip_x", -70, true, R"(, "flip_x": true)", green, blue},
+      {"tinted", 45, false, R"(, "color": [1, 0.5, 0.5, 1])", {0, 128, 0}, {0, 0, 128}},
+      {"upright, mirrored and tinted",
+       0,
+       true,
+       R"(, "flip_x": true, "color": [1, 0.5, 0.5, 1])",
+       {0, 128, 0},
+       {0, 0, 128}},
+      {"upright and faded", 0, false, R"(, "color": [1, 1, 1, 0.5])", {8, 144, 24}, {8, 16, 152}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool scaled = c.extra.find("scale") != std::string::npos;
+    auto& r = Start(
+        R"({"objects": [
+      {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#102030"}]},
+      {"name": "turned", "rotation": )" +
+        std::to_string(c.rotation) + (scaled ? c.extra : "") +
+        R"(, "components": [{"type": "SpriteRenderer", "sprite": "sprites/halves", "size": [1.2, 1.2])" +
+        (scaled ? "" : c.extra) + "}]}]}");
+    Draw(r);
+    // Where a point of the sprite's own frame (x right, y up, in units) lands on the screen.
+    auto at = [&](float x, float y) {
+      const Vec2 world = Rotate({x, y}, c.rotation);
+      return std::pair{static_cast<int>(100 + world.x * 25), static_cast<int>(50 - world.y * 25)};
+    };
+    const float side = c.mirrored ? -1.0f : 1.0f;  // where the picture's left half went
+    for (float y : {-0.35f, 0.0f, 0.35f}) {
+      const auto [lx, ly] = at(-0.3f * side, y);
+      const auto [rx, ry] = at(0.3f * side, y);
+      EXPECT_TRUE(Near(At(lx, ly), c.left_half)) << "left half at " << lx << "," << ly;
+      EXPECT_TRUE(Near(At(rx, ry), c.right_half)) << "right half at " << rx << "," << ry;
+    }
+    const auto [ox, oy] = at(0.75f, 0.75f);
+    EXPECT_TRUE(Near(At(ox, oy), background)) << "past the corner, inside its bounding box";
+  }
+}
+
+TEST_F(RenderTest, OutlinesCoverTheirBandAtAnySlant) {
+  // Long slanted segments are drawn as rows and short ones as triangles; both must cover the pixels
+  // within half the width of the line and leave the rest.
+  struct Case {
+    const char* what;
+    std::string points;
+  };
+  const Case cases[] = {
+      {"a long slanted line", "[[-3.5, -1.5], [3.5, 1.2]]"},
+      {"a steep one", "[[-0.5, -1.8], [0.6, 1.8]]"},
+      {"short segments", "[[-3, 0], [-2.8, 0.2], [-2.6, 0], [-2.4, 0.2]]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& r = Start(R"({"objects": [
+      {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#000000"}]},
+      {"name": "line", "components": [{"type": "ShapeRenderer", "shape": "polyline", "outline_color": "#ffffff",
+        "outline_width": 0.24, "points": )" +
+                    c.points + "}]}]}");
+    Draw(r);
+    std::vector<Vec2> points;
+    for (const auto& p : nlohmann::json::parse(c.points))
+      points.push_back({p[0].get<float>(), p[1].get<float>()});
+    int inside = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        // Distance in pixels from the pixel's centre to the polyline (25 pixels a unit), and to the
+        // segments it lies beside (the line's ends are square, not round).
+        const Vec2 p{(static_cast<float>(x) + 0.5f - 100) / 25, (50 - static_cast<float>(y) - 0.5f) / 25};
+        float d = 1e9f, beside = 1e9f;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+          const Vec2 a = points[i], ab = points[i + 1] - points[i];
+          const float t = ((p - a).x * ab.x + (p - a).y * ab.y) / ab.SqrLength();
+          const float to_line = (p - (a + ab * std::clamp(t, 0.0f, 1.0f))).Length() * 25;
+          d = std::min(d, to_line);
+          if (t > 0.05f && t < 0.95f) beside = std::min(beside, to_line);
+        }
+        const bool lit = At(x, y).r > 128;
+        if (beside < 3 - 0.8f) {
+          ++inside;
+          EXPECT_TRUE(lit) << "inside the band at " << x << "," << y;
+        } else if (d > 3 + 0.8f && !(d < 6 && points.size() > 2)) {  // mitred joins reach a little further
+          EXPECT_FALSE(lit) << "outside the band at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 20);
+  }
+}
+
+TEST_F(RenderTest, TranslucentFillsBlendAlikeWhicheverWayTheyAreDrawnAndKeepToTheirClip) {
+  // Half-transparent red over a blue background, drawn as one rectangle, as rows of a turned shape, as
+  // triangles of a small one, and as a clipped screen box. 25 pixels a unit, world (0, 0) at (100, 50).
+  auto& r = Start(R"({"objects": [
+    {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#0000ff"}]},
+    )" + Box("upright", {-2.5f, 0.8f}, {1.5f, 1}, "#ff000080") +
+                  R"(,
+    {"name": "small", "position": [2.5, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",
+      "shape": "box", "size": [0.4, 0.4], "fill_color": "#ff000080"}]},
+    {"name": "turned", "position": [0, 0.8], "rotation": 20, "components": [{"type": "ShapeRenderer",
+      "shape": "box", "size": [1.5, 1], "fill_color": "#ff000080"}]},
+    {"name": "clipped", "components": [{"type": "ScreenBox", "position": [20, 70], "size": [60, 20],
+      "color": [1, 0, 0, 0.5], "clip": [20, 70, 30, 20]}]}]})");
+  Draw(r);
+  const Rgb blended{128, 0, 127}, background{0, 0, 255};
+  struct Case {
+    int x, y;
+    Rgb want;
+    const char* what;
+  };
+  const Case cases[] = {
+      {37, 30, blended, "one rectangle"},       {100, 30, blended, "rows of a turned shape"},
+      {162, 30, blended, "a small shape"},      {30, 80, blended, "a screen box inside its clip"},
+      {70, 80, background, "outside the clip"}, {100, 5, background, "beside the shapes"},
+  };
+  for (const auto& c : cases) {
+    const Rgb got = At(c.x, c.y);
+    EXPECT_TRUE(Near(got, c.want)) << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+  }
+}
+
+TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRasterisedWhole) {
+  auto& r = Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "10.000"}]}]})",
+                  200, 50);
+  auto* label = FindComponent<Label>();
+  // Digits as a timer shows them, and letters that overhang their advance or reach back before the pen.
+  const std::string texts[] = {"10.000", "0:59.99", "AVAT", "Wo.j", "jump!"};
+  std::vector<std::vector<uint8_t>> whole;
+  for (const auto& text : texts) {
+    label->text = text;
+    for (int i = 0; i < 40; ++i) Draw(r);  // changed rarely: rasterised whole
+    whole.push_back(pixels_);
+  }
+  const int rasterised_whole = r.TextRasterisations();
+  EXPECT_EQ(rasterised_whole, 5);
+  for (int i = 0; i < 3; ++i) {
+    label->text = std::to_string(i);
+    Draw(r);
+  }
+  for (size_t t = 0; t < std::size(texts); ++t) {
+    label->text = texts[t];
+    Draw(r);
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+      lit += whole[t][i] > 64;
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(pixels_[i + k] - whole[t][i + k]) > 24) {
+          ++differing;
+          break;
+        }
+    }
+    EXPECT_GT(lit, 50) << texts[t];
+    EXPECT_LE(differing, lit / 100) << texts[t] << ": " << differing << " of " << lit << " pixels differ";
+  }
+  // Once every digit, point and colon has been drawn, a timer running on costs no rasterisation and no
+  // allocation.
+  label->text = "0123456789.:";
+  Draw(r);
+  const int warmed = r.TextRasterisations();
+  testing_support::AllocationCounter counter;
+  for (int frame = 0; frame < 120; ++frame) {
+    char timer[16];
+    std::snprintf(timer, sizeof timer, "%d:%06.3f", frame / 60, frame * 0.01667);
+    label->text = timer;
+    r.DrawFrame();
+  }
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(r.TextRasterisations(), warmed);
+  EXPECT_GT(warmed, rasterised_whole) << "glyphs are rasterised, once each";
+}
+
 TEST_F(RenderTest, LaterSortedItemsCoverEarlierOnes) {
   // Each case is a pair of overlapping boxes, the first written first; the pixel shows the winner.
   struct Case {

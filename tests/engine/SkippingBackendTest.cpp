@@ -24,6 +24,10 @@ struct CountingBackend : RenderBackend {
     last_x = v[0].x;
   }
   void DrawRect(int, const Rect&, const Rect&, bool, bool, const RenderVertex&) override { ++rects; }
+  void DrawTurnedRect(int, const Rect&, const Rect&, bool, bool, float, const RenderVertex&) override {
+    ++rects;
+  }
+  void FillRects(const Rect*, int, const RenderVertex&) override { ++rects; }
   void Present() override { ++presents; }
   bool SavePng(const std::string&) override { return true; }
   bool ReadPixels(std::vector<uint8_t>&, int&, int&) override {
@@ -33,11 +37,14 @@ struct CountingBackend : RenderBackend {
   bool ImageSize(const std::string&, int&, int&) override { return false; }
   TextureInfo LoadImage(const std::string&, float) override { return {7, 1, 1}; }
   TextureInfo RenderText(std::string_view, int, int, TextAlign, Color) override { return {8, 1, 1}; }
+  GlyphInfo RenderGlyph(uint32_t, int, Color) override { return {{9, 1, 1}, 0, 1, 1}; }
   void FreeTexture(int) override {}
 };
 
 struct Scene {
   float x = 10;
+  float degrees = 30;
+  float row_x = 4;
   uint8_t alpha = 255;
   int width = 320;
   bool clipped = false;
@@ -56,6 +63,9 @@ void DrawFrame(SkippingBackend& b, const Scene& s) {
   RenderVertex tint;
   tint.a = s.alpha;
   b.DrawRect(-1, {1, 2, 3, 4}, {0, 0, 1, 1}, false, false, tint);
+  b.DrawTurnedRect(7, {5, 6, 7, 8}, {0, 0, 1, 1}, false, false, s.degrees, tint);
+  const Rect rows[2] = {{s.row_x, 1, 5, 1}, {3, 2, 6, 1}};
+  b.FillRects(rows, 2, tint);
 }
 
 TEST(SkippingBackend, AnUnchangedFrameIsNeitherDrawnNorPresented) {
@@ -75,7 +85,7 @@ TEST(SkippingBackend, AnUnchangedFrameIsNeitherDrawnNorPresented) {
   }
   EXPECT_EQ(inner.begins, 1);
   EXPECT_EQ(inner.triangles, 1);
-  EXPECT_EQ(inner.rects, 1);
+  EXPECT_EQ(inner.rects, 3);
   EXPECT_EQ(inner.presents, 1);
 }
 
@@ -86,6 +96,8 @@ TEST(SkippingBackend, AnyChangeDrawsAndShowsTheFrameAgain) {
   } cases[] = {
       {"a vertex moved", [](SkippingBackend&, Scene& s) { s.x = 11; }},
       {"a tint", [](SkippingBackend&, Scene& s) { s.alpha = 128; }},
+      {"a turn", [](SkippingBackend&, Scene& s) { s.degrees = 31; }},
+      {"a row of a fill", [](SkippingBackend&, Scene& s) { s.row_x = 5; }},
       {"a clip", [](SkippingBackend&, Scene& s) { s.clipped = true; }},
       {"the target's size", [](SkippingBackend&, Scene& s) { s.width = 640; }},
       {"a texture made",

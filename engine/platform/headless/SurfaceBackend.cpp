@@ -31,6 +31,7 @@ class SurfaceBackend final : public SdlRenderBackend {
         return {static_cast<float>(width), static_cast<float>(height)};
       }
       ReplaceRenderer(renderer);
+      SetTargetSurface(surface_);
     }
     return Clear(clear);
   }

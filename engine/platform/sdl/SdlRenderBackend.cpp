@@ -70,6 +70,59 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
+// channels already scaled by its alpha) added, as SDL blends a translucent fill. Two pixels at a time, the
+// channels of a pixel pair side by side in 16-bit lanes; a lane's product of two bytes is divided by 255
+// as (v + (v >> 8) + 1) >> 8, which is exact for those.
+void BlendRow(Uint32* row, int count, Uint32 add, Uint32 keep) {
+  constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kOnes = 0x0001000100010001ull;
+  auto scale = [keep](uint64_t lanes) {
+    const uint64_t v = lanes * keep;
+    return ((v + ((v >> 8) & kLanes) + kOnes) >> 8) & kLanes;
+  };
+  const uint64_t add2 = static_cast<uint64_t>(add) << 32 | add;
+  int x = 0;
+  for (; x + 1 < count; x += 2) {
+    uint64_t d;
+    std::memcpy(&d, row + x, sizeof d);
+    d = (scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0x00ffffff00ffffffull;
+    d += add2;
+    std::memcpy(row + x, &d, sizeof d);
+  }
+  if (x < count) {
+    const uint64_t d = row[x];
+    row[x] = static_cast<Uint32>(((scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0xffffffu) + add);
+  }
+}
+
+// (v + (v >> 8) + 1) >> 8: v / 255 for a product of two bytes, without dividing.
+Uint32 Div255(Uint32 v) {
+  return (v + (v >> 8) + 1) >> 8;
+}
+
+// `p` (XRGB) laid over `d` with alpha `a`: each channel (p * a + d * (255 - a)) / 255, red and blue side
+// by side in one word.
+Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
+  const Uint32 keep = 255 - a;
+  const Uint32 rb = (p & 0xff00ffu) * a + (d & 0xff00ffu) * keep;
+  const Uint32 g = ((p >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * keep;
+  return (((rb + ((rb >> 8) & 0xff00ffu) + 0x10001u) >> 8) & 0xff00ffu) | Div255(g) << 8;
+}
+
+// `p` (ARGB) with each channel scaled by the tint's.
+Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
+  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
+         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
+}
+
+// The opaque colour a text is rasterised in.
+SDL_Color TextColour(Color c) {
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -118,8 +171,8 @@ std::string LocateFont() {
   return {};
 }
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) {
+  ReplaceRenderer(renderer);
   ttf_ready_ = TTF_Init() == 0;
   if (!ttf_ready_)
     Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + ": texts are not drawn");
@@ -144,6 +197,9 @@ void SdlRenderBackend::ReplaceRenderer(SDL_Renderer* renderer) {
   ++generation_;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = renderer;
+  target_ = nullptr;
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -251,10 +307,7 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   if (!t) {
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-    if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    FillRects(&rect, 1, colour);
     return;
   }
   int w = 0, h = 0;
@@ -269,6 +322,17 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
     shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
              static_cast<float>(w), static_cast<float>(h)};
   }
+  const bool plain_copy =
+      opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
+      uv.y == 0 && uv.w == 1 && uv.h == 1) {
+    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
+    if (SDL_Surface* target = DirectTarget()) {
+      BlendInSoftware(target, t, opaque_[texture], static_cast<int>(shown.x), static_cast<int>(shown.y),
+                      flip_x, flip_y, colour);
+      return;
+    }
+  }
   SDL_SetTextureBlendMode(t, opaque_[texture] && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   auto texels = [](float fraction, int size) {
     return static_cast<int>(
@@ -281,6 +345,205 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   SDL_RenderCopyExF(renderer_, t, &src, &shown, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
+}
+
+void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                                      float degrees, const RenderVertex& colour) {
+  SDL_Texture* t =
+      texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
+  if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) ||
+      !InBand(rect.x + rect.w, rect.y + rect.h))
+    return;
+  if (SDL_Surface* target = DirectTarget()) {
+    TurnInSoftware(target, t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  auto texels = [](float fraction, int size) {
+    return static_cast<int>(
+        std::lround(std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f) * size));
+  };
+  const SDL_Rect src{texels(uv.x, w), texels(uv.y, h), texels(uv.w, w), texels(uv.h, h)};
+  const SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(t, colour.a);
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
+SDL_Surface* SdlRenderBackend::DirectTarget() {
+  if (!software_) return nullptr;
+  SDL_Surface* target = target_;
+  if (!target)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) target = SDL_GetWindowSurface(window);
+  if (!target || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000 ||
+      target->format->Gmask != 0xff00 || target->format->Bmask != 0xff || SDL_MUSTLOCK(target))
+    return nullptr;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under what is drawn now
+  return target;
+}
+
+SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
+  SDL_Rect bounds{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {0, 0, 0, 0};
+  }
+  return bounds;
+}
+
+// Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
+// SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
+// the target is turned.
+void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque,
+                                      const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
+                                      float degrees, const RenderVertex& colour) {
+  const float angle = degrees * kDegToRad, cs = std::cos(angle), sn = std::sin(angle);
+  const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+  const float reach_x = (std::fabs(rect.w * cs) + std::fabs(rect.h * sn)) / 2;
+  const float reach_y = (std::fabs(rect.w * sn) + std::fabs(rect.h * cs)) / 2;
+  const SDL_Rect bounds = DirectBounds(target);
+  const int x0 = std::max(static_cast<int>(std::floor(cx - reach_x)), bounds.x);
+  const int y0 = std::max(static_cast<int>(std::floor(cy - reach_y)), bounds.y);
+  const int x1 = std::min(static_cast<int>(std::ceil(cx + reach_x)), bounds.x + bounds.w);
+  const int y1 = std::min(static_cast<int>(std::ceil(cy + reach_y)), bounds.y + bounds.h);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  int tex_w = 0, tex_h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tex_w, &tex_h);
+  // A software renderer's streaming texture locks onto its own pixels, so they can be read.
+  void* src_pixels = nullptr;
+  int src_pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
+  // Texel coordinates, in 16.16 fixed point, are affine in the target pixel: a step right in the target is
+  // a fixed step across the picture. Per row, the columns inside the rectangle are found first.
+  const float per_x = uv.w * static_cast<float>(tex_w) / rect.w * (flip_x ? -1.0f : 1.0f);
+  const float per_y = uv.h * static_cast<float>(tex_h) / rect.h * (flip_y ? -1.0f : 1.0f);
+  const float start_u = (flip_x ? uv.x + uv.w : uv.x) * static_cast<float>(tex_w);
+  const float start_v = (flip_y ? uv.y + uv.h : uv.y) * static_cast<float>(tex_h);
+  const int max_u =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.x + uv.w) * tex_w)), 1, tex_w) - 1;
+  const int max_v =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.y + uv.h) * tex_h)), 1, tex_h) - 1;
+  const int min_u = std::clamp(static_cast<int>(std::min(uv.x, uv.x + uv.w) * tex_w), 0, max_u);
+  const int min_v = std::clamp(static_cast<int>(std::min(uv.y, uv.y + uv.h) * tex_h), 0, max_v);
+  constexpr float kOne = 65536;
+  const auto du = static_cast<int32_t>(cs * per_x * kOne), dv = static_cast<int32_t>(-sn * per_y * kOne);
+  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
+  // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
+  // rectangle's frame.
+  auto inside = [w](float start, float step, float hi, int& first, int& last) {
+    if (std::fabs(step) < 1e-6f) {
+      if (!(start >= 0 && start < hi)) last = first;
+      return;
+    }
+    const float a = -start / step, b = (hi - start) / step, limit = static_cast<float>(w);
+    first = std::max(first, static_cast<int>(std::ceil(std::clamp(std::min(a, b) - 1e-4f, 0.0f, limit))));
+    last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
+  };
+  for (int row = 0; row < h; ++row) {
+    auto* out =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
+    // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
+    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0 + row) + 0.5f - cy;
+    const float lx = dx * cs + dy * sn + rect.w / 2, ly = -dx * sn + dy * cs + rect.h / 2;
+    int first = 0, last = w;
+    inside(lx, cs, rect.w, first, last);
+    inside(ly, -sn, rect.h, first, last);
+    auto u = static_cast<int32_t>((start_u + (lx + first * cs) * per_x) * kOne);
+    auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
+    for (int col = first; col < last; ++col, u += du, v += dv) {
+      const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
+      Uint32 p =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
+      if (tinted) p = Tinted(p, colour);
+      const Uint32 a = p >> 24;
+      if (a == 255)
+        out[col] = p | target_alpha;
+      else if (a != 0)
+        out[col] = Over(out[col], p, a) | target_alpha;
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
+
+void SdlRenderBackend::BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y,
+                                       bool flip_x, bool flip_y, const RenderVertex& colour) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  SDL_Rect area{x, y, w, h};
+  const SDL_Rect bounds = DirectBounds(target);
+  if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+  void* src_pixels = nullptr;
+  int src_pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
+  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    const int src_row = flip_y ? h - 1 - (row - y) : row - y;
+    const auto* in =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+    for (int col = area.x; col < area.x + area.w; ++col) {
+      Uint32 p = in[flip_x ? w - 1 - (col - x) : col - x] | solid;
+      if (tinted) p = Tinted(p, colour);
+      const Uint32 a = p >> 24;
+      if (a == 255)
+        out[col] = p | target_alpha;
+      else if (a != 0)
+        out[col] = Over(out[col], p, a) | target_alpha;
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
+
+void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
+  // SDL's software renderer fills opaque rows of more than 16 pixels with streaming stores, slow on rows
+  // of a few cache lines, and blends translucent ones by a generic per-pixel path; the rows of a shape
+  // are many and short, so they are written into its target directly.
+  if (SDL_Surface* target = DirectTarget()) {
+    const SDL_Rect bounds = DirectBounds(target);
+    const Uint32 a = colour.a, keep = 255 - a;
+    const Uint32 pixel = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b |
+                         target->format->Amask;
+    // As SDL blends a fill: both parts scaled down, then added.
+    const Uint32 add =
+        (pixel & 0xff000000u) | (colour.r * a / 255) << 16 | (colour.g * a / 255) << 8 | colour.b * a / 255;
+    for (int i = 0; i < count && a > 0; ++i) {
+      const Rect& r = rects[i];
+      if (!InBand(r.x, r.y) || !InBand(r.x + r.w, r.y + r.h)) continue;
+      // Whole pixels as SDL takes them: position and size truncated, at least one pixel.
+      SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                    std::max(static_cast<int>(r.h), 1)};
+      if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
+        if (a == 255) {
+          std::fill_n(row, area.w, pixel);
+          continue;
+        }
+        BlendRow(row, area.w, add, keep);
+      }
+    }
+    return;
+  }
+  filled_.clear();
+  for (int i = 0; i < count; ++i)
+    if (InBand(rects[i].x, rects[i].y) && InBand(rects[i].x + rects[i].w, rects[i].y + rects[i].h))
+      filled_.push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
+  if (filled_.empty()) return;
+  const bool opaque = colour.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderFillRectsF(renderer_, filled_.data(), static_cast<int>(filled_.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::Present() {
@@ -324,7 +587,27 @@ bool SdlRenderBackend::ImageSize(const std::string& file, int& width, int& heigh
   return true;
 }
 
-int SdlRenderBackend::Keep(SDL_Texture* texture, bool opaque) {
+int SdlRenderBackend::Keep(SDL_Surface* surface, bool opaque) {
+  if (!renderer_) return -1;
+  // Translucent art is kept as ARGB8888: SDL blends that format into the window's XRGB8888 by a fast
+  // path, and every other one (the RGBA that images and SVGs load as) by a generic one many times slower.
+  // A software renderer's textures are streaming ones, whose pixels DrawTurnedRect reads.
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* converted =
+      surface->format->format == format ? nullptr : SDL_ConvertSurfaceFormat(surface, format, 0);
+  SDL_Surface* source = converted ? converted : surface;
+  SDL_Texture* texture = nullptr;
+  if (software_) {
+    texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, source->w, source->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, source->pixels, source->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer_, source);
+  }
+  if (converted) SDL_FreeSurface(converted);
+  if (!texture) return -1;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (!free_ids_.empty()) {
     const int id = free_ids_.back();
@@ -361,21 +644,18 @@ TextureInfo SdlRenderBackend::LoadImage(const std::string& file, float scale) {
     return {};
   }
   // An opaque image loses its alpha channel: the texture then has the window's own format
-  // (XRGB8888), and copying it is a copy of memory rows.
+  // (XRGB8888), and copying it is a copy of memory rows. Translucent art becomes ARGB8888 (see Keep).
   const bool opaque = Opaque(surface);
-  if (SDL_Surface* solid = opaque && SDL_ISPIXELFORMAT_ALPHA(surface->format->format)
-                               ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)
-                               : nullptr) {
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Surface* converted =
+          surface->format->format != format ? SDL_ConvertSurfaceFormat(surface, format, 0) : nullptr) {
     SDL_FreeSurface(surface);
-    surface = solid;
+    surface = converted;
   }
   if (rasterised) raster_cache_.Store(file, surface);  // as converted, so a cached load converts nothing
-  SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-  TextureInfo info{-1, surface->w, surface->h};
+  TextureInfo info{Keep(surface, opaque), surface->w, surface->h};
   SDL_FreeSurface(surface);
-  if (!texture) return {};
-  info.id = Keep(texture, opaque);
-  return info;
+  return info.id < 0 ? TextureInfo{} : info;
 }
 
 _TTF_Font* SdlRenderBackend::Font(int pixel_size) {
@@ -404,19 +684,27 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, int pixel_size, 
   text_.clear();
   for (size_t i = 0; i < utf8.size(); ++i)
     if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) text_.push_back(utf8[i]);
-  auto channel = [](float v) {
-    return static_cast<Uint8>(std::lround(std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f) * 255));
-  };
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      font, text_.c_str(), SDL_Color{channel(colour.r), channel(colour.g), channel(colour.b), 255},
-      static_cast<Uint32>(wrap_width));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), TextColour(colour),
+                                                        static_cast<Uint32>(wrap_width));
   if (!surface) return {};
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  TextureInfo info{-1, surface->w, surface->h};
+  TextureInfo info{Keep(surface, false), surface->w, surface->h};
   SDL_FreeSurface(surface);
-  if (!texture) return {};
-  info.id = Keep(texture, false);
-  return info;
+  return info.id < 0 ? TextureInfo{} : info;
+}
+
+GlyphInfo SdlRenderBackend::RenderGlyph(uint32_t code_point, int pixel_size, Color colour) {
+  TTF_Font* font = Font(pixel_size);
+  int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+  if (!font || !renderer_ ||
+      TTF_GlyphMetrics32(font, code_point, &min_x, &max_x, &min_y, &max_y, &advance) != 0)
+    return {};
+  SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, TextColour(colour));
+  if (!surface) return {};
+  // The glyph's picture starts at its ink or at the pen, whichever is further left, as a line's does.
+  GlyphInfo glyph{{Keep(surface, false), surface->w, surface->h}, std::min(min_x, 0), advance, max_x};
+  SDL_FreeSurface(surface);
+  if (glyph.texture.id < 0) return {};
+  return glyph;
 }
 
 void SdlRenderBackend::FreeTexture(int id) {

@@ -1,6 +1,9 @@
 // The render back end over an SDL_Renderer: SDL_RenderGeometry for triangles, SDL_image for sprites
 // (SVGs rasterised by nanosvg at the asked scale), SDL_ttf for text. The window uses it as it is; the
-// headless surface renderer derives from it. The font is DejaVu Sans Bold from the usual Debian paths,
+// headless surface renderer derives from it. Over SDL's software renderer, turned sprites, tinted or
+// faded ones, and the rows of filled shapes are written into the target surface directly, after SDL's
+// queued drawing: SDL's own paths for them walk whole bounding boxes or blend through generic per-pixel
+// code. The font is DejaVu Sans Bold from the usual Debian paths,
 // or the file named by SPARKROLL_FONT.
 //
 // With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
@@ -15,7 +18,10 @@
 #include "engine/platform/sdl/RasterCache.h"
 #include "engine/render/RenderBackend.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -37,6 +43,9 @@ class SdlRenderBackend : public RenderBackend {
                      int index_count) override;
   void DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                 const RenderVertex& colour) override;
+  void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
+                      const RenderVertex& colour) override;
+  void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
   void Present() override;
   bool SavePng(const std::string& path) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -44,6 +53,7 @@ class SdlRenderBackend : public RenderBackend {
   TextureInfo LoadImage(const std::string& file, float scale) override;
   TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
                          Color colour) override;
+  GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return generation_; }
   /// Keeps large rasterised SVGs in `directory` between runs (the window does; headless runs never
@@ -54,15 +64,32 @@ class SdlRenderBackend : public RenderBackend {
   /// Destroys every texture and the current renderer, then draws with `renderer` (owned).
   void ReplaceRenderer(SDL_Renderer* renderer);
   SDL_Renderer* Sdl() const { return renderer_; }
+  /// The surface a software renderer made over a surface draws into; a window's is found by itself.
+  void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
   Vec2 Clear(Color clear);
 
  private:
-  int Keep(SDL_Texture* texture, bool opaque);
+  /// A texture of `surface` (left to the caller), or -1.
+  int Keep(SDL_Surface* surface, bool opaque);
+  /// The surface a software renderer draws into, with what SDL has queued drawn, when its pixels can be
+  /// written directly (32 bits, XRGB); nullptr otherwise.
+  SDL_Surface* DirectTarget();
+  /// The part of `target` drawing may touch: the clip, within the target.
+  SDL_Rect DirectBounds(const SDL_Surface* target) const;
+  /// Turns the picture on the CPU and blends it into `target`.
+  void TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect,
+                      const Rect& uv, bool flip_x, bool flip_y, float degrees, const RenderVertex& colour);
+  /// Blends the whole picture into `target`, one to one with its top-left corner at x, y.
+  void BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y, bool flip_x,
+                       bool flip_y, const RenderVertex& colour);
   /// Fills clipped_vertices_ and clipped_indices_ with the triangles cut to the guard band.
   void ClipToBand(const RenderVertex* vertices, const int* indices, int index_count);
   _TTF_Font* Font(int pixel_size);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;  // SDL's software renderer draws it
+  SDL_Surface* target_ = nullptr;
+  std::vector<SDL_FRect> filled_;       // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
   std::vector<int> free_ids_;
