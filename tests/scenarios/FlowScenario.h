@@ -26,6 +26,15 @@ class GameManager;
 
 namespace testing_support {
 
+/// Where things are in the test level (assets/scenes/Level_Test.json).
+namespace level_test {
+inline constexpr engine::Vec2 kSpawn{-8, 1};
+inline constexpr engine::Vec2 kSparks[] = {{-5, 0.8f}, {-3, 0.8f}, {-1, 0.8f}};
+inline constexpr engine::Vec2 kCheckPoint{2, 0.6f};
+inline constexpr engine::Vec2 kAboveSpikes{8.6f, -1.8f};
+inline constexpr engine::Vec2 kAboveExit{21, 2.6f};
+}  // namespace level_test
+
 class FlowScenario : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -15,17 +15,11 @@
 
 namespace {
 
-using engine::Vec2;
 using nlohmann::json;
 using sparkroll::GameManager;
 using sparkroll::SaveSystem;
 
-// Where things are in the test level (assets/scenes/Level_Test.json).
-constexpr Vec2 kSpawn{-8, 1};
-constexpr Vec2 kSparks[] = {{-5, 0.8f}, {-3, 0.8f}, {-1, 0.8f}};
-constexpr Vec2 kCheckPoint{2, 0.6f};
-constexpr Vec2 kAboveSpikes{8.6f, -1.8f};
-constexpr Vec2 kAboveExit{21, 2.6f};
+using namespace testing_support::level_test;
 
 const std::string kFinishMenu = "scaffold/UI/finish_menu";
 const std::string kMenu = kFinishMenu + "/";

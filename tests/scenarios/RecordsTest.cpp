@@ -21,18 +21,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Vec2;
 using nlohmann::json;
 using sparkroll::GameManager;
 using sparkroll::LevelRecord;
 using sparkroll::LevelRecords;
 
-// Where things are in the test level (assets/scenes/Level_Test.json), which holds 6 sparks.
-constexpr Vec2 kSparks[] = {{-5, 0.8f}, {-3, 0.8f}, {-1, 0.8f}};
-constexpr Vec2 kCheckPoint{2, 0.6f};
-constexpr Vec2 kAboveSpikes{8.6f, -1.8f};
-constexpr Vec2 kAboveExit{21, 2.6f};
-constexpr int kSparksInLevel = 6;
+using namespace testing_support::level_test;
+constexpr int kSparksInLevel = 6;  // the test level's sparks in all
 
 const std::string kBanner = "scaffold/UI/finish_menu/new_best";
 

@@ -14,15 +14,9 @@
 
 namespace {
 
-using engine::Vec2;
 using nlohmann::json;
 
-// Where things are in the test level (assets/scenes/Level_Test.json).
-constexpr Vec2 kSpawn{-8, 1};
-constexpr Vec2 kSparks[] = {{-5, 0.8f}, {-3, 0.8f}};
-constexpr Vec2 kCheckPoint{2, 0.6f};
-constexpr Vec2 kAboveSpikes{8.6f, -1.8f};
-constexpr Vec2 kAboveExit{21, 2.6f};
+using namespace testing_support::level_test;
 
 class Comforts : public testing_support::FlowScenario {
  protected:
@@ -60,7 +54,8 @@ TEST_F(Comforts, TheRestartKeyStartsAFreshAttemptWhilePlayingPausedOrDead) {
     SCOPED_TRACE(c.label);
     Launch("Level_Test");
     Frames(2);
-    for (const Vec2& spark : kSparks) PutBall(spark);
+    PutBall(kSparks[0]);
+    PutBall(kSparks[1]);
     PutBall(kCheckPoint);
     Frames(30);
     const std::string before = c.before;

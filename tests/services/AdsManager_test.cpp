@@ -23,8 +23,7 @@ namespace {
 
 using engine::ShowResult;
 
-constexpr engine::Vec2 kCheckPoint{2, 0.6f};
-constexpr engine::Vec2 kAboveSpikes{8.6f, -1.8f};
+using namespace testing_support::level_test;
 
 class AdsFlow : public testing_support::FlowScenario {
  protected:

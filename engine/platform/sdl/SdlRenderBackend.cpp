@@ -115,6 +115,16 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
          Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
 }
 
+// Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
+void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
+  if (tinted) p = Tinted(p, tint);
+  const Uint32 a = p >> 24;
+  if (a == 255)
+    out = p | target_alpha;
+  else if (a != 0)
+    out = Over(out, p, a) | target_alpha;
+}
+
 // The opaque colour a text is rasterised in.
 SDL_Color TextColour(Color c) {
   auto channel = [](float v) {
@@ -460,14 +470,9 @@ void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture,
     auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
     for (int col = first; col < last; ++col, u += du, v += dv) {
       const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
-      Uint32 p =
+      const Uint32 p =
           reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
-      if (tinted) p = Tinted(p, colour);
-      const Uint32 a = p >> 24;
-      if (a == 255)
-        out[col] = p | target_alpha;
-      else if (a != 0)
-        out[col] = Over(out[col], p, a) | target_alpha;
+      PutTexel(out[col], p, tinted, colour, target_alpha);
     }
   }
   SDL_UnlockTexture(texture);
@@ -491,13 +496,7 @@ void SdlRenderBackend::BlendInSoftware(SDL_Surface* target, SDL_Texture* texture
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
     for (int col = area.x; col < area.x + area.w; ++col) {
-      Uint32 p = in[flip_x ? w - 1 - (col - x) : col - x] | solid;
-      if (tinted) p = Tinted(p, colour);
-      const Uint32 a = p >> 24;
-      if (a == 255)
-        out[col] = p | target_alpha;
-      else if (a != 0)
-        out[col] = Over(out[col], p, a) | target_alpha;
+      PutTexel(out[col], in[flip_x ? w - 1 - (col - x) : col - x] | solid, tinted, colour, target_alpha);
     }
   }
   SDL_UnlockTexture(texture);
