@@ -104,15 +104,8 @@ void LevelRecords::Save() {
   const std::string text = json{{"levels", levels}}.dump(2) + "\n";
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   SaveFileSystem& files = Files();
-  const std::string temp = path_ + ".tmp";
   std::string step;
-  int error = WriteFlushedFile(files, temp, bytes, step);
-  if (error == 0) {
-    step = "renaming " + temp;
-    error = files.Rename(temp, path_);
-  }
-  if (error) {
-    files.Remove(temp);
+  if (const int error = ReplaceFile(files, path_, bytes, step)) {
     engine::Log::Error("Records not written to " + path_ + ": " + step + " failed (" + ErrorText(error) +
                        ")");
     return;

@@ -116,6 +116,18 @@ int WriteFlushedFile(SaveFileSystem& files, const std::string& path, std::span<c
   return error;
 }
 
+int ReplaceFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                std::string& failed_step) {
+  const std::string temp = path + ".tmp";
+  int error = WriteFlushedFile(files, temp, bytes, failed_step);
+  if (error == 0) {
+    error = files.Rename(temp, path);
+    failed_step = error ? "renaming " + temp : std::string();
+  }
+  if (error) files.Remove(temp);
+  return error;
+}
+
 void MoveAside(SaveFileSystem& files, const std::string& path, std::string_view what) {
   const std::string name = std::string(what) + " " + path;
   for (int n = 1; n <= kMaxMovedAsideFiles; ++n) {

@@ -56,6 +56,12 @@ class PosixSaveFileSystem final : public SaveFileSystem {
 /// failed may be left behind for the caller to remove.
 int WriteFlushedFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
                      std::string& failed_step);
+/// Replaces the file at `path` whole: `bytes` go flushed to "<path>.tmp", which is renamed over `path`,
+/// so a crash leaves the old or the new file; on failure the temporary file is removed and `path` is
+/// untouched. Returns 0 or the errno value of the step named in `failed_step`. The caller flushes the
+/// directory when the rename must survive power loss.
+int ReplaceFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                std::string& failed_step);
 /// Moves the unreadable file at `path` to the first free "<path>.badN", never over an earlier one, and
 /// says so in one log line that calls the file `what` ("save file").
 void MoveAside(SaveFileSystem& files, const std::string& path, std::string_view what);

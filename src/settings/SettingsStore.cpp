@@ -99,21 +99,11 @@ void SettingsStore::Apply() {
 bool SettingsStore::Write() {
   const std::string path = Path();
   if (path.empty()) return false;
-  const std::string temp = path + ".tmp";
   const std::string text = SettingsToJson(Store().settings).dump(2) + "\n";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   PosixSaveFileSystem files;
-  int fd = -1;
-  int error = files.CreateFile(temp, fd);
-  if (!error) {
-    error = files.WriteAll(fd, bytes);
-    if (!error) error = files.Sync(fd);
-    const int closed = files.Close(fd);
-    if (!error) error = closed;
-  }
-  if (!error) error = files.Rename(temp, path);
-  if (error) {
-    files.Remove(temp);
+  std::string step;
+  if (const int error = ReplaceFile(files, path, bytes, step)) {
     engine::Log::Warning("settings: cannot write '" + path + "': " + std::strerror(error));
     return false;
   }
