@@ -1,12 +1,13 @@
 // Identity and liveness shared by scene objects and components. A Ref<T> watches the liveness token:
 // once the object is destroyed every Ref to it tests false, compares equal to an empty Ref, and
-// dereferencing it is an assertion failure rather than a silent use-after-free.
+// dereferencing it stops the program with a log line (in every build) rather than a silent use-after-free.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -49,11 +50,11 @@ class Ref {
   T* Get() const { return token_.expired() ? nullptr : ptr_; }
   explicit operator bool() const { return ptr_ != nullptr && !token_.expired(); }
   T* operator->() const {
-    assert(*this && "dereferencing a dead or empty Ref");
+    ENGINE_CHECK(*this, "dereferencing a dead or empty Ref");
     return ptr_;
   }
   T& operator*() const {
-    assert(*this && "dereferencing a dead or empty Ref");
+    ENGINE_CHECK(*this, "dereferencing a dead or empty Ref");
     return *ptr_;
   }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }

@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledImporter.h"
+#include "engine/core/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -67,7 +67,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-  assert(current_runtime && "no runtime is current");
+  ENGINE_CHECK(current_runtime, "no runtime is current");
   return *current_runtime;
 }
 

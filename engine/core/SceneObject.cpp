@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -219,12 +220,12 @@ Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {
 
 Component& SceneObject::AddComponent(std::type_index type) {
   const TypeInfo* info = Runtime::Current().GetRegistry().Find(type);
-  assert(info && "component type is not registered");
+  ENGINE_CHECK(info, "component type is not registered");
   return AddComponent(*info);
 }
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
-  assert(type.make && "cannot add an abstract component type");
+  ENGINE_CHECK(type.make, "cannot add an abstract component type");
   components_.push_back(type.make());
   Component& c = *components_.back();
   c.owner_ = this;
