@@ -1,6 +1,6 @@
 #include "src/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "src/data/Register.h"
 #include "src/elements/Register.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/content/FieldCodec.h"
-#include "engine/content/Registry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/LoadContext.h"
-#include "engine/content/TemplateRef.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledMap.h"

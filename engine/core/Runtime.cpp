@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/Register.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledImporter.h"

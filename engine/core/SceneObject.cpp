@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

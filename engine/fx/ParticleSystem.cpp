@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/fx/NestedFields.h"
+#include "engine/core/NestedFields.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {

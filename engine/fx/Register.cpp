@@ -1,6 +1,6 @@
 #include "engine/fx/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Timeline.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/render/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

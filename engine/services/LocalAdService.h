@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Object.h"
 #include "engine/services/AdService.h"
 

@@ -1,6 +1,6 @@
 #include "src/elements/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/fx/Tint.h"
 #include "src/elements/AddJump.h"
 #include "src/elements/AddJumpsHolder.h"

@@ -1,7 +1,7 @@
 #include "src/services/AdsManager.h"
 
 #include "DeploymentSettings.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"

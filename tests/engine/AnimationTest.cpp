@@ -3,7 +3,7 @@
 // they write go to a test component registered as a tint, as SpriteRenderer, Image and Text are.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 // component that records every hook it receives.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,7 @@
 // Tiled maps turned into scene objects, checked through the tree dump and the physics world.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/content/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Script.h"

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
