@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"

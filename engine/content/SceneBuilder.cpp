@@ -7,7 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildTemplateAt(std::string_view path
     Log::Error("template '" + std::string(path) + "': templates nest too deeply (a template includes itself?)");
     return nullptr;
   }
-  const nlohmann::json* json = runtime_.GetResources().Template(path);
+  const nlohmann::json* json = runtime_.Require<Resources>().Template(path);
   if (!json) return nullptr;
   LoadContext ctx;
   ctx.source = "template " + std::string(path);

@@ -13,7 +13,7 @@
 #include "engine/content/TiledMap.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ShapeCleaning.h"
@@ -151,11 +151,11 @@ class Importer {
 
   SceneObject* Element(const TiledObject& o, const TiledObjectLayer& layer, const std::string& cls) {
     const std::string path = "elements/" + cls;
-    if (!Runtime::Current().GetResources().Exists("prefabs/" + path + ".json")) {
+    if (!World::Current().Require<Resources>().Exists("prefabs/" + path + ".json")) {
       Warn(o, "unknown class '" + o.class_name + "' (no template prefabs/" + path + ".json)");
       return nullptr;
     }
-    auto tree = SceneBuilder(Runtime::Current()).BuildTemplate(TemplateRef{path});
+    auto tree = SceneBuilder(World::Current()).BuildTemplate(TemplateRef{path});
     if (!tree) return nullptr;
     // Unnamed copies of one template get the object id, so that map references stay unambiguous.
     if (!o.name.empty()) tree->SetName(o.name);
@@ -265,7 +265,7 @@ class Importer {
 }  // namespace
 
 void ImportTiledMap(SceneObject& into, const std::string& map_path, LoadContext& ctx) {
-  auto text = Runtime::Current().GetResources().ReadText(map_path);
+  auto text = World::Current().Require<Resources>().ReadText(map_path);
   if (!text) {
     ctx.Warn("map", "cannot read the map '" + map_path + "'");
     return;

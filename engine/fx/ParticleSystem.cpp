@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/NestedFields.h"
@@ -70,7 +70,7 @@ void ParticleSystem::OnFrame() {
   Advance(dt);
   if (destroy_when_done && played_ && !playing_ && particles_.empty() && !destroy_requested_) {
     destroy_requested_ = true;
-    Runtime::Current().Destroy(Owner());
+    World::Current().Destroy(Owner());
   }
 }
 

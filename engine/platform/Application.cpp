@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <nlohmann/json.hpp>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,7 +12,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -225,7 +228,7 @@ void Application::InstallScriptHandlers() {
 
 bool Application::WriteDump(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << runtime_->DumpTree().dump(1) << "\n";
+  out << DumpTree(*runtime_).dump(1) << "\n";
   out.close();
   if (!out) {
     Log::Error("could not write the tree dump '" + path + "'");

@@ -1,6 +1,6 @@
 #include "engine/platform/FrontEnd.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Renderer.h"

@@ -1,7 +1,7 @@
 #include "engine/platform/Systems.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrontEnd.h"
 #include "engine/services/LocalServices.h"

@@ -97,7 +97,7 @@ int CircleSegments(float radius_px) {
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
+Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
     : runtime_(runtime), backend_(std::move(backend)), draw_every_frame_(draw_every_frame) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));
@@ -661,7 +661,7 @@ Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
     if (it == sprite_slots_.end()) {
       SpriteEntry entry;
       entry.path = sprite.path;
-      entry.file = runtime_.GetResources().Locate(sprite.path, {".svg", ".png"});
+      entry.file = runtime_.Require<Resources>().Locate(sprite.path, {".svg", ".png"});
       int w = 0, h = 0;
       if (entry.file.empty()) {
         Log::Warning("sprite '" + sprite.path + "' not found (no .svg or .png): not drawn");

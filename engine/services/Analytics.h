@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAdService.h"

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 #include "engine/core/Signal.h"
 
 namespace engine {

@@ -87,7 +87,7 @@ void UiSystem::LayoutAll() {
 }
 
 void UiSystem::DispatchUi() {
-  const Input& input = runtime_.GetInput();
+  const Input& input = runtime_.Require<Input>();
   for (const PointerEvent& e : input.Pointers()) {
     switch (e.phase) {
       case PointerPhase::kDown:
@@ -213,7 +213,7 @@ bool UiSystem::EditFocused() {
   InputField* field = focused_.Get();
   if (field && !field->IsActiveAndEnabled()) SetFocus(nullptr), field = nullptr;
   if (!field) return false;
-  const Input& input = runtime_.GetInput();
+  const Input& input = runtime_.Require<Input>();
   const bool editable = !field->read_only;
   if (input.GetKeyDown(Key::kEscape)) {
     SetFocus(nullptr);
@@ -231,7 +231,7 @@ bool UiSystem::EditFocused() {
 }
 
 void UiSystem::Navigate() {
-  const Input& in = runtime_.GetInput();
+  const Input& in = runtime_.Require<Input>();
   // The arrows, the d-pad, Return and the south button always work, so rebinding can never lock a
   // player out of the menus; the bound Left, Right and Jump work as well.
   Vec2 dir;
@@ -293,23 +293,23 @@ void UiSystem::SetHighlight(Button* button) {
         }
 }
 
-bool QueueUiPointer(Runtime& runtime, PointerPhase phase, int id, std::string_view path,
+bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,
                     std::string_view where) {
   SceneObject* object = runtime.Find(path);
   if (!object || !CanvasOf(*object)) {
     Log::Error(std::string(where) + ": no active UI object '" + std::string(path) + "'");
     return false;
   }
-  runtime.GetInput().QueuePointer({id, phase, ScreenRectOf(*object).Center()});
+  runtime.Require<Input>().QueuePointer({id, phase, ScreenRectOf(*object).Center()});
   return true;
 }
 
-bool QueueUiClick(Runtime& runtime, std::string_view path, std::string_view where) {
+bool QueueUiClick(World& runtime, std::string_view path, std::string_view where) {
   if (!QueueUiPointer(runtime, PointerPhase::kDown, UiSystem::kClickPointerId, path, where)) return false;
   return QueueUiPointer(runtime, PointerPhase::kUp, UiSystem::kClickPointerId, path, where);
 }
 
-void InstallUiScriptVerbs(ScriptRunner& script, Runtime& runtime) {
+void InstallUiScriptVerbs(ScriptRunner& script, World& runtime) {
   auto where = [](const ScriptLine& l) { return "script line " + std::to_string(l.number); };
   script.On("pointer", [&runtime, where](const ScriptLine& l) {
     int id = 0;

@@ -28,7 +28,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiTree.h"
 
@@ -47,7 +48,7 @@ class UiSystem : public RuntimeSystem {
   static constexpr float kDragThreshold = 10;   // screen pixels a press travels before it drags a scroll view
   static constexpr int kClickPointerId = 1000;  // the pointer of script `click` lines
 
-  explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+  explicit UiSystem(World& runtime) : runtime_(runtime) {}
 
   /// Frame step 4: pointer events in the order they happened, then wheel, text and navigation.
   void DispatchUi() override;
@@ -101,7 +102,7 @@ class UiSystem : public RuntimeSystem {
   void SetHighlight(Button* button);
   void RefreshPressed(Button& button);
 
-  Runtime& runtime_;
+  World& runtime_;
   std::vector<Press> presses_;
   mutable std::vector<Node> nodes_;  // scratch of the last walk, kept for its capacity
   Ref<InputField> focused_;
@@ -111,11 +112,11 @@ class UiSystem : public RuntimeSystem {
 
 /// Script lines `pointer down|up ID PATH`: queues the event, for the next frame, at the centre of the
 /// active UI object at `path`. False, after one error line starting with `where`, when there is none.
-bool QueueUiPointer(Runtime& runtime, PointerPhase phase, int id, std::string_view path,
+bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,
                     std::string_view where);
 /// Script lines `click PATH`: a pointer down and up at the object's centre, in that order, in one frame.
-bool QueueUiClick(Runtime& runtime, std::string_view path, std::string_view where);
+bool QueueUiClick(World& runtime, std::string_view path, std::string_view where);
 /// Registers the `pointer` and `click` verbs with the application's script runner.
-void InstallUiScriptVerbs(ScriptRunner& script, Runtime& runtime);
+void InstallUiScriptVerbs(ScriptRunner& script, World& runtime);
 
 }  // namespace engine

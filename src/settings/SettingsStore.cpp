@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "src/data/SaveFileSystem.h"

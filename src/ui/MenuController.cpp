@@ -1,7 +1,7 @@
 #include "src/ui/MenuController.h"
 
 #include "DeploymentSettings.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "src/game/GameManager.h"

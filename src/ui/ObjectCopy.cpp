@@ -6,7 +6,7 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/Registry.h"
 #include "engine/content/SceneBuilder.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace sparkroll {

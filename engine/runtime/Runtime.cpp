@@ -1,0 +1,216 @@
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/Register.h"
+#include "engine/core/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneBuilder.h"
+#include "engine/content/TiledImporter.h"
+#include "engine/core/Check.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+bool IsPlainIdentifier(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+}  // namespace
+
+void Time::Reset() {
+  scale_ = 1;
+  delta_ = unscaled_delta_ = 0;
+  elapsed_ = unscaled_elapsed_ = 0;
+  frame_count_ = 0;
+  alpha_ = 0;
+  in_physics_ = false;
+}
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+  Time::Reset();
+  auto resources = std::make_unique<Resources>(options_.assets_dir);
+  auto input = std::make_unique<Input>();
+  auto physics = std::make_unique<PhysicsWorld>();
+  resources_ = resources.get();
+  input_ = input.get();
+  physics_ = physics.get();
+  AddSystem(std::move(resources));
+  AddSystem(std::move(input));
+  AddSystem(std::move(physics));
+#ifdef SPARKROLL_GENERATED_ASSETS
+  resources_->AddSearchDir(SPARKROLL_GENERATED_ASSETS);  // sounds synthesised at build time
+#endif
+  RegisterEngineComponents(GetRegistry());
+  SetMapImporter(ImportTiledMap);
+  LoadBuildList();
+}
+
+Runtime::~Runtime() { TearDown(); }
+
+Runtime& Runtime::Current() { return static_cast<Runtime&>(World::Current()); }
+
+bool Runtime::HasCurrent() { return World::HasCurrent(); }
+
+void Runtime::LoadBuildList() {
+  build_list_.clear();
+  auto text = resources_->ReadText("scenes/build.json");
+  if (!text) {
+    Log::Warning("no scenes/build.json under '" + options_.assets_dir + "': no scene can be loaded by name");
+    return;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+    Log::Error("scenes/build.json must be {\"scenes\": [names...]}");
+    return;
+  }
+  for (const auto& s : json["scenes"])
+    if (s.is_string() && IsPlainIdentifier(s.get<std::string>())) build_list_.push_back(s.get<std::string>());
+    else Log::Warning("scenes/build.json: skipped scene entry " + s.dump());
+  if (auto it = json.find("layers"); it != json.end() && it->is_array()) {
+    std::vector<std::string> names;
+    for (const auto& l : *it) names.push_back(l.is_string() ? l.get<std::string>() : std::string());
+    Layers::SetNames(std::move(names));
+  }
+}
+
+int Runtime::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < build_list_.size(); ++i)
+    if (build_list_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Runtime::CanLoadScene(std::string_view name) const { return IsPlainIdentifier(name) && BuildIndexOf(name) >= 0; }
+
+void Runtime::RequestSceneLoad(std::string_view name) {
+  if (!IsPlainIdentifier(name)) {
+    Log::Error("LoadScene: refused scene name '" + std::string(name) + "' (letters, digits and _ only)");
+    return;
+  }
+  if (BuildIndexOf(name) < 0) {
+    Log::Error("LoadScene: scene '" + std::string(name) + "' is not in the build list");
+    return;
+  }
+  if (!pending_scene_.empty() && pending_scene_ != name)
+    Log::Warning("LoadScene: '" + std::string(name) + "' replaces the pending load of '" + pending_scene_ + "'");
+  pending_scene_ = std::string(name);
+}
+
+bool Runtime::LoadSceneNow(std::string_view name) {
+  if (!CanLoadScene(name)) {
+    Log::Error("LoadScene: scene '" + std::string(name) + "' cannot be loaded (not a plain name in the build list)");
+    return false;
+  }
+  pending_scene_.clear();
+  UnloadScene();
+  return BuildScene(std::string(name));
+}
+
+void Runtime::UnloadScene() {
+  for (auto& s : Systems()) s->SceneUnloading();
+  FlushDestroys();
+  DestroySceneRoots();
+  Compact();
+  if (physics_->BodyCount() == 0) physics_->Reset();
+  else Log::Warning("persistent objects keep physics bodies; the physics world is not renewed");
+  physics_accumulator_ = 0;
+}
+
+bool Runtime::BuildScene(const std::string& name) {
+  auto json = resources_->SceneFile(name);
+  if (!json) {
+    Log::Error("scene '" + name + "' could not be read");
+    return false;
+  }
+  active_scene_ = {name, BuildIndexOf(name)};
+  LoadContext ctx;
+  ctx.source = "scene " + name;
+  SceneBuilder builder(*this);
+  std::vector<SceneObject*> built;
+  if (auto it = json->find("objects"); it != json->end() && it->is_array()) {
+    for (const auto& entry : *it)
+      if (auto object = builder.Build(entry, ctx, "")) {
+        built.push_back(object.get());
+        AddSceneRoot(std::move(object));
+      }
+  } else {
+    ctx.Warn("objects", "a scene file is {\"objects\": [...]}");
+  }
+  ctx.roots = built;
+  ctx.RunFixups();
+  StartSceneRoots(built);
+  scene_loaded_.Emit(active_scene_);
+  return true;
+}
+
+std::unique_ptr<SceneObject> Runtime::BuildTemplate(const TemplateRef& ref) {
+  SceneBuilder builder(*this);
+  return builder.BuildTemplate(ref);
+}
+
+void Runtime::RunPhysics() {
+  if (Time::Scale() <= 0) return;
+  physics_accumulator_ += Time::delta_;
+  int steps = 0;
+  while (physics_accumulator_ >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
+    Time::in_physics_ = true;
+    ForEachTicking(kTickPhysics, [](Component& c) { c.OnPhysicsTick(); });
+    physics_->Step(Time::kFixedStep);
+    physics_->DeliverContacts();
+    Time::in_physics_ = false;
+    physics_accumulator_ -= Time::kFixedStep;
+    ++steps;
+  }
+  if (steps == Time::kMaxStepsPerFrame && physics_accumulator_ > Time::kFixedStep)
+    physics_accumulator_ = Time::kFixedStep;  // drop the backlog of a long stall
+  Time::alpha_ = static_cast<float>(physics_accumulator_ / Time::kFixedStep);
+}
+
+void Runtime::Frame(float unscaled_dt) {
+  Time::unscaled_delta_ = unscaled_dt;
+  Time::delta_ = unscaled_dt * Time::scale_;
+  Time::unscaled_elapsed_ += unscaled_dt;
+  Time::elapsed_ += Time::delta_;
+  ++Time::frame_count_;
+  input_->Update(unscaled_dt);
+
+  RunFirstFrames();
+  RunPhysics();
+  for (auto& s : Systems()) s->DispatchUi();
+  ForEachTicking(kTickFrame, [](Component& c) { c.OnFrame(); });
+  TickSequences(Time::delta_);
+  ForEachTicking(kTickLateFrame, [](Component& c) { c.OnLateFrame(); });
+  for (auto& s : Systems()) s->Render();
+
+  FlushDestroys();
+  if (!pending_scene_.empty()) {
+    std::string name = std::move(pending_scene_);
+    pending_scene_.clear();
+    UnloadScene();
+    BuildScene(name);
+  }
+  Compact();
+}
+
+void Runtime::SetFocus(bool focused) {
+  if (!focused) input_->ReleaseAll();
+  for (auto& s : Systems()) s->FocusChanged(focused);
+  ForEachTicking([focused](Component& c) { c.OnFocusChange(focused); });
+}
+
+void Runtime::RequestQuit() {
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  ForEachTicking([](Component& c) { c.OnQuit(); });
+}
+
+}  // namespace engine
