@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/Register.h"
+#include "engine/runtime/Register.h"
 #include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
