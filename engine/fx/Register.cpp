@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/fx/Animator.h"
+#include "engine/fx/FollowCamera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Timeline.h"
 #include "engine/fx/Tint.h"
@@ -12,6 +13,12 @@
 namespace engine {
 
 void RegisterFxComponents(Registry& registry) {
+  registry.Add<FollowCamera>("FollowCamera")
+      .Field("follow", &FollowCamera::follow)
+      .Field("offset", &FollowCamera::offset)
+      .Field("damping", &FollowCamera::damping)
+      .Field("dead_zone", &FollowCamera::dead_zone)
+      .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
   registry.Add<ParticleSystem>("ParticleSystem")
       .Field("emission", &ParticleSystem::emission)
       .Field("duration", &ParticleSystem::duration)
