@@ -6,7 +6,9 @@
 #endif
 
 #include "DeploymentSettings.h"
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
+#include "engine/platform/headless/SurfaceBackend.h"
+#include "engine/platform/sdl/SdlFrontEnd.h"
 #include "src/Register.h"
 #include "src/settings/SettingsStore.h"
 
@@ -19,8 +21,8 @@ int main(int argc, char** argv) {
 #endif
   auto command_line = engine::Application::ParseCommandLine(argc, argv, deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
-  engine::Application app(*command_line.options);
+  engine::Application app(*command_line.options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
   sparkroll::RegisterGameComponents(app.GetRuntime());
-  sparkroll::SettingsStore::Start(app);
+  sparkroll::SettingsStore::Start(app.Options().data_dir);
   return app.Run();
 }

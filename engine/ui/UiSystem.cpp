@@ -1,13 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <charconv>
 #include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Script.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -307,18 +305,6 @@ bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view
 bool QueueUiClick(World& runtime, std::string_view path, std::string_view where) {
   if (!QueueUiPointer(runtime, PointerPhase::kDown, UiSystem::kClickPointerId, path, where)) return false;
   return QueueUiPointer(runtime, PointerPhase::kUp, UiSystem::kClickPointerId, path, where);
-}
-
-void InstallUiScriptVerbs(ScriptRunner& script, World& runtime) {
-  auto where = [](const ScriptLine& l) { return "script line " + std::to_string(l.number); };
-  script.On("pointer", [&runtime, where](const ScriptLine& l) {
-    int id = 0;
-    std::from_chars(l.args[1].data(), l.args[1].data() + l.args[1].size(),
-                    id);  // checked when the script was read
-    QueueUiPointer(runtime, l.args[0] == "down" ? PointerPhase::kDown : PointerPhase::kUp, id, l.args[2],
-                   where(l));
-  });
-  script.On("click", [&runtime, where](const ScriptLine& l) { QueueUiClick(runtime, l.args[0], where(l)); });
 }
 
 }  // namespace engine

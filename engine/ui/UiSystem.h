@@ -40,7 +40,6 @@ class Canvas;
 class EventTrigger;
 class InputField;
 class SceneObject;
-class ScriptRunner;
 class ScrollRect;
 
 class UiSystem : public RuntimeSystem {
@@ -110,13 +109,12 @@ class UiSystem : public RuntimeSystem {
   std::function<void(const std::string&)> clipboard_;
 };
 
-/// Script lines `pointer down|up ID PATH`: queues the event, for the next frame, at the centre of the
-/// active UI object at `path`. False, after one error line starting with `where`, when there is none.
+/// Queues a pointer event, for the next frame, at the centre of the active UI object at `path` (the
+/// harness's `pointer down|up ID PATH`). False, after one error line starting with `where`, when there
+/// is none.
 bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,
                     std::string_view where);
-/// Script lines `click PATH`: a pointer down and up at the object's centre, in that order, in one frame.
+/// A pointer down and up at the object's centre, in that order, in one frame (the harness's `click PATH`).
 bool QueueUiClick(World& runtime, std::string_view path, std::string_view where);
-/// Registers the `pointer` and `click` verbs with the application's script runner.
-void InstallUiScriptVerbs(ScriptRunner& script, World& runtime);
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "src/data/SaveFileSystem.h"
 
 namespace sparkroll {
@@ -36,8 +36,8 @@ std::string Join(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-void SettingsStore::Start(engine::Application& app) {
-  Load(app.Options().data_dir);
+void SettingsStore::Start(const std::string& data_dir) {
+  Load(data_dir);
   Apply();
 }
 
@@ -93,7 +93,7 @@ void SettingsStore::Apply() {
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
   }
-  if (engine::Application* app = engine::Application::Current()) app->SetFullscreen(s.fullscreen);
+  if (engine::AppHost* app = engine::App::Host()) app->SetFullscreen(s.fullscreen);
 }
 
 bool SettingsStore::Write() {

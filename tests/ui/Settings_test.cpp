@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
 #include "src/settings/SettingsStore.h"
 #include "support/EngineFixture.h"
 
@@ -75,7 +75,7 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     ASSERT_TRUE(line.options);
     SettingsStore::Load("");  // a new process knows nothing yet
     engine::Application app(*line.options);
-    SettingsStore::Start(app);
+    SettingsStore::Start(app.Options().data_dir);
     EXPECT_EQ(SettingsStore::Current(), Custom());
     EXPECT_EQ(app.GetRuntime().GetInput().Bindings(), Custom().bindings);
     auto* audio = app.GetRuntime().GetSystem<engine::AudioSystem>();

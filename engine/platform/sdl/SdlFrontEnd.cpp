@@ -2,6 +2,8 @@
 // accelerated one opens), the platform's events turned into engine input, and frame pacing. When
 // presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
 // it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz.
+#include "engine/platform/sdl/SdlFrontEnd.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,8 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FrontEnd.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/FrontEnd.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

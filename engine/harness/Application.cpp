@@ -1,9 +1,6 @@
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
 
 #include <nlohmann/json.hpp>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +14,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/FrontEnd.h"
-#include "engine/platform/Systems.h"
+#include "engine/harness/FrontEnd.h"
+#include "engine/harness/Systems.h"
 #include "engine/render/Camera.h"
-
-extern char** environ;
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -147,7 +143,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
   return {o, 0};
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options, BackEnds back_ends)
+    : options_(std::move(options)), back_ends_(back_ends) {
   if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory();
   if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory();
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
@@ -157,6 +154,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   Screen::Set(options_.width, options_.height);
   runtime_ = std::make_unique<Runtime>(RuntimeOptions{options_.assets_dir, options_.data_dir});
   current_app = this;
+  App::SetHost(this);
   InstallScriptHandlers();
   InstallSystems(*this);
 }
@@ -164,19 +162,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 Application::~Application() {
   runtime_.reset();
   if (current_app == this) current_app = nullptr;
+  if (App::Host() == this) App::SetHost(nullptr);
 }
 
 Application* Application::Current() { return current_app; }
 std::string Application::Version() { return current_app ? current_app->options_.version : std::string(); }
-
-void Application::Quit() {
-  if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
-}
-
-std::string Application::PersistentDataPath() {
-  if (current_app) return current_app->options_.data_dir;
-  return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string();
-}
 
 bool Application::SetFullscreen(bool fullscreen) {
   if (options_.window_mode_given) return false;
@@ -187,28 +177,6 @@ bool Application::SetFullscreen(bool fullscreen) {
 
 bool Application::IsFullscreen() const {
   return front_end_ ? front_end_->IsFullscreen() : options_.fullscreen;
-}
-
-void Application::OpenURL(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    Log::Warning("OpenURL: refused a link that is not http(s): " + url);
-    return;
-  }
-  if (current_app && current_app->options_.headless) {
-    Log::Info("OpenURL (headless, not opened): " + url);
-    return;
-  }
-  // No shell: the link is one argument to the desktop's opener, whatever characters it holds.
-  pid_t pid = 0;
-  char opener[] = "xdg-open";
-  std::string link = url;
-  char* args[] = {opener, link.data(), nullptr};
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0) {
-    Log::Error("OpenURL: could not start xdg-open");
-    return;
-  }
-  Log::Info("OpenURL: " + url);
-  waitpid(pid, nullptr, WNOHANG);
 }
 
 void Application::InstallScriptHandlers() {
@@ -224,6 +192,20 @@ void Application::InstallScriptHandlers() {
     }
     target->BroadcastMessage(l.args[1], l.args.size() > 2 ? ParseScriptValue(l.args[2]) : Value());
   });
+}
+
+bool Application::TakeScreenshot(const std::string& path) {
+  auto* renderer = runtime_->GetSystem<Renderer>();
+  if (!renderer) {
+    if (!back_ends_.offscreen) {
+      Log::Error("no screenshot '" + path + "': this build has no offscreen back end");
+      return false;
+    }
+    auto made = std::make_unique<Renderer>(*runtime_, back_ends_.offscreen(), false);
+    renderer = made.get();
+    runtime_->AddSystem(std::move(made));
+  }
+  return renderer->Screenshot(path);
 }
 
 bool Application::WriteDump(const std::string& path) {
@@ -256,7 +238,8 @@ int Application::Run() {
   }
   if (!options_.headless) {
     std::string error;
-    front_end_ = OpenWindowFrontEnd(*this, error);
+    if (back_ends_.open_window) front_end_ = back_ends_.open_window(*this, error);
+    else error = "this build has no window back end";
     if (!front_end_) {
       std::fprintf(stderr,
                    "sparkroll: cannot open a window: %s\n"
@@ -282,7 +265,7 @@ int Application::Run() {
   }
   int status = 0;
   if (!options_.dump_tree.empty() && !WriteDump(options_.dump_tree)) status = 1;
-  if (!options_.screenshot.empty() && !TakeScreenshot(*runtime_, options_.screenshot)) status = 1;
+  if (!options_.screenshot.empty() && !TakeScreenshot(options_.screenshot)) status = 1;
   return status;
 }
 
