@@ -24,64 +24,47 @@ namespace {
 
 Application* current_app = nullptr;
 
-constexpr const char* kUsage =
-    "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
-    "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
-    "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
-    "\n"
-    "  --scene NAME        start in this scene instead of the first of the build list\n"
-    "  --data-dir DIR      where the save file and other data live\n"
-    "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
-    "  --windowed          a resizable window (the default)\n"
-    "  --fullscreen        fill the screen\n"
-    "  --size WxH          window size in pixels (default 1280x720)\n"
-    "  --headless          no window: fixed frame time, as fast as the machine allows\n"
-    "  --frames N          stop after N frames\n"
-    "  --frame-dt S        headless frame time in seconds (default 1/60)\n"
-    "  --script FILE       timed input events, one a line\n"
-    "  --autopilot         drive the ball along the level's waypoints\n"
-    "  --screenshot FILE   write a PNG of the last frame\n"
-    "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
-
-// The first of: $SPARKROLL_ASSETS; the assets of the install tree the binary runs from (found relative to
+// The first of: the game's assets variable; the assets of the install tree the binary runs from (found relative to
 // the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still finds its
 // own); the source tree, for a binary run from its build directory; the configured install location,
 // for a binary copied out of its tree; "assets" in the working directory.
-std::string DefaultAssetsDirectory() {
+std::string DefaultAssetsDirectory(const std::string& variable) {
   namespace fs = std::filesystem;
-  if (const char* env = std::getenv("SPARKROLL_ASSETS"); env && *env) return env;
+  if (const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str()); env && *env) return env;
   std::error_code ec;
-#ifdef SPARKROLL_ASSETS_FROM_BINDIR
+#ifdef ENGINE_ASSETS_FROM_BINDIR
   // A tree counts as installed only when it holds a build list, so a stray empty folder is no match.
   if (const fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
-    const fs::path installed = (exe.parent_path() / SPARKROLL_ASSETS_FROM_BINDIR).lexically_normal();
+    const fs::path installed = (exe.parent_path() / ENGINE_ASSETS_FROM_BINDIR).lexically_normal();
     if (fs::is_regular_file(installed / "scenes/build.json", ec)) return installed.string();
   }
 #endif
-#ifdef SPARKROLL_SOURCE_ASSETS
-  if (fs::is_directory(SPARKROLL_SOURCE_ASSETS, ec)) return SPARKROLL_SOURCE_ASSETS;
+#ifdef ENGINE_SOURCE_ASSETS
+  if (fs::is_directory(ENGINE_SOURCE_ASSETS, ec)) return ENGINE_SOURCE_ASSETS;
 #endif
-#ifdef SPARKROLL_INSTALLED_ASSETS
-  if (fs::is_directory(SPARKROLL_INSTALLED_ASSETS, ec)) return SPARKROLL_INSTALLED_ASSETS;
+#ifdef ENGINE_INSTALLED_ASSETS
+  if (fs::is_directory(ENGINE_INSTALLED_ASSETS, ec)) return ENGINE_INSTALLED_ASSETS;
 #endif
   return "assets";
 }
 
 }  // namespace
 
-std::string DefaultDataDirectory() {
+std::string DefaultDataDirectory(const std::string& game_name) {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
   else base = ".";
-  return base + "/sparkroll/files";
+  return base + "/" + game_name + "/files";
 }
 
-CommandLine Application::ParseCommandLine(int argc, char** argv, const std::string& version) {
+CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescription& game,
+                                          const std::string& version) {
   AppOptions o;
+  o.game = game;
   o.version = version;
-  auto fail = [](const std::string& message) {
-    std::fprintf(stderr, "sparkroll: %s\n%s", message.c_str(), kUsage);
+  auto fail = [&game](const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s", game.name.c_str(), message.c_str(), game.usage.c_str());
     return CommandLine{std::nullopt, 2};
   };
   for (int i = 1; i < argc; ++i) {
@@ -93,10 +76,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(game.usage.c_str(), stdout);
       return {std::nullopt, 0};
     } else if (arg == "--version") {
-      std::printf("sparkroll %s\n", version.c_str());
+      std::printf("%s %s\n", game.name.c_str(), version.c_str());
       return {std::nullopt, 0};
     } else if (arg == "--headless") {
       o.headless = true;
@@ -145,8 +128,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
 
 Application::Application(AppOptions options, BackEnds back_ends)
     : options_(std::move(options)), back_ends_(back_ends) {
-  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory();
-  if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory();
+  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
+  if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory(options_.game.name);
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(options_.data_dir, ec);
@@ -223,7 +206,7 @@ int Application::Run() {
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
     if (!in) {
-      std::fprintf(stderr, "sparkroll: cannot read the script '%s'\n", options_.script.c_str());
+      std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(), options_.script.c_str());
       return 2;
     }
     std::stringstream ss;
@@ -231,7 +214,7 @@ int Application::Run() {
     std::string error;
     auto lines = ParseScript(ss.str(), error);
     if (!lines) {
-      std::fprintf(stderr, "sparkroll: %s: %s\n", options_.script.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", options_.game.name.c_str(), options_.script.c_str(), error.c_str());
       return 2;
     }
     script_.SetLines(std::move(*lines));
@@ -242,16 +225,16 @@ int Application::Run() {
     else error = "this build has no window back end";
     if (!front_end_) {
       std::fprintf(stderr,
-                   "sparkroll: cannot open a window: %s\n"
-                   "sparkroll: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
-                   error.c_str());
+                   "%s: cannot open a window: %s\n"
+                   "%s: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
+                   options_.game.name.c_str(), error.c_str(), options_.game.name.c_str());
       return 1;
     }
   }
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;
   if (!runtime_->LoadSceneNow(first)) {
-    std::fprintf(stderr, "sparkroll: cannot load the scene '%s'\n", first.c_str());
+    std::fprintf(stderr, "%s: cannot load the scene '%s'\n", options_.game.name.c_str(), first.c_str());
     return 1;
   }
   const float fixed_dt = static_cast<float>(options_.frame_dt);

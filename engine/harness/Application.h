@@ -14,10 +14,20 @@ namespace engine {
 
 class Runtime;
 
+/// What the engine needs to know of the game it runs; main.cpp fills it in.
+struct GameDescription {
+  std::string name;             // the command, in messages; its folder under the data and cache directories
+  std::string title;            // the window's title
+  std::string icon;             // resource path of the window icon
+  std::string assets_variable;  // the environment variable that may name the assets folder
+  std::string usage;            // what --help and a bad option print
+};
+
 struct AppOptions {
+  GameDescription game;
   std::string scene;           // first scene; empty: the first of the build list
-  std::string data_dir;        // empty: $XDG_DATA_HOME/sparkroll/files
-  std::string assets_dir;      // empty: $SPARKROLL_ASSETS or the installed/source assets
+  std::string data_dir;        // empty: $XDG_DATA_HOME/<game name>/files
+  std::string assets_dir;      // empty: the game's assets variable or the installed/source assets
   bool fullscreen = false;
   bool window_mode_given = false;  // --fullscreen or --windowed was on the command line: it beats settings
   int width = 1280, height = 720;
@@ -39,7 +49,7 @@ struct CommandLine {
 class Application final : public AppHost {
  public:
   /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
-  static CommandLine ParseCommandLine(int argc, char** argv, const std::string& version);
+  static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
 
   /// `back_ends`: what main.cpp picked to run on; without them a run has no window and no screenshots.
   explicit Application(AppOptions options, BackEnds back_ends = {});
@@ -75,7 +85,7 @@ class Application final : public AppHost {
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 
-/// $XDG_DATA_HOME/sparkroll/files, or ~/.local/share/sparkroll/files.
-std::string DefaultDataDirectory();
+/// $XDG_DATA_HOME/<game_name>/files, or ~/.local/share/<game_name>/files.
+std::string DefaultDataDirectory(const std::string& game_name);
 
 }  // namespace engine

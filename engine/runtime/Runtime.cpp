@@ -47,8 +47,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   AddSystem(std::move(resources));
   AddSystem(std::move(input));
   AddSystem(std::move(physics));
-#ifdef SPARKROLL_GENERATED_ASSETS
-  resources_->AddSearchDir(SPARKROLL_GENERATED_ASSETS);  // sounds synthesised at build time
+#ifdef ENGINE_GENERATED_ASSETS
+  resources_->AddSearchDir(ENGINE_GENERATED_ASSETS);  // sounds synthesised at build time
 #endif
   RegisterEngineComponents(GetRegistry());
   SetMapImporter(ImportTiledMap);

@@ -246,7 +246,7 @@ void UiSystem::Navigate() {
   const bool press = in.GetKeyDown(Key::kReturn) || in.GetPadButtonDown(PadButton::kSouth) ||
                      in.GetActionDown(Action::kJump);
   if (dir == Vec2{} && !press) return;
-  if (Time::Scale() != 0 && runtime_.Find("Player")) return;  // a ball is steering: these keys are its
+  if (Time::Scale() != 0 && world_owns_keys_ && world_owns_keys_()) return;  // the world is steering: these keys are its
 
   Button* current = highlighted_.Get();
   if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;

@@ -15,10 +15,10 @@
 //
 // Navigation: arrow keys, the d-pad or the keys bound to Left and Right move the highlight to the
 // nearest interactable button in that direction; Return, the gamepad's south button or what is bound
-// to Jump (Space by default) press it. It works only while no ball is
-// steering: when time is stopped (Time::Scale() == 0: finish menu, pause) or when there is no active
-// object named "Player" (menus). That lookup runs only on a frame with a navigation key press. A
-// focused editable text field takes the keyboard instead.
+// to Jump (Space by default) press it. It works only while the world is not steering: when time is
+// stopped (Time::Scale() == 0: finish menu, pause) or when the game's "world input owns the keys" test
+// says no (menus). That test runs only on a frame with a navigation key press. A focused editable text
+// field takes the keyboard instead.
 #pragma once
 
 #include <functional>
@@ -72,6 +72,9 @@ class UiSystem : public RuntimeSystem {
   void Copy();
   /// Where copies go (the platform's clipboard); none by default.
   void SetClipboardSink(std::function<void(const std::string&)> sink) { clipboard_ = std::move(sink); }
+  /// The game's word on whether its world input (a ball rolling) owns the navigation keys while time
+  /// runs; without one they are always the menus'.
+  void SetWorldOwnsKeys(std::function<bool()> owns) { world_owns_keys_ = std::move(owns); }
 
  private:
   struct Press {
@@ -107,6 +110,7 @@ class UiSystem : public RuntimeSystem {
   Ref<InputField> focused_;
   Ref<Button> highlighted_;
   std::function<void(const std::string&)> clipboard_;
+  std::function<bool()> world_owns_keys_;
 };
 
 /// Queues a pointer event, for the next frame, at the centre of the active UI object at `path` (the

@@ -312,7 +312,7 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
   PressKey(Key::kReturn);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 3"}));
 
-  rt().CreateObject("Player");  // a ball rolls: the arrows are its, not the menu's
+  ui().SetWorldOwnsKeys([] { return true; });  // a ball rolls: the arrows are its, not the menu's
   PressKey(Key::kUp);
   PressKey(Key::kSpace);
   EXPECT_EQ(ui().Highlighted(), &Get<Button>("item3"));

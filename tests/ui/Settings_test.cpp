@@ -64,6 +64,8 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     bool fullscreen;
   };
   const Launch launches[] = {{{}, true}, {{"--windowed"}, false}, {{"--fullscreen"}, true}};
+  engine::GameDescription game;
+  game.name = "sparkroll";
   for (const auto& launch : launches) {
     SCOPED_TRACE(launch.window_option.empty() ? "no window option" : launch.window_option[0]);
     std::vector<std::string> args = {"sparkroll", "--headless", "--data-dir",
@@ -71,7 +73,7 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     args.insert(args.end(), launch.window_option.begin(), launch.window_option.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "test");
+    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), game, "test");
     ASSERT_TRUE(line.options);
     SettingsStore::Load("");  // a new process knows nothing yet
     engine::Application app(*line.options);

@@ -46,9 +46,9 @@ struct File {
 
 }  // namespace
 
-fs::path RasterCache::DefaultDirectory() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "sparkroll/art";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/sparkroll/art";
+fs::path RasterCache::DefaultDirectory(const std::string& game_name) {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / game_name / "art";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / game_name / "art";
   return {};
 }
 
