@@ -51,6 +51,13 @@ const TypeInfo* Registry::Find(std::string_view name) const {
   return it == by_name_.end() ? nullptr : it->second;
 }
 
+bool Registry::SetTint(std::string_view name, TintAccess access) {
+  auto it = by_name_.find(std::string(name));
+  if (it == by_name_.end()) return false;
+  it->second->tint = access;
+  return true;
+}
+
 const TypeInfo* Registry::Find(std::type_index type) const {
   auto it = by_type_.find(type);
   return it == by_type_.end() ? nullptr : it->second;

@@ -57,10 +57,10 @@ void RegisterFxComponents(Registry& registry) {
       .Operation("Play", &Timeline::Play)
       .Operation("Stop", &Timeline::Stop);
 
-  RegisterTint("SpriteRenderer",
+  RegisterTint(registry, "SpriteRenderer",
                {[](Component& c) -> Color& { return static_cast<SpriteRenderer&>(c).color; }});
-  RegisterTint("Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
-  RegisterTint("Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
+  RegisterTint(registry, "Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
+  RegisterTint(registry, "Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
                         [](Component& c) { return &static_cast<Text&>(c).text; }});
 }
 

@@ -95,7 +95,7 @@ void RegisterLevelElements(engine::Registry& registry) {
       .Field("tile", &TiledSprite::tile)
       .Field("sorting_layer", &TiledSprite::sorting_layer)
       .Field("sorting_order", &TiledSprite::sorting_order);
-  engine::RegisterTint("TiledSprite", {[](engine::Component& c) -> engine::Color& {
+  engine::RegisterTint(registry, "TiledSprite", {[](engine::Component& c) -> engine::Color& {
                          return static_cast<TiledSprite&>(c).color;
                        }});
   registry.Add<SpritePair>("SpritePair")
