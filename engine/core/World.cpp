@@ -25,6 +25,11 @@ void CompactList(std::vector<Component*>& list, Slot&& slot) {
 
 }  // namespace
 
+TimeState& Time::Now() {
+  static TimeState spare;
+  return current_world ? current_world->Clock() : spare;
+}
+
 World::World() : previous_current_(current_world), registry_(std::make_unique<Registry>()) { current_world = this; }
 
 World::~World() {

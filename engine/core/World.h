@@ -17,6 +17,7 @@
 #include "engine/core/RuntimeSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ class World {
   static bool HasCurrent();
 
   Registry& GetRegistry() { return *registry_; }
+  /// This world's clock; the runtime advances it.
+  TimeState& Clock() { return time_; }
   /// Systems take their turns in the order they were added and are destroyed in the reverse order.
   void AddSystem(std::unique_ptr<RuntimeSystem> system);
   template <class T>
@@ -110,6 +113,7 @@ class World {
   void DestroyNow(SceneObject& object);
 
   World* previous_current_ = nullptr;
+  TimeState time_;
   std::unique_ptr<Registry> registry_;
   std::vector<std::unique_ptr<RuntimeSystem>> systems_;
   MapImporter map_importer_ = nullptr;

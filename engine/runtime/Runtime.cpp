@@ -27,17 +27,7 @@ bool IsPlainIdentifier(std::string_view name) {
 
 }  // namespace
 
-void Time::Reset() {
-  scale_ = 1;
-  delta_ = unscaled_delta_ = 0;
-  elapsed_ = unscaled_elapsed_ = 0;
-  frame_count_ = 0;
-  alpha_ = 0;
-  in_physics_ = false;
-}
-
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-  Time::Reset();
   auto resources = std::make_unique<Resources>(options_.assets_dir);
   auto input = std::make_unique<Input>();
   auto physics = std::make_unique<PhysicsWorld>();
@@ -159,35 +149,37 @@ std::unique_ptr<SceneObject> Runtime::BuildTemplate(const TemplateRef& ref) {
 
 void Runtime::RunPhysics() {
   if (Time::Scale() <= 0) return;
-  physics_accumulator_ += Time::delta_;
+  TimeState& time = Clock();
+  physics_accumulator_ += time.delta;
   int steps = 0;
   while (physics_accumulator_ >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
-    Time::in_physics_ = true;
+    time.in_physics = true;
     ForEachTicking(kTickPhysics, [](Component& c) { c.OnPhysicsTick(); });
     physics_->Step(Time::kFixedStep);
     physics_->DeliverContacts();
-    Time::in_physics_ = false;
+    time.in_physics = false;
     physics_accumulator_ -= Time::kFixedStep;
     ++steps;
   }
   if (steps == Time::kMaxStepsPerFrame && physics_accumulator_ > Time::kFixedStep)
     physics_accumulator_ = Time::kFixedStep;  // drop the backlog of a long stall
-  Time::alpha_ = static_cast<float>(physics_accumulator_ / Time::kFixedStep);
+  time.alpha = static_cast<float>(physics_accumulator_ / Time::kFixedStep);
 }
 
 void Runtime::Frame(float unscaled_dt) {
-  Time::unscaled_delta_ = unscaled_dt;
-  Time::delta_ = unscaled_dt * Time::scale_;
-  Time::unscaled_elapsed_ += unscaled_dt;
-  Time::elapsed_ += Time::delta_;
-  ++Time::frame_count_;
+  TimeState& time = Clock();
+  time.unscaled_delta = unscaled_dt;
+  time.delta = unscaled_dt * time.scale;
+  time.unscaled_elapsed += unscaled_dt;
+  time.elapsed += time.delta;
+  ++time.frame_count;
   input_->Update(unscaled_dt);
 
   RunFirstFrames();
   RunPhysics();
   for (auto& s : Systems()) s->DispatchUi();
   ForEachTicking(kTickFrame, [](Component& c) { c.OnFrame(); });
-  TickSequences(Time::delta_);
+  TickSequences(time.delta);
   ForEachTicking(kTickLateFrame, [](Component& c) { c.OnLateFrame(); });
   for (auto& s : Systems()) s->Render();
 
