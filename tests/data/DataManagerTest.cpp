@@ -29,7 +29,8 @@ TEST(DataCatalog, HoldsTheThreeWorldsAndSeventeenLevelsInProgressionOrder) {
       {"Spinning Hall", 2, {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5"}},
   };
   const DataManager data;
-  const char* const kUpdate = "the catalog in src/data/DataManager.cpp changed: if that was meant, update this list";
+  const char* const kUpdate =
+      "the catalog in src/data/DataManager.cpp changed: if that was meant, update this list";
   ASSERT_EQ(data.worlds.size(), expected.size()) << kUpdate;
   for (size_t w = 0; w < expected.size(); ++w) {
     const DataWorld& world = data.worlds[w];
@@ -75,8 +76,9 @@ TEST(DataCatalog, LevelLookupsAndTheirFallbacks) {
   ASSERT_GE(first.size(), 2u);
   ASSERT_FALSE(second.empty());
   ASSERT_GE(third.size(), 2u);
-  const auto pre = std::find_if(first.begin(), first.end(),
-                                [](const DataLevel& level) { return level.code.find("_pre") != std::string::npos; });
+  const auto pre = std::find_if(first.begin(), first.end(), [](const DataLevel& level) {
+    return level.code.find("_pre") != std::string::npos;
+  });
   ASSERT_NE(pre, first.end()) << "the first world has a pre level";
   const DataLevel fresh = DataLevel::Create(DataManager::firstLevelCode);
   const std::vector<LookupCase> cases = {

@@ -132,7 +132,7 @@ struct MenuCase {
   std::vector<int> first_world_stars;  // for every level of the first world in order; the last repeats
   bool open_all_levels;
   std::vector<WorldLook> worlds;
-  size_t levels_of;         // catalog position of the world whose level list is shown
+  size_t levels_of;          // catalog position of the world whose level list is shown
   std::vector<Item> levels;  // some of its items, by their label
 };
 
@@ -217,7 +217,8 @@ TEST_P(MenuLists, ShowTheProgressOfTheSave) {
   if (c.open_all_levels) {
     Object("UI")->BroadcastMessage("OpenAllLevels");
     ASSERT_TRUE(SavedFile().levelsFinished);
-    EXPECT_EQ(SavedFile().levelsFinished->size(), CatalogLevelCount(catalog)) << "every catalog level, written at once";
+    EXPECT_EQ(SavedFile().levelsFinished->size(), CatalogLevelCount(catalog))
+        << "every catalog level, written at once";
     std::fill(earned.begin(), earned.end(), 0);
   }
 

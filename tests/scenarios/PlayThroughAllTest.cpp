@@ -33,7 +33,8 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
   for (const sparkroll::DataWorld& world : catalog.worlds)
     for (const sparkroll::DataLevel& level : world.levels) {
       bool finished = false;
-      for (const auto& [code, stars] : *record->levelsFinished) finished = finished || (code == level.code && stars >= 1);
+      for (const auto& [code, stars] : *record->levelsFinished)
+        finished = finished || (code == level.code && stars >= 1);
       EXPECT_TRUE(finished) << level.code << " was not finished";
     }
   const std::string first = catalog.worlds.front().levels.front().code;
@@ -46,7 +47,8 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
     if (!e.is_object()) continue;
     for (const auto& p : e["parameters"]) {
       if (e["event"] == "level_complete" && p["name"] == "level_name" && p["value"] == last) last_won = true;
-      if (last_won && e["event"] == "level_start" && p["name"] == "item_name" && p["value"] == first) first_again = true;
+      if (last_won && e["event"] == "level_start" && p["name"] == "item_name" && p["value"] == first)
+        first_again = true;
     }
   }
   EXPECT_TRUE(last_won);

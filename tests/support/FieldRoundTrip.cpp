@@ -1,7 +1,6 @@
 #include "support/FieldRoundTrip.h"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/LoadContext.h"
@@ -19,7 +18,8 @@ json WriteFields(const engine::TypeInfo& type, const engine::Component& componen
 }
 
 /// Reads every field of `values` into `component`; the names of the fields it refused.
-std::vector<std::string> ReadFields(const engine::TypeInfo& type, engine::Component& component, const json& values) {
+std::vector<std::string> ReadFields(const engine::TypeInfo& type, engine::Component& component,
+                                    const json& values) {
   engine::LoadContext ctx;
   ctx.source = "round trip of " + type.name;
   std::vector<std::string> refused;

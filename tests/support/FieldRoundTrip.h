@@ -14,8 +14,8 @@ class Registry;
 namespace testing_support {
 
 struct RoundTripReport {
-  int types = 0;   // types made and checked
-  int fields = 0;  // fields checked over all of them
+  int types = 0;                    // types made and checked
+  int fields = 0;                   // fields checked over all of them
   std::vector<std::string> faults;  // one line each: type, field, what was written and what came back
 };
 

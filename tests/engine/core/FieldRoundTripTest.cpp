@@ -14,7 +14,8 @@ TEST_F(FieldRoundTripTest, EveryEngineTypeReadsBackWhatItWrites) {
   StartRuntime({});
   const testing_support::RoundTripReport report = testing_support::RoundTripEveryType(rt().GetRegistry());
   EXPECT_GT(report.fields, 0) << "no field was checked";
-  EXPECT_THAT(report.faults, ::testing::IsEmpty()) << report.types << " types, " << report.fields << " fields";
+  EXPECT_THAT(report.faults, ::testing::IsEmpty())
+      << report.types << " types, " << report.fields << " fields";
 }
 
 }  // namespace
