@@ -7,6 +7,9 @@
 // checkpoint and the jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing and
 // the continue from a checkpoint are its operations.
 //
+// The world and level menus are built in src/ui (LevelMenus); the operations named after them stay
+// here as thin calls, where scenes, bindings and tree dumps reach them.
+//
 // References to objects of an unloaded scene are left in place and count as absent (engine Refs test
 // false once their object is gone), so every use tests for presence first.
 #pragma once
