@@ -36,13 +36,6 @@ uint8_t Channel(float v) {
   return v > 0 ? v < 1 ? static_cast<uint8_t>(v * 255 + 0.5f) : 255 : 0;
 }
 
-// The smallest whole number at or above `v`, for `v` well inside int range (std::ceil is a library call
-// on the baseline x86-64 target).
-int CeilToInt(float v) {
-  const int i = static_cast<int>(v);
-  return i + (static_cast<float>(i) < v ? 1 : 0);
-}
-
 RenderVertex Vertex(Vec2 p, Color c, float u = 0, float v = 0) {
   return {p.x, p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a), u, v};
 }
@@ -98,7 +91,10 @@ int CircleSegments(float radius_px) {
 }  // namespace
 
 Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
-    : runtime_(runtime), backend_(std::move(backend)), draw_every_frame_(draw_every_frame) {
+    : runtime_(runtime),
+      backend_(std::move(backend)),
+      draw_every_frame_(draw_every_frame),
+      spans_(*backend_, [this] { FlushTriangles(); }) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));
   texture_generation_ = backend_->TextureGeneration();
@@ -237,6 +233,7 @@ void Renderer::Draw() {
   indices_.clear();
   batch_texture_ = -1;
   batch_clipped_ = false;
+  spans_.SetTarget(view_.screen);
   backend_->SetClip(nullptr);
   const auto& items = list_.Items();
   for (uint32_t index : order_) Emit(items[index]);
@@ -245,7 +242,7 @@ void Renderer::Draw() {
 
 void Renderer::Flush() {
   FlushTriangles();
-  FlushSpans();
+  spans_.Flush();
 }
 
 void Renderer::FlushTriangles() {
@@ -256,13 +253,8 @@ void Renderer::FlushTriangles() {
   indices_.clear();
 }
 
-void Renderer::FlushSpans() {
-  if (!spans_.empty()) backend_->FillRects(spans_.data(), static_cast<int>(spans_.size()), span_colour_);
-  spans_.clear();
-}
-
 void Renderer::UseTexture(int texture) {
-  FlushSpans();
+  spans_.Flush();
   if (texture == batch_texture_) return;
   FlushTriangles();
   batch_texture_ = texture;
@@ -300,7 +292,7 @@ void Renderer::Emit(const DrawItem& item) {
       const Vec2 centre = ToPixels(item, item.points[0]);
       const float r = item.radius * k;
       if (item.filled) {
-        FillCircleBySpans(centre, r, item.color);
+        spans_.FillCircle(centre, r, Vertex({}, item.color));
         break;
       }
       const int segments = CircleSegments(r);
@@ -332,73 +324,11 @@ void Renderer::FillPolygon(const Vec2* points, int count, Color color) {
       return;
     }
   }
-  if (FillPolygonBySpans(points, count, color)) return;
+  if (spans_.FillPolygon(points, count, Vertex({}, color))) return;
   UseTexture(-1);
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < count; ++i) vertices_.push_back(Vertex(points[i], color));
   Triangulate(points, count, base, ring_, indices_);
-}
-
-// Pixel rows are sampled at their centres, and a row's span covers the pixels whose centres lie
-// inside, as the triangle rasteriser does; rows and spans off the target are not drawn.
-int Renderer::ScreenRow(float y) const {
-  return y > 0.5f ? CeilToInt(std::min(y - 0.5f, view_.screen.y)) : 0;
-}
-
-void Renderer::FillSpan(int row, float x0, float x1, const RenderVertex& colour) {
-  if (!(x1 > x0)) return;
-  const int left = CeilToInt(std::clamp(x0 - 0.5f, 0.0f, view_.screen.x));
-  const int right = CeilToInt(std::clamp(x1 - 0.5f, 0.0f, view_.screen.x));
-  if (right <= left) return;
-  if (!spans_.empty() && !(colour.r == span_colour_.r && colour.g == span_colour_.g &&
-                           colour.b == span_colour_.b && colour.a == span_colour_.a))
-    FlushSpans();
-  FlushTriangles();
-  span_colour_ = colour;
-  spans_.push_back({static_cast<float>(left), static_cast<float>(row), static_cast<float>(right - left), 1});
-}
-
-bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
-  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-  for (int i = 1; i < count; ++i) {
-    x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
-    y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
-  }
-  // False for NaN and for shapes beyond any int of rows.
-  if (!(x0 <= x1) || !(y0 > -1e7f && y1 < 1e7f)) return false;
-  edges_.clear();
-  for (int i = 0, j = count - 1; i < count; j = i++) {
-    const Vec2 a = points[j], b = points[i];
-    if (a.y == b.y) continue;
-    const Vec2 top = a.y < b.y ? a : b, bottom = a.y < b.y ? b : a;
-    edges_.push_back({top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y)});
-  }
-  const RenderVertex colour = Vertex({}, color);
-  const int first = ScreenRow(y0), last = ScreenRow(y1);
-  for (int row = first; row < last; ++row) {
-    const float y = static_cast<float>(row) + 0.5f;
-    crossings_.clear();
-    for (const Edge& e : edges_)
-      if (y >= e.top && y < e.bottom) crossings_.push_back(e.x + (y - e.top) * e.slope);
-    if (crossings_.size() == 2) {
-      FillSpan(row, std::min(crossings_[0], crossings_[1]), std::max(crossings_[0], crossings_[1]), colour);
-      continue;
-    }
-    std::sort(crossings_.begin(), crossings_.end());
-    for (size_t k = 0; k + 1 < crossings_.size(); k += 2)
-      FillSpan(row, crossings_[k], crossings_[k + 1], colour);
-  }
-  return true;
-}
-
-void Renderer::FillCircleBySpans(Vec2 centre, float r, Color color) {
-  const RenderVertex colour = Vertex({}, color);
-  const int first = ScreenRow(centre.y - r), last = ScreenRow(centre.y + r);
-  for (int row = first; row < last; ++row) {
-    const float dy = static_cast<float>(row) + 0.5f - centre.y;
-    const float half = std::sqrt(std::max(r * r - dy * dy, 0.0f));
-    FillSpan(row, centre.x - half, centre.x + half, colour);
-  }
 }
 
 void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, Color color) {
@@ -426,7 +356,7 @@ void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, C
   for (int i = 0; i < segments; ++i) {
     const int j = (i + 1) % count;
     const Vec2 quad[4] = {rim_[2 * i], rim_[2 * j], rim_[2 * j + 1], rim_[2 * i + 1]};
-    if (FillPolygonBySpans(quad, 4, color)) continue;
+    if (spans_.FillPolygon(quad, 4, Vertex({}, color))) continue;
     UseTexture(-1);
     const int at = static_cast<int>(vertices_.size());
     for (Vec2 q : quad) vertices_.push_back(Vertex(q, color));

@@ -21,6 +21,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpanRasteriser.h"
 
 namespace engine {
 
@@ -120,19 +121,9 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void Emit(const DrawItem& item);
   void Flush();
   void FlushTriangles();
-  void FlushSpans();
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
-  /// Fills a polygon as pixel rows (SDL's software rasteriser walks the whole bounding box of every
-  /// triangle, and a call per triangle costs more than a small shape's rows); false (nothing drawn) for
-  /// one too far out for it.
-  bool FillPolygonBySpans(const Vec2* points, int count, Color color);
-  void FillCircleBySpans(Vec2 centre, float r, Color color);
-  /// The first pixel row on the target whose centre lies at or below `y` (0 for NaN).
-  int ScreenRow(float y) const;
-  void FillSpan(int row, float x0, float x1, const RenderVertex& colour);
   void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
-  void FillQuadStrip(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
   void EmitQuad(const DrawItem& item);
   void EmitText(const DrawItem& item);
   /// Fills placed_ with the glyphs of a one-line text and gives the extent a whole-string rasterisation
@@ -168,17 +159,10 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   int batch_texture_ = -1;
   bool batch_clipped_ = false;
   Rect batch_clip_;
-  std::vector<Rect> spans_;  // pending rows of one colour, drawn by one FillRects
-  RenderVertex span_colour_;
+  SpanRasteriser spans_;  // filled shapes and outlines, as pixel rows
   std::vector<int> ring_;
   std::vector<Vec2> scratch_;
   std::vector<Vec2> rim_;
-  struct Edge {
-    float top, bottom;  // rows from `top` up to, not including, `bottom` cross it
-    float x, slope;     // x at `top`, and per unit of y
-  };
-  std::vector<Edge> edges_;
-  std::vector<float> crossings_;
 
   std::vector<SpriteEntry> sprites_;
   std::map<std::string, int, std::less<>> sprite_slots_;
