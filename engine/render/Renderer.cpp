@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/content/Registry.h"
-#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -17,15 +16,6 @@ namespace {
 
 // Frames a text texture may go undrawn before it is released.
 constexpr int64_t kTextIdleFrames = 120;
-// SVG rasterisation scales are powers of two in this range, and no side grows past kMaxTextureSide.
-constexpr float kMinSpriteScale = 1.0f / 8;
-constexpr float kMaxSpriteScale = 16;
-constexpr float kMaxTextureSide = 4096;
-// An SVG shown at one size is rasterised at exactly that size, as a one-to-one blit is several times
-// cheaper in software than a scaled one. A sprite keeps up to this many such sizes; one shown at ever
-// new sizes (an animated scale) then shares power-of-two scales instead.
-constexpr int kExactSizesPerSprite = 4;
-constexpr float kExactTolerance = 0.002f;  // relative: the same size, give or take float rounding
 constexpr int kMaxTextPixels = 512;
 constexpr int64_t kColourSettleFrames = 60;
 // A text changed twice within this many frames is taken for one that keeps changing.
@@ -94,7 +84,8 @@ Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, boo
     : runtime_(runtime),
       backend_(std::move(backend)),
       draw_every_frame_(draw_every_frame),
-      spans_(*backend_, [this] { FlushTriangles(); }) {
+      spans_(*backend_, [this] { FlushTriangles(); }),
+      sprites_(*backend_, runtime.GetResources()) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));
   texture_generation_ = backend_->TextureGeneration();
@@ -118,19 +109,8 @@ void Renderer::SceneUnloading() {
       texts_[i] = {};
       free_texts_.push_back(static_cast<int>(i));
     }
-  // Sprite textures the ending scene never drew go too, so a tour of every world does not keep every
-  // world's backgrounds (3.7 MB each at 1280×720); what a reload of the same scene draws stays.
-  for (auto& entry : sprites_) {
-    auto unused = [this](const SpriteTextureSlot& t) { return t.last_scene != scenes_unloaded_; };
-    for (const auto& t : entry.textures)
-      if (unused(t)) {
-        backend_->FreeTexture(t.texture.id);
-        if (t.exact) --entry.exact_made;
-      }
-    entry.textures.erase(std::remove_if(entry.textures.begin(), entry.textures.end(), unused),
-                         entry.textures.end());
-  }
-  ++scenes_unloaded_;
+  // Sprite textures the ending scene never drew go too.
+  sprites_.SceneUnloading();
 }
 
 const DrawList& Renderer::Collect() {
@@ -207,7 +187,7 @@ void Renderer::DrawFrame() {
   view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
-    for (auto& entry : sprites_) entry.textures.clear();
+    sprites_.Forget();
     for (size_t i = 0; i < texts_.size(); ++i)
       if (texts_[i].owner) {
         texts_[i] = {};
@@ -369,13 +349,13 @@ void Renderer::EmitQuad(const DrawItem& item) {
   Vec2 sprite_size;
   const float k = UnitsToPixels(item);
   if (item.sprite) {
-    SpriteEntry* entry = Resolve(*item.sprite);
+    SpriteTextureCache::Entry* entry = sprites_.Resolve(*item.sprite);
     if (!entry) return;
     sprite_size = entry->size;
     const float shown_w = std::abs(item.size.x * item.pose.scale.x) * k;
     const float shown_h = std::abs(item.size.y * item.pose.scale.y) * k;
     const float across = shown_w / entry->size.x, down = shown_h / entry->size.y;
-    texture = SpriteTexture(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
+    texture = sprites_.TextureFor(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
     if (texture < 0) return;
   }
   Vec2 size = item.size;
@@ -584,84 +564,12 @@ bool Renderer::LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour,
   return !placed_.empty();
 }
 
-Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
-  const int handle = sprite.handle;
-  if (handle < 0 || handle >= static_cast<int>(sprites_.size()) || sprites_[handle].path != sprite.path) {
-    auto it = sprite_slots_.find(sprite.path);
-    if (it == sprite_slots_.end()) {
-      SpriteEntry entry;
-      entry.path = sprite.path;
-      entry.file = runtime_.GetResources().Locate(sprite.path, {".svg", ".png"});
-      int w = 0, h = 0;
-      if (entry.file.empty()) {
-        Log::Warning("sprite '" + sprite.path + "' not found (no .svg or .png): not drawn");
-      } else if (!backend_->ImageSize(entry.file, w, h) || w <= 0 || h <= 0) {
-        Log::Warning("sprite '" + sprite.path + "' could not be read from '" + entry.file + "': not drawn");
-        entry.file.clear();
-      } else {
-        entry.svg = entry.file.size() > 4 && entry.file.compare(entry.file.size() - 4, 4, ".svg") == 0;
-        entry.size = {static_cast<float>(w), static_cast<float>(h)};
-      }
-      it = sprite_slots_.emplace(sprite.path, static_cast<int>(sprites_.size())).first;
-      sprites_.push_back(std::move(entry));
-    }
-    sprite.handle = it->second;
-  }
-  SpriteEntry& entry = sprites_[sprite.handle];
-  return entry.file.empty() ? nullptr : &entry;
-}
-
-int Renderer::SpriteTexture(SpriteEntry& entry, float needed_scale) {
-  if (std::isnan(needed_scale)) needed_scale = 1;
-  float scale = 1;
-  bool exact = false;
-  if (entry.svg && needed_scale >= kMinSpriteScale && needed_scale <= kMaxSpriteScale &&
-      needed_scale * std::max(entry.size.x, entry.size.y) <= kMaxTextureSide) {
-    for (auto& t : entry.textures)
-      if (t.exact && std::fabs(t.scale - needed_scale) <= kExactTolerance * needed_scale) {
-        t.last_scene = scenes_unloaded_;
-        return t.texture.id;
-      }
-    if (entry.exact_made < kExactSizesPerSprite) {
-      ++entry.exact_made;
-      scale = needed_scale;
-      exact = true;
-    }
-  }
-  if (entry.svg && !exact) {
-    // The next power of two at or above the shown size, so small changes of size reuse a texture.
-    const float limit = kMaxTextureSide / std::max(entry.size.x, entry.size.y);
-    scale = std::exp2(std::ceil(std::log2(std::max(needed_scale, 1e-6f))));
-    scale = std::clamp(std::min(scale, limit), kMinSpriteScale, kMaxSpriteScale);
-  }
-  if (!exact)
-    for (auto& t : entry.textures)
-      if (!t.exact && t.scale == scale) {
-        t.last_scene = scenes_unloaded_;
-        return t.texture.id;
-      }
-  SpriteTextureSlot made{scale, exact, backend_->LoadImage(entry.file, scale), scenes_unloaded_};
-  if (made.texture.id < 0) {
-    Log::Warning("sprite '" + entry.path + "' could not be rasterised: not drawn");
-    entry.file.clear();
-    return -1;
-  }
-  ++sprite_textures_made_;
-  entry.textures.push_back(made);
-  return made.texture.id;
-}
-
 Vec2 Renderer::SpritePixelSize(const SpriteRef& sprite) {
-  SpriteEntry* entry = Resolve(sprite);
-  return entry ? entry->size : Vec2{};
+  return sprites_.PixelSize(sprite);
 }
 
 void Renderer::DropTextures() {
-  for (auto& entry : sprites_) {
-    for (const auto& t : entry.textures) backend_->FreeTexture(t.texture.id);
-    entry.textures.clear();
-    entry.exact_made = 0;
-  }
+  sprites_.Drop();
   for (auto& slot : texts_)
     if (slot.owner) backend_->FreeTexture(slot.texture.id);
   texts_.clear();

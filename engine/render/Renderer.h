@@ -22,6 +22,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpanRasteriser.h"
+#include "engine/render/SpriteTextureCache.h"
 
 namespace engine {
 
@@ -67,25 +68,11 @@ class Renderer : public RuntimeSystem, public SpriteSource {
 
   /// How many times a text was rasterised, and sprite textures made, since the renderer started.
   int TextRasterisations() const { return text_rasterisations_; }
-  int SpriteTexturesMade() const { return sprite_textures_made_; }
+  int SpriteTexturesMade() const { return sprites_.TexturesMade(); }
 
   Vec2 SpritePixelSize(const SpriteRef& sprite) override;
 
  private:
-  struct SpriteTextureSlot {
-    float scale = 0;
-    bool exact = false;  // made for one shown size, not a power of two
-    TextureInfo texture;
-    int64_t last_scene = 0;  // drawn last while this many scenes had been unloaded
-  };
-  struct SpriteEntry {
-    std::string path;  // the resource path as written (the key)
-    std::string file;  // located file; empty when missing
-    bool svg = false;
-    Vec2 size;                                // pixels at scale 1
-    std::vector<SpriteTextureSlot> textures;  // one per rasterisation scale in use
-    int exact_made = 0;                       // exact-size textures made since the textures were last dropped
-  };
   struct TextSlot {
     const TextCache* owner = nullptr;
     std::string text;
@@ -130,8 +117,6 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   /// would have (`left`: where it starts, from the pen's start); false for a line break or a missing glyph.
   bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
                     float& height);
-  SpriteEntry* Resolve(const SpriteRef& sprite);
-  int SpriteTexture(SpriteEntry& entry, float needed_scale);
   void DropTextures();
   void EvictTexts();
   void FreeGlyphs(const GlyphSet& set);
@@ -164,17 +149,14 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   std::vector<Vec2> scratch_;
   std::vector<Vec2> rim_;
 
-  std::vector<SpriteEntry> sprites_;
-  std::map<std::string, int, std::less<>> sprite_slots_;
+  SpriteTextureCache sprites_;
   std::vector<TextSlot> texts_;
   std::vector<int> free_texts_;
   std::vector<GlyphSet> glyph_sets_;
   std::vector<PlacedGlyph> placed_;
   int texture_generation_ = 0;
   int64_t frames_drawn_ = 0;
-  int64_t scenes_unloaded_ = 0;
   int text_rasterisations_ = 0;
-  int sprite_textures_made_ = 0;
 };
 
 }  // namespace engine
