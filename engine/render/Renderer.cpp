@@ -14,12 +14,7 @@
 namespace engine {
 namespace {
 
-// Frames a text texture may go undrawn before it is released.
-constexpr int64_t kTextIdleFrames = 120;
 constexpr int kMaxTextPixels = 512;
-constexpr int64_t kColourSettleFrames = 60;
-// A text changed twice within this many frames is taken for one that keeps changing.
-constexpr int64_t kChangingFrames = 30;
 
 // Rounded to the nearest step; NaN gives 0. (Not std::lround: a library call, per vertex and span.)
 uint8_t Channel(float v) {
@@ -49,31 +44,6 @@ int ClampedInt(float v, int lo, int hi) {
   return static_cast<int>(std::lround(v));
 }
 
-// The code point starting at `at`, moving `at` past it; a malformed sequence gives U+FFFD and moves one byte.
-uint32_t NextCodePoint(std::string_view s, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  const uint8_t lead = byte(at);
-  const int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xe  ? 2
-                    : (lead >> 3) == 0x1e ? 3
-                                          : -1;
-  if (extra < 0 || at + extra >= s.size()) {
-    ++at;
-    return 0xfffd;
-  }
-  uint32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    if ((byte(at + i) & 0xc0) != 0x80) {
-      ++at;
-      return 0xfffd;
-    }
-    code = code << 6 | (byte(at + i) & 0x3f);
-  }
-  at += extra + 1;
-  return code;
-}
-
 int CircleSegments(float radius_px) {
   return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
@@ -85,14 +55,16 @@ Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, boo
       backend_(std::move(backend)),
       draw_every_frame_(draw_every_frame),
       spans_(*backend_, [this] { FlushTriangles(); }),
-      sprites_(*backend_, runtime.GetResources()) {
+      sprites_(*backend_, runtime.GetResources()),
+      texts_(*backend_) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));
   texture_generation_ = backend_->TextureGeneration();
 }
 
 Renderer::~Renderer() {
-  DropTextures();
+  sprites_.Drop();
+  texts_.Drop();
 }
 
 void Renderer::Render() {
@@ -103,12 +75,7 @@ void Renderer::Render() {
 
 void Renderer::SceneUnloading() {
   // The old scene's texts go with it; persistent ones are rasterised again on their next draw.
-  for (size_t i = 0; i < texts_.size(); ++i)
-    if (texts_[i].owner) {
-      backend_->FreeTexture(texts_[i].texture.id);
-      texts_[i] = {};
-      free_texts_.push_back(static_cast<int>(i));
-    }
+  texts_.SceneUnloading();
   // Sprite textures the ending scene never drew go too.
   sprites_.SceneUnloading();
 }
@@ -188,17 +155,11 @@ void Renderer::DrawFrame() {
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
     sprites_.Forget();
-    for (size_t i = 0; i < texts_.size(); ++i)
-      if (texts_[i].owner) {
-        texts_[i] = {};
-        free_texts_.push_back(static_cast<int>(i));
-      }
-    glyph_sets_.clear();
+    texts_.Forget();
   }
   Sort();
   Draw();
-  ++frames_drawn_;
-  if (frames_drawn_ % 60 == 0) EvictTexts();
+  texts_.EndFrame();
 }
 
 bool Renderer::Screenshot(const std::string& path) {
@@ -407,8 +368,7 @@ void Renderer::EmitQuad(const DrawItem& item) {
 }
 
 void Renderer::EmitText(const DrawItem& item) {
-  const TextCache* cache = item.text_cache;
-  if (item.text.empty() || !cache) return;
+  if (item.text.empty() || !item.text_cache) return;
   const float k = UnitsToPixels(item);
   // A world-space text box is given by its bottom-left corner; on the screen by its top-left.
   const Vec2 top_left = item.space == DrawSpace::kWorld
@@ -419,26 +379,7 @@ void Renderer::EmitText(const DrawItem& item) {
   // font size or box would otherwise ask for gigabytes.
   const int pixel_size = ClampedInt(item.font_size * k, 1, kMaxTextPixels);
   const int wrap = item.wrap && box_w >= 1 ? ClampedInt(box_w, 1, static_cast<int>(kMaxTextureSide)) : 0;
-
-  const int handle = cache->handle;
-  const bool owned = handle >= 0 && handle < static_cast<int>(texts_.size()) && texts_[handle].owner == cache;
-  // Texts are rasterised white and tinted when drawn, until their colour has stayed the same for
-  // kColourSettleFrames: then in that colour, as untinted text is far cheaper to blit in software. A
-  // colour that keeps changing (an animation) never settles and costs no rasterisation.
-  const Color rgb{item.color.r, item.color.g, item.color.b, 1}, white{1, 1, 1, 1};
-  bool settled = false;
-  if (owned) {
-    TextSlot& seen = texts_[handle];
-    if (!(seen.seen == rgb)) seen.seen = rgb, seen.seen_since = frames_drawn_;
-    settled = frames_drawn_ - seen.seen_since >= kColourSettleFrames;
-    // A text that changes again soon after changing (a timer, a counter) is put together from cached
-    // glyphs from then on, so that it is never rasterised whole again.
-    if (seen.text != item.text) {
-      if (frames_drawn_ - seen.changed_at <= kChangingFrames) seen.changing = true;
-      seen.changed_at = frames_drawn_;
-    }
-  }
-  const Color want = settled || (owned && texts_[handle].colour == rgb) ? rgb : white;
+  const TextTextureCache::Look look = texts_.Prepare(item, pixel_size, wrap);
   auto place = [](TextAlign align, float start, float room, float extent) {
     switch (align) {
       case TextAlign::kStart:
@@ -450,152 +391,29 @@ void Renderer::EmitText(const DrawItem& item) {
     }
     return start;
   };
-  const Color tint = want == rgb ? Color{1, 1, 1, item.color.a} : item.color;
-  if (owned && texts_[handle].changing) {
-    float left = 0, width = 0, height = 0;
-    if (LayOutGlyphs(item.text, pixel_size, want, left, width, height) &&
-        (wrap == 0 || width <= static_cast<float>(wrap))) {
-      TextSlot& s = texts_[handle];
-      if (s.texture.id >= 0) backend_->FreeTexture(s.texture.id);
-      s.texture = {};
-      s.text = item.text;
-      s.colour = want;
-      s.last_used = frames_drawn_;
-      cache->text = item.text;
-      cache->size = item.font_size;
-      cache->color = item.color;
-      const float x = std::round(place(item.align_h, top_left.x, box_w, width)) - left;
-      const float y = std::round(place(item.align_v, top_left.y, box_h, height));
-      Flush();
-      for (const PlacedGlyph& g : placed_)
-        backend_->DrawRect(
-            g.glyph->texture.id,
-            {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
-             static_cast<float>(g.glyph->texture.height)},
-            {0, 0, 1, 1}, false, false, Vertex({}, tint));
-      return;
-    }
+  if (look.from_glyphs) {
+    const float x = std::round(place(item.align_h, top_left.x, box_w, look.width)) - look.left;
+    const float y = std::round(place(item.align_v, top_left.y, box_h, look.height));
+    Flush();
+    for (const TextTextureCache::PlacedGlyph& g : texts_.Glyphs())
+      backend_->DrawRect(
+          g.glyph->texture.id,
+          {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
+           static_cast<float>(g.glyph->texture.height)},
+          {0, 0, 1, 1}, false, false, Vertex({}, look.tint));
+    return;
   }
-  if (!owned || !(texts_[handle].colour == want) || texts_[handle].text != item.text ||
-      texts_[handle].pixel_size != pixel_size || texts_[handle].wrap_width != wrap ||
-      texts_[handle].align != item.align_h || texts_[handle].texture.id < 0) {
-    int slot = handle;
-    if (owned) {
-      backend_->FreeTexture(texts_[slot].texture.id);
-    } else if (!free_texts_.empty()) {
-      slot = free_texts_.back();
-      free_texts_.pop_back();
-    } else {
-      slot = static_cast<int>(texts_.size());
-      texts_.emplace_back();
-    }
-    TextSlot& s = texts_[slot];
-    if (!owned) {
-      s = {};
-      s.seen = rgb;
-      s.seen_since = frames_drawn_;
-    }
-    s.owner = cache;
-    s.text = item.text;
-    s.pixel_size = pixel_size;
-    s.wrap_width = wrap;
-    s.align = item.align_h;
-    s.colour = want;
-    s.texture = backend_->RenderText(item.text, pixel_size, wrap, item.align_h, want);
-    ++text_rasterisations_;
-    cache->handle = slot;
-    cache->text = item.text;
-    cache->size = item.font_size;
-  }
-  TextSlot& s = texts_[cache->handle];
-  s.last_used = frames_drawn_;
-  cache->color = item.color;
-  if (s.texture.id < 0) return;
-  const float w = static_cast<float>(s.texture.width), h = static_cast<float>(s.texture.height);
+  if (look.texture < 0) return;
+  const float w = look.width, h = look.height;
   // Whole pixels keep the glyphs crisp.
   const float x = std::round(place(item.align_h, top_left.x, box_w, w));
   const float y = std::round(place(item.align_v, top_left.y, box_h, h));
   Flush();
-  backend_->DrawRect(s.texture.id, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, tint));
-}
-
-bool Renderer::LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
-                            float& height) {
-  GlyphSet* set = nullptr;
-  for (GlyphSet& g : glyph_sets_)
-    if (g.pixel_size == pixel_size && g.colour == colour) set = &g;
-  if (!set) {
-    set = &glyph_sets_.emplace_back();
-    set->pixel_size = pixel_size;
-    set->colour = colour;
-  }
-  set->last_used = frames_drawn_;
-  placed_.clear();
-  int pen = 0, low = 0, high = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    const uint32_t code = NextCodePoint(utf8, at);
-    if (code == '\n' || code == '\r') return false;
-    const GlyphInfo* glyph = nullptr;
-    if (code < set->ascii.size()) {
-      if (!set->ascii_made[code]) {
-        set->ascii[code] = backend_->RenderGlyph(code, pixel_size, colour);
-        set->ascii_made[code] = true;
-        ++text_rasterisations_;
-      }
-      glyph = &set->ascii[code];
-    } else {
-      auto it = set->others.find(code);
-      if (it == set->others.end()) {
-        it = set->others.emplace(code, backend_->RenderGlyph(code, pixel_size, colour)).first;
-        ++text_rasterisations_;
-      }
-      glyph = &it->second;
-    }
-    if (glyph->texture.id < 0) return false;
-    placed_.push_back({glyph, static_cast<float>(pen)});
-    low = std::min(low, pen + glyph->left);
-    high = std::max(high, pen + glyph->right);
-    pen += glyph->advance;
-    height = static_cast<float>(glyph->texture.height);
-  }
-  // As a line rasterised whole: from the leftmost ink or the pen's start to the rightmost ink or its end.
-  left = static_cast<float>(low);
-  width = static_cast<float>(std::max(high, pen) - low);
-  return !placed_.empty();
+  backend_->DrawRect(look.texture, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, look.tint));
 }
 
 Vec2 Renderer::SpritePixelSize(const SpriteRef& sprite) {
   return sprites_.PixelSize(sprite);
-}
-
-void Renderer::DropTextures() {
-  sprites_.Drop();
-  for (auto& slot : texts_)
-    if (slot.owner) backend_->FreeTexture(slot.texture.id);
-  texts_.clear();
-  free_texts_.clear();
-  for (const GlyphSet& set : glyph_sets_) FreeGlyphs(set);
-  glyph_sets_.clear();
-}
-
-void Renderer::FreeGlyphs(const GlyphSet& set) {
-  for (size_t c = 0; c < set.ascii.size(); ++c)
-    if (set.ascii_made[c]) backend_->FreeTexture(set.ascii[c].texture.id);
-  for (const auto& [code, glyph] : set.others) backend_->FreeTexture(glyph.texture.id);
-}
-
-void Renderer::EvictTexts() {
-  for (size_t i = 0; i < texts_.size(); ++i)
-    if (texts_[i].owner && frames_drawn_ - texts_[i].last_used > kTextIdleFrames) {
-      backend_->FreeTexture(texts_[i].texture.id);
-      texts_[i] = {};
-      free_texts_.push_back(static_cast<int>(i));
-    }
-  for (size_t i = glyph_sets_.size(); i-- > 0;)
-    if (frames_drawn_ - glyph_sets_[i].last_used > kTextIdleFrames) {
-      FreeGlyphs(glyph_sets_[i]);
-      glyph_sets_.erase(glyph_sets_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
 }
 
 }  // namespace engine

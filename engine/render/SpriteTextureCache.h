@@ -31,9 +31,9 @@ class SpriteTextureCache {
     std::string path;  // the resource path as written (the key)
     std::string file;  // located file; empty when missing
     bool svg = false;
-    Vec2 size;                      // pixels at scale 1
-    std::vector<Slot> textures;     // one per rasterisation scale in use
-    int exact_made = 0;             // exact-size textures made since the textures were last dropped
+    Vec2 size;                   // pixels at scale 1
+    std::vector<Slot> textures;  // one per rasterisation scale in use
+    int exact_made = 0;          // exact-size textures made since the textures were last dropped
   };
 
   SpriteTextureCache(RenderBackend& backend, const Resources& resources);
