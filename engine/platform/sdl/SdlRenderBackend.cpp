@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SoftwareBlit.h"
+#include "engine/platform/sdl/SvgSize.h"
 
 namespace engine {
 namespace {
@@ -82,34 +83,6 @@ SDL_Color TextColour(Color c) {
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
-// The pixel size an SVG declares on its root element (width="64" height="128", plain numbers or
-// "px"), read from the file's head: rasterising a whole picture to learn its size cost more than
-// half of a scene's first load. False when the head says something else; the caller rasterises.
-bool DeclaredSvgSize(const std::string& file, int& width, int& height) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
-  char head[1024];
-  const size_t n = std::fread(head, 1, sizeof head - 1, f);
-  std::fclose(f);
-  head[n] = 0;
-  const char* root = std::strstr(head, "<svg");
-  const char* end = root ? std::strchr(root, '>') : nullptr;
-  if (!end) return false;
-  const std::string tag(root, end);
-  auto attribute = [&](const char* name, int& out) {
-    const size_t at = tag.find(std::string(" ") + name + "=\"");
-    if (at == std::string::npos) return false;
-    const char* value = tag.c_str() + at + std::strlen(name) + 3;
-    char* rest = nullptr;
-    const double v = std::strtod(value, &rest);
-    if (rest == value || !(v >= 1 && v <= 16384) || !(*rest == '"' || std::strncmp(rest, "px\"", 3) == 0))
-      return false;
-    out = static_cast<int>(std::lround(v));
-    return true;
-  };
-  return attribute("width", width) && attribute("height", height);
 }
 
 }  // namespace
