@@ -27,9 +27,6 @@ struct _TTF_Font;
 
 namespace engine {
 
-/// The font file texts are drawn with; empty when none is installed.
-std::string LocateFont();
-
 class SdlRenderBackend : public RenderBackend {
  public:
   /// Takes ownership of `renderer` (nullptr for a subclass that makes its own).
