@@ -368,7 +368,7 @@ void Renderer::EmitQuad(const DrawItem& item) {
 }
 
 void Renderer::EmitText(const DrawItem& item) {
-  if (item.text.empty() || !item.text_cache) return;
+  if (item.text.empty()) return;
   const float k = UnitsToPixels(item);
   // A world-space text box is given by its bottom-left corner; on the screen by its top-left.
   const Vec2 top_left = item.space == DrawSpace::kWorld
