@@ -13,9 +13,9 @@
 #include "scenarios/FlowScenario.h"
 #include "src/elements/AddJump.h"
 #include "src/elements/AddJumpsHolder.h"
+#include "src/elements/AnalEvent.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/Spark.h"
-#include "src/game/AnalEvent.h"
 #include "src/game/Autopilot.h"
 #include "src/game/GameManager.h"
 
