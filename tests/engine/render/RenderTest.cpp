@@ -550,6 +550,12 @@ TEST_F(RenderTest, FollowCameraEasesIntoItsDeadZoneAndSnaps) {
   EXPECT_NEAR(rig->Position().y, -0.9f, 1e-5f);
 }
 
+TEST(DrawListDeathTest, ATextWithoutItsCacheStopsTheProgram) {
+  DrawList list;
+  EXPECT_DEATH(list.Text("lost", {0, 0, 50, 20}, 12, {1, 1, 1, 1}, TextAlign::kStart, TextAlign::kStart, nullptr),
+               "check failed: cache");
+}
+
 TEST(Triangulate, TrianglesCoverThePolygonExactlyInEitherWinding) {
   auto area = [](const std::vector<Vec2>& p) {
     double a = 0;
