@@ -4,12 +4,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "src/data/SaveFileSystem.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 
 namespace sparkroll {
 namespace {
@@ -19,11 +19,6 @@ using Records = std::map<std::string, LevelRecord, std::less<>>;
 
 // Far more than seventeen levels need; a larger file is not one this game wrote.
 constexpr size_t kMaxRecordsFileBytes = 1 << 20;
-
-SaveFileSystem& Files() {
-  static PosixSaveFileSystem files;
-  return files;
-}
 
 bool ValidTime(double time) {
   return std::isfinite(time) && time >= 0 && time <= std::numeric_limits<float>::max();
@@ -49,24 +44,18 @@ std::optional<Records> Decode(const std::vector<uint8_t>& bytes) {
   return records;
 }
 
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
-
 }  // namespace
 
 void LevelRecords::Load(const std::string& directory) {
   path_ = (directory.empty() ? std::string() : directory + "/") + kFileName;
   records_.clear();
-  SaveFileSystem& files = Files();
-  if (!files.Exists(path_)) return;
-  std::vector<uint8_t> bytes;
+  if (!engine::Files().Exists(path_)) return;
   std::optional<Records> loaded;
-  if (files.ReadFile(path_, kMaxRecordsFileBytes, bytes) == 0) loaded = Decode(bytes);
+  if (const auto bytes = engine::ReadFile(path_, kMaxRecordsFileBytes)) loaded = Decode(*bytes);
   if (loaded)
     records_ = std::move(*loaded);
   else
-    MoveAside(files, path_, "records file");
+    engine::MoveAside(path_, "records file");
 }
 
 const LevelRecord* LevelRecords::Find(std::string_view code) {
@@ -103,16 +92,8 @@ void LevelRecords::Save() {
     levels[code] = {{"best_time", record.best_time}, {"most_sparks", record.most_sparks}};
   const std::string text = json{{"levels", levels}}.dump(2) + "\n";
   const std::vector<uint8_t> bytes(text.begin(), text.end());
-  SaveFileSystem& files = Files();
-  std::string step;
-  if (const int error = ReplaceFile(files, path_, bytes, step)) {
-    engine::Log::Error("Records not written to " + path_ + ": " + step + " failed (" + ErrorText(error) +
-                       ")");
-    return;
-  }
-  if (const int sync_error = files.SyncDirectory(DirectoryOf(path_)))
-    engine::Log::Warning("Records written to " + path_ + " but the directory was not flushed (" +
-                         ErrorText(sync_error) + ")");
+  if (const engine::Status replaced = engine::ReplaceFile(path_, bytes); !replaced)
+    engine::Log::Error("Records not written to " + path_ + ": " + replaced.error());
 }
 
 }  // namespace sparkroll

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/files/FileSystem.h"
 #include "engine/platform/Script.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
@@ -21,6 +22,7 @@
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -225,6 +227,19 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
     EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily")
         << "the next change rewrites it";
   }
+}
+
+TEST_F(LocalNotificationTest, AChangeIsFlushedAndRenamedIntoPlaceWithItsDirectory) {
+  auto* service = Install();
+  testing_support::FaultFileSystem traced;
+  SetFileSystem(&traced);
+  service->RegisterNotificationChannel(
+      {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+  SetFileSystem(nullptr);
+  EXPECT_EQ(traced.trace,
+            (std::vector<std::string>{"create notifications.json.tmp", "write", "sync", "close",
+                                      "rename notifications.json.tmp notifications.json", "sync-dir"}));
+  EXPECT_EQ(LocalNotificationService(data_.Str()).GetNotificationChannels().size(), 1u);
 }
 
 TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFrameInOrder) {
