@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -10,15 +9,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
-#include "engine/files/FileSystem.h"
-#include "engine/files/SafeFile.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-// No bound on the size yet: the file is read whole, however large.
+// No bound on the size yet: the document is read whole, however large.
 constexpr size_t kMaxFileBytes = std::numeric_limits<size_t>::max();
 
 int64_t ToUnixMs(Clock::TimePoint t) {
@@ -141,19 +138,20 @@ Result<Stored> StoredFromJson(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-LocalNotificationService::LocalNotificationService(const std::string& data_dir)
-    : path_((std::filesystem::path(data_dir) / kFileName).string()) {
+LocalNotificationService::LocalNotificationService(std::unique_ptr<StoredDocument> document)
+    : document_(std::move(document)) {
   Load();
   // What came due while the game was not running went to the tray unannounced.
   if (!TakeDue().empty()) Save();
 }
 
 void LocalNotificationService::Load() {
-  if (!Files().Exists(path_)) return;  // no file yet: nothing registered or scheduled
-  const Result<std::vector<uint8_t>> bytes = ReadFile(path_, kMaxFileBytes);
-  Result<Stored> stored = bytes ? StoredFromJson(*bytes) : Result<Stored>(Error{bytes.error()});
+  const Result<std::optional<std::vector<uint8_t>>> bytes = document_->Read(kMaxFileBytes);
+  if (bytes && !*bytes) return;  // none kept yet: nothing registered or scheduled
+  Result<Stored> stored = bytes ? StoredFromJson(**bytes) : Result<Stored>(Error{bytes.error()});
   if (!stored) {
-    const std::string why = bytes ? "'" + path_ + "' cannot be read (" + stored.error() + ")" : bytes.error();
+    const std::string why =
+        bytes ? "'" + document_->Name() + "' cannot be read (" + stored.error() + ")" : bytes.error();
     Log::Warning("notifications: " + why + "; starting with no channels or notifications");
     return;
   }
@@ -173,8 +171,8 @@ void LocalNotificationService::Save() const {
   for (const auto& p : displayed_) j["displayed"].push_back(PostedToJson(p));
   const std::string text = j.dump(1) + "\n";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (const Status replaced = ReplaceFile(path_, bytes); !replaced)
-    Log::Warning("notifications: cannot write '" + path_ + "': " + replaced.error() +
+  if (const Status replaced = document_->Replace(bytes); !replaced)
+    Log::Warning("notifications: cannot write '" + document_->Name() + "': " + replaced.error() +
                  "; the change lives in memory only");
 }
 
