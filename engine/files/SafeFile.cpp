@@ -68,19 +68,19 @@ void FlushDirectoryOf(const std::string& path) {
                  "); a power loss now may undo it");
 }
 
-void MoveAside(const std::string& path, std::string_view what) {
+void MoveAside(const std::string& path, std::string_view what, const std::string& why) {
   FileSystem& files = Files();
-  const std::string name = std::string(what) + " " + path;
+  const std::string unreadable = std::string(what) + " " + why;
   for (int n = 1; n <= kMaxMovedAsideFiles; ++n) {
     const std::string target = path + ".bad" + std::to_string(n);
     if (files.Exists(target)) continue;
     if (const int error = files.Rename(path, target))
-      Log::Error("Unreadable " + name + " could not be moved aside to " + target + ": " + ErrorText(error));
+      Log::Error(unreadable + "; it could not be moved aside to " + target + ": " + ErrorText(error));
     else
-      Log::Warning("Unreadable " + name + " moved aside to " + target);
+      Log::Warning(unreadable + "; moved aside to " + target);
     return;
   }
-  Log::Error("Unreadable " + name + " left in place: no free name to move it to");
+  Log::Error(unreadable + "; left in place: no free name to move it to");
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -29,8 +29,9 @@ Status ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 /// one warning line when that fails, since the file itself is in place.
 void FlushDirectoryOf(const std::string& path);
 /// Moves the unreadable file at `path` to the first free "<path>.badN", never over an earlier one, and
-/// says so in one log line that calls the file `what` ("save file").
-void MoveAside(const std::string& path, std::string_view what);
+/// says so in one log line, "<what> <why>; moved aside to <target>": `what` calls the file ("Cache file"),
+/// `why` is the reader's error, which names the path.
+void MoveAside(const std::string& path, std::string_view what, const std::string& why);
 /// The directory part of `path`: "." for a bare name, "/" for a file in the root.
 std::string DirectoryOf(const std::string& path);
 

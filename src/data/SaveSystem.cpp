@@ -1,6 +1,5 @@
 #include "src/data/SaveSystem.h"
 
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -22,12 +21,9 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-std::optional<DataSave> ReadSave(const std::string& path) {
+engine::Result<DataSave> ReadSave(const std::string& path) {
   const engine::Result<std::vector<uint8_t>> bytes = engine::ReadFile(path, kMaxSaveDocumentBytes);
-  if (!bytes) {
-    engine::Log::Warning("Save file " + bytes.error());
-    return std::nullopt;
-  }
+  if (!bytes) return engine::Error{bytes.error()};
   return DecodeSaveDocument(*bytes, path);
 }
 
@@ -76,11 +72,12 @@ void SaveSystem::LoadData() {
     return;
   }
   isFirstStart = false;
-  if (std::optional<DataSave> loaded = ReadSave(dataPath)) {
+  engine::Result<DataSave> loaded = ReadSave(dataPath);
+  if (loaded) {
     TakeLoadedRecord(std::move(*loaded));
     return;
   }
-  engine::MoveAside(dataPath, "save file");
+  engine::MoveAside(dataPath, "Save file", loaded.error());
   RecoverFromBackup();
 }
 
@@ -93,13 +90,14 @@ void SaveSystem::TakeLoadedRecord(DataSave loaded) {
 void SaveSystem::RecoverFromBackup() {
   const std::string backup = BackupPath();
   if (engine::Files().Exists(backup)) {
-    if (std::optional<DataSave> loaded = ReadSave(backup)) {
+    engine::Result<DataSave> loaded = ReadSave(backup);
+    if (loaded) {
       engine::Log::Warning("Save restored from its backup " + backup);
       TakeLoadedRecord(std::move(*loaded));
       SaveData();
       return;
     }
-    engine::MoveAside(backup, "save file");
+    engine::MoveAside(backup, "Save file", loaded.error());
   }
   engine::Log::Warning("No readable save at " + dataPath + "; going on with a fresh record");
   dataSave = DataSave{};

@@ -107,14 +107,17 @@ TEST_F(SafeFileTest, ReadingGivesTheBytesUpToTheLimitOrSaysWhyNot) {
 
 TEST_F(SafeFileTest, AnUnreadableFileMovesAsideToTheFirstFreeNumber) {
   dir_.Write("f.json", "first");
-  engine::MoveAside(PathOf("f.json"), "test file");
+  engine::MoveAside(PathOf("f.json"), "Test file", PathOf("f.json") + " is broken");
   dir_.Write("f.json", "second");
-  engine::MoveAside(PathOf("f.json"), "test file");
+  engine::MoveAside(PathOf("f.json"), "Test file", PathOf("f.json") + " is broken");
   EXPECT_FALSE(std::filesystem::exists(PathOf("f.json")));
   EXPECT_EQ(Text("f.json.bad1"), "first");
   EXPECT_EQ(Text("f.json.bad2"), "second");
-  EXPECT_TRUE(engine::Log::Contains("Unreadable test file " + PathOf("f.json") + " moved aside to " +
-                                    PathOf("f.json.bad2")));
+  ASSERT_EQ(engine::Log::Lines().size(), 2u);
+  EXPECT_NE(engine::Log::Lines()[1].find("Test file " + PathOf("f.json") + " is broken; moved aside to " +
+                                         PathOf("f.json.bad2")),
+            std::string::npos)
+      << engine::Log::Lines()[1];
 }
 
 TEST(DirectoryOf, IsThePartBeforeTheLastSeparator) {
