@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace sparkroll {
 namespace {
@@ -104,7 +105,12 @@ TEST(DataCatalog, WorldLookupByIdFallsBackToTheFirstWorld) {
 
   DataManager empty;
   empty.worlds.clear();
-  EXPECT_THROW(empty.GetWorldById(1), std::out_of_range);
+  EXPECT_DEATH(
+      {
+        engine::Log::SetQuiet(false);
+        (void)empty.GetWorldById(1);
+      },
+      "check failed: !worlds.empty\\(\\)");
 }
 
 }  // namespace
