@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/Check.h"
-#include "src/game/SingleInstance.h"
+#include "src/common/SingleInstance.h"
 
 namespace sparkroll {
 namespace {
