@@ -13,6 +13,7 @@
 #include "engine/runtime/TreeDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/files/Folders.h"
 #include "engine/input/Input.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/harness/Systems.h"
@@ -49,14 +50,6 @@ std::string DefaultAssetsDirectory(const std::string& variable) {
 }
 
 }  // namespace
-
-std::string DefaultDataDirectory(const std::string& game_name) {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-  else base = ".";
-  return base + "/" + game_name + "/files";
-}
 
 CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescription& game,
                                           const std::string& version) {
@@ -129,7 +122,7 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
 Application::Application(AppOptions options, BackEnds back_ends)
     : options_(std::move(options)), back_ends_(back_ends) {
   if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
-  if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory(options_.game.name);
+  if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(options_.data_dir, ec);

@@ -85,7 +85,4 @@ class Application final : public AppHost {
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 
-/// $XDG_DATA_HOME/<game_name>/files, or ~/.local/share/<game_name>/files.
-std::string DefaultDataDirectory(const std::string& game_name);
-
 }  // namespace engine

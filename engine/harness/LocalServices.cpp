@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/files/FileDocument.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/ScriptVerbs.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
@@ -21,7 +22,8 @@ void InstallLocalServices(Application& app) {
   app.Script().On("push", [push = push.get()](const ScriptLine& line) { RunPushLine(*push, line); });
   runtime.AddSystem(std::move(ads));
   runtime.AddSystem(std::move(push));
-  runtime.AddSystem(std::make_unique<LocalNotificationService>(app.Options().data_dir));
+  runtime.AddSystem(std::make_unique<LocalNotificationService>(
+      std::make_unique<FileDocument>(app.Options().data_dir, LocalNotificationService::kFileName)));
   runtime.AddSystem(std::make_unique<LocalAnalytics>(app.Options().data_dir));
 }
 
