@@ -1,5 +1,5 @@
-// The second half of world 1 played by the autopilot: each level is finished with every spark, and
-// again after a death past the first checkpoint, continuing from it.
+// The second half of world 1 played by the autopilot: each level is finished with every spark, its
+// secret area found on the way, and again after a death past the first checkpoint, continuing from it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +11,14 @@ namespace {
 struct LevelCase {
   const char* code;
   double seconds;  // game-time limit for one run, the death, the finish menu and the continue included
-  bool secret;     // the route passes the level's secret area
 };
 
 constexpr LevelCase kLevels[] = {
-    {"Level_01_05", 35, false},
-    {"Level_01_06", 35, false},
-    {"Level_01_07_pre1", 35, false},
-    {"Level_01_07", 35, true},
-    {"Level_01_08", 45, false},
+    {"Level_01_05", 110},
+    {"Level_01_06", 110},
+    {"Level_01_07_pre1", 110},
+    {"Level_01_07", 110},
+    {"Level_01_08", 110},
 };
 
 }  // namespace
@@ -33,7 +32,7 @@ TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath)
       EXPECT_TRUE(run.won) << run.log;
       if (!die_once) {
         EXPECT_EQ(run.stars, 3) << run.log;
-        EXPECT_EQ(run.secret_found, level.secret);
+        EXPECT_TRUE(run.secret_found) << "the route passes the level's secret area";
       }
       EXPECT_GT(run.won_at, 0);
       EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;
