@@ -8,8 +8,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "src/game/AnalEvent.h"
-#include "src/game/Waypoint.h"
+#include "src/elements/AnalEvent.h"
+#include "src/elements/Waypoint.h"
 
 namespace levelcheck {
 namespace {
