@@ -14,11 +14,8 @@ struct LevelCase {
 };
 
 constexpr LevelCase kLevels[] = {
-    {"Level_01_05", 110},
-    {"Level_01_06", 110},
-    {"Level_01_07_pre1", 110},
-    {"Level_01_07", 110},
-    {"Level_01_08", 110},
+    {"Level_01_05", 110}, {"Level_01_06", 110}, {"Level_01_07_pre1", 110},
+    {"Level_01_07", 110}, {"Level_01_08", 110},
 };
 
 }  // namespace
@@ -26,7 +23,8 @@ constexpr LevelCase kLevels[] = {
 TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath) {
   for (const LevelCase& level : kLevels) {
     for (bool die_once : {false, true}) {
-      SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
+      SCOPED_TRACE(std::string(level.code) +
+                   (die_once ? ", dies once after the checkpoint" : ", straight run"));
       const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
       EXPECT_EQ(run.status, 0);
       EXPECT_TRUE(run.won) << run.log;

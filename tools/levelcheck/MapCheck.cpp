@@ -28,12 +28,6 @@ float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
   return engine::Vec2{d.x, d.y > 0 ? std::fmax(0.0f, d.y - kJumpRise) : d.y}.Length();
 }
 
-template <class Fn>
-void Walk(engine::SceneObject& o, Fn& fn) {
-  fn(o);
-  for (const auto& c : o.Children()) Walk(*c, fn);
-}
-
 }  // namespace
 
 MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_path) {
@@ -44,14 +38,16 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
   for (const auto& line : engine::Log::Lines()) {
     const size_t colon = line.find(": ");
     const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 2);
-    const bool content = rest.rfind("scene ", 0) == 0 || rest.rfind("template ", 0) == 0 || rest.rfind("map '", 0) == 0;
+    const bool content =
+        rest.rfind("scene ", 0) == 0 || rest.rfind("template ", 0) == 0 || rest.rfind("map '", 0) == 0;
     if (content && line.rfind("info: ", 0) != 0) problems.push_back(line);
   }
 
   auto text = engine::Runtime::Current().GetResources().ReadText(map_path);
   const auto map = text ? engine::ReadTiledMap(*text, scene_name) : engine::TiledMapResult{};
   const float ppu = map.map.pixels_per_unit;
-  const float width = map.map.width * map.map.tile_width / ppu, height = map.map.height * map.map.tile_height / ppu;
+  const float width = map.map.width * map.map.tile_width / ppu,
+              height = map.map.height * map.map.tile_height / ppu;
 
   int spawns = 0, exits = 0;
   std::vector<engine::Vec2> sparks;
@@ -67,8 +63,10 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
     report.secrets += o.GetComponent<sparkroll::AnalEvent>() != nullptr;
     if (o.CompareTag("Spark")) sparks.push_back(p.xy());
   };
-  if (map_root) Walk(*map_root, visit);
-  else problems.push_back("no map object");
+  if (map_root)
+    WalkTree(*map_root, visit);
+  else
+    problems.push_back("no map object");
   if (spawns != 1) problems.push_back("needs exactly one spawn, has " + std::to_string(spawns));
   if (exits != 1) problems.push_back("needs exactly one win_zone, has " + std::to_string(exits));
   if (sparks.empty()) problems.push_back("has no sparks");
@@ -81,10 +79,11 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
   if (route.size() < 2) problems.push_back("has no waypoint route");
   for (engine::Vec2 s : sparks) {
     float best = INFINITY;
-    for (size_t i = 0; i + 1 < route.size(); ++i) best = std::fmin(best, DistanceToSegment(s, route[i], route[i + 1]));
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+      best = std::fmin(best, DistanceToSegment(s, route[i], route[i + 1]));
     if (route.size() >= 2 && best > kReach)
-      problems.push_back("a spark at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") is " + std::to_string(best) +
-                         " units from the route");
+      problems.push_back("a spark at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") is " +
+                         std::to_string(best) + " units from the route");
   }
   return report;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+
 namespace levelcheck {
 
 struct MapReport {
@@ -15,6 +17,13 @@ struct MapReport {
   int secrets = 0;  // secret areas (the analytics trigger that reports "secret_found")
   int waypoints = 0;
 };
+
+/// Calls `fn` on `o` and on everything below it, depth first.
+template <class Fn>
+void WalkTree(engine::SceneObject& o, Fn& fn) {
+  fn(o);
+  for (const auto& c : o.Children()) WalkTree(*c, fn);
+}
 
 /// Checks the scene now loaded, `scene_name`, whose map file is `map_path`. Call right after the load:
 /// the log lines since the last Log::Clear are the load's.

@@ -1,5 +1,7 @@
 #include "tools/levelcheck/PlayCheck.h"
 
+#include <time.h>
+
 #include <cmath>
 
 #include "bench/BenchSupport.h"
@@ -9,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerMovement.h"
+#include "tools/levelcheck/MapCheck.h"
 
 namespace levelcheck {
 namespace {
@@ -57,13 +60,17 @@ std::string At(engine::Vec2 p) {
   return text;
 }
 
-template <class Fn>
-void Walk(engine::SceneObject& o, Fn& fn) {
-  fn(o);
-  for (const auto& c : o.Children()) Walk(*c, fn);
+// Milliseconds of this thread's processor time: other programs on a shared machine do not count in a
+// level's frame and reload times, as they would on the wall clock.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool WinShown() { return engine::Time::Scale() == 0 && engine::Find("UI/finish_menu/win_text"); }
+bool WinShown() {
+  return engine::Time::Scale() == 0 && engine::Find("UI/finish_menu/win_text");
+}
 
 }  // namespace
 
@@ -79,7 +86,6 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
   session.Frame();
   renderer.DrawFrame();  // the scene's textures are made on its first draw
 
-  using Clock = std::chrono::steady_clock;
   std::vector<double> frames_ms;
   const engine::SceneObject* ball = nullptr;
   int airborne = 0, jumps_before = 0;
@@ -89,19 +95,21 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
   report.narrowest_landing = INFINITY;
   const long limit = static_cast<long>(limit_seconds * 60);
   for (long f = 0; f < limit; ++f) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMs();
     session.Frame();
     if (f % kDrawEvery == 0) {
       renderer.DrawFrame();
-      frames_ms.push_back(bench::Seconds(Clock::now() - t0) * 1000);
+      frames_ms.push_back(ThreadMs() - t0);
     }
     if (WinShown()) {
       report.won = true;
       auto missed = [&](engine::SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.CompareTag("Spark")) report.faults.push_back("misses the spark at " + At(o.Position().xy()));
+        if (o.ActiveInHierarchy() && o.CompareTag("Spark"))
+          report.faults.push_back("misses the spark at " + At(o.Position().xy()));
       };
-      if (engine::SceneObject* map = engine::Find("map")) Walk(*map, missed);
-      report.seconds = sparkroll::GameManager::instance ? sparkroll::GameManager::instance->level_time : f / 60.0;
+      if (engine::SceneObject* map = engine::Find("map")) WalkTree(*map, missed);
+      report.seconds =
+          sparkroll::GameManager::instance ? sparkroll::GameManager::instance->level_time : f / 60.0;
       break;
     }
     const bool paused = engine::Time::Scale() == 0;
@@ -135,22 +143,22 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
     takeoff_x = at.x;
   }
   for (const auto& line : engine::Log::Lines())
-    if (line.find("autopilot: no waypoint reached") != std::string::npos) report.faults.push_back("gets stuck: " + line);
+    if (line.find("autopilot: no waypoint reached") != std::string::npos)
+      report.faults.push_back("gets stuck: " + line);
   if (!std::isfinite(report.narrowest_landing)) report.narrowest_landing = 0;
   report.median_frame_ms = bench::Percentile(frames_ms, 0.5);
 
   std::vector<double> reloads;
   for (int i = 0; i < kReloads; ++i) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMs();
     session.Start();
-    const auto t1 = Clock::now();
+    const double t1 = ThreadMs();
     renderer.DrawFrame();
-    const auto t2 = Clock::now();
+    const double t2 = ThreadMs();
     renderer.DrawFrame();
-    const auto t3 = Clock::now();
+    const double t3 = ThreadMs();
     // Art is the first draw less a draw with nothing left to make, as the load benchmark counts it.
-    const double art = std::max(0.0, bench::Seconds(t2 - t1) - bench::Seconds(t3 - t2));
-    reloads.push_back((bench::Seconds(t1 - t0) + art) * 1000);
+    reloads.push_back(t1 - t0 + std::max(0.0, (t2 - t1) - (t3 - t2)));
   }
   report.reload_ms = bench::Percentile(reloads, 0.5);
   return report;

@@ -35,9 +35,11 @@ std::string MapOf(const nlohmann::json& scene) {
 std::vector<std::string> LimitProblems(const levelcheck::MapReport& map, const levelcheck::PlayReport& play) {
   std::vector<std::string> out;
   char line[160];
-  if (!play.won) out.push_back("the autopilot does not win within " + std::to_string(static_cast<int>(kPlayLimit)) + " s");
+  if (!play.won)
+    out.push_back("the autopilot does not win within " + std::to_string(static_cast<int>(kPlayLimit)) + " s");
   if (play.won && (play.seconds < kMinSeconds || play.seconds > kMaxSeconds)) {
-    std::snprintf(line, sizeof line, "the autopilot takes %.1f s, outside %.0f-%.0f s", play.seconds, kMinSeconds, kMaxSeconds);
+    std::snprintf(line, sizeof line, "the autopilot takes %.1f s, outside %.0f-%.0f s", play.seconds,
+                  kMinSeconds, kMaxSeconds);
     out.push_back(line);
   }
   for (const auto& fault : play.faults) out.push_back("the autopilot " + fault);
@@ -49,7 +51,8 @@ std::vector<std::string> LimitProblems(const levelcheck::MapReport& map, const l
     out.push_back(line);
   }
   if (play.median_frame_ms > kMaxFrameMs) {
-    std::snprintf(line, sizeof line, "the median drawn frame takes %.2f ms, over %.0f ms", play.median_frame_ms, kMaxFrameMs);
+    std::snprintf(line, sizeof line, "the median drawn frame takes %.2f ms, over %.0f ms",
+                  play.median_frame_ms, kMaxFrameMs);
     out.push_back(line);
   }
   return out;
@@ -82,24 +85,33 @@ int main(int argc, char** argv) {
       session.Start();
       auto scene = session.Runtime().GetResources().SceneFile(level);
       const std::string map_path = scene ? MapOf(*scene) : "";
-      if (map_path.empty()) map.problems.push_back("the scene holds no map");
-      else map = levelcheck::CheckLoadedMap(level, map_path);
+      if (map_path.empty())
+        map.problems.push_back("the scene holds no map");
+      else
+        map = levelcheck::CheckLoadedMap(level, map_path);
     }
     const levelcheck::PlayReport play = levelcheck::PlayLevel(level, kPlayLimit);
     std::vector<std::string> found = map.problems;
     for (auto& p : LimitProblems(map, play)) found.push_back(std::move(p));
     char row[256];
-    std::snprintf(row, sizeof row, "| %-16s | %6.1f | %5d | %8.1f | %7.1f | %6d | %5d | %6d | %6.2f | %6.2f | %-4s |",
-                  level.c_str(), play.seconds, play.jumps, play.narrowest_landing, play.longest_gap, map.secrets,
-                  map.checkpoints, map.sparks, play.reload_ms, play.median_frame_ms, found.empty() ? "ok" : "FAIL");
+    std::snprintf(
+        row, sizeof row, "| %-16s | %6.1f | %5d | %8.1f | %7.1f | %6d | %5d | %6d | %6.2f | %6.2f | %-4s |",
+        level.c_str(), play.seconds, play.jumps, play.narrowest_landing, play.longest_gap, map.secrets,
+        map.checkpoints, map.sparks, play.reload_ms, play.median_frame_ms, found.empty() ? "ok" : "FAIL");
     rows.push_back(row);
     for (const auto& p : found) problems.push_back(level + ": " + p);
   }
-  std::printf("| level            | time s | jumps | landing  | gap     | secret | check | sparks | reload | frame  |      |\n");
-  std::printf("|------------------|-------:|------:|---------:|--------:|-------:|------:|-------:|-------:|-------:|------|\n");
+  std::printf(
+      "| level            | time s | jumps | landing  | gap     | secret | check | sparks | reload | frame  "
+      "|      |\n");
+  std::printf(
+      "|------------------|-------:|------:|---------:|--------:|-------:|------:|-------:|-------:|-------:|"
+      "------|\n");
   for (const auto& r : rows) std::printf("%s\n", r.c_str());
-  std::printf("\n(time: the autopilot to the win; landing and gap in units; reload and frame in ms, the frame drawn at "
-              "1280x720 in software)\n");
+  std::printf(
+      "\n(time: the autopilot to the win; landing and gap in units; reload and frame in ms, the frame drawn "
+      "at "
+      "1280x720 in software)\n");
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   std::printf("levelcheck: %zu level(s) checked, %zu problem(s)\n", levels.size(), problems.size());
   return problems.empty() ? 0 : 1;
