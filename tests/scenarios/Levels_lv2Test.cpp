@@ -14,9 +14,9 @@ struct World2Level {
 };
 
 constexpr World2Level kWorld2Levels[] = {
-    {"Level_02_01_pre1", 45},
-    {"Level_02_01", 60},
-    {"Level_02_02", 90},
+    {"Level_02_01_pre1", 110},
+    {"Level_02_01", 125},
+    {"Level_02_02", 135},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ struct HallLevel {
 };
 
 constexpr HallLevel kHallLevels[] = {
-    {"Level_1", 40}, {"Level_2", 45}, {"Level_3", 45}, {"Level_4", 45}, {"Level_5", 60},
+    {"Level_1", 105}, {"Level_2", 110}, {"Level_3", 125}, {"Level_4", 105}, {"Level_5", 130},
 };
 
 // The log up to the level's win: after it the autopilot plays on into the next level.
