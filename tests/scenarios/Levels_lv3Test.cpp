@@ -10,7 +10,7 @@ namespace {
 
 struct HallLevel {
   const char* code;
-  double seconds;  // game time for a run; about twice what the autopilot needs
+  double seconds;  // game time for a run; about twice what the autopilot needs (50–70 s)
 };
 
 constexpr HallLevel kHallLevels[] = {
@@ -38,6 +38,8 @@ TEST(SpinningHallLevels, TheAutopilotFinishesEachWithEverySparkAndAgainAfterADea
       } else {
         // Sparks taken before a death come back with the reload, so only the straight run rates 3.
         EXPECT_EQ(run.stars, 3);
+        EXPECT_TRUE(run.secret_found) << "the route passes the level's secret";
+        EXPECT_GE(run.won_at, 40) << "a level takes the autopilot 40 s or more";
         EXPECT_EQ(own.find("level_fail"), std::string::npos) << "a straight run never dies";
       }
     }
