@@ -48,12 +48,15 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildTemplateAt(std::string_view path
     Log::Error("template '" + std::string(path) + "': templates nest too deeply (a template includes itself?)");
     return nullptr;
   }
-  const nlohmann::json* json = runtime_.GetResources().Template(path);
-  if (!json) return nullptr;
+  const Result<const nlohmann::json*> json = runtime_.GetResources().Template(path);
+  if (!json) {
+    Log::Error(json.error());
+    return nullptr;
+  }
   LoadContext ctx;
   ctx.source = "template " + std::string(path);
   ctx.relative_to_single_root = true;
-  auto root = BuildEntry(*json, ctx, "", depth);
+  auto root = BuildEntry(**json, ctx, "", depth);
   if (!root) return nullptr;
   ctx.roots = {root.get()};
   ctx.RunFixups();

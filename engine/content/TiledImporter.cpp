@@ -270,12 +270,12 @@ void ImportTiledMap(SceneObject& into, const std::string& map_path, LoadContext&
     ctx.Warn("map", "cannot read the map '" + map_path + "'");
     return;
   }
-  TiledMapResult result = ReadTiledMap(*text, std::filesystem::path(map_path).stem().string());
-  if (!result.ok) {
-    Log::Error(result.error);
+  const Result<TiledMap> map = ReadTiledMap(*text, std::filesystem::path(map_path).stem().string());
+  if (!map) {
+    Log::Error(map.error());
     return;
   }
-  Importer(result.map, into, ctx).Run();
+  Importer(*map, into, ctx).Run();
 }
 
 }  // namespace engine

@@ -140,9 +140,9 @@ void Runtime::UnloadScene() {
 }
 
 bool Runtime::BuildScene(const std::string& name) {
-  auto json = resources_->SceneFile(name);
+  const Result<nlohmann::json> json = resources_->SceneFile(name);
   if (!json) {
-    Log::Error("scene '" + name + "' could not be read");
+    Log::Error(json.error());
     return false;
   }
   active_scene_ = {name, BuildIndexOf(name)};

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/files/Folders.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrontEnd.h"
 #include "engine/platform/Systems.h"
@@ -69,14 +70,6 @@ std::string DefaultAssetsDirectory() {
 }
 
 }  // namespace
-
-std::string DefaultDataDirectory() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-  else base = ".";
-  return base + "/sparkroll/files";
-}
 
 CommandLine Application::ParseCommandLine(int argc, char** argv, const std::string& version) {
   AppOptions o;
@@ -146,7 +139,7 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
   if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory();
-  if (options_.data_dir.empty()) options_.data_dir = DefaultDataDirectory();
+  if (options_.data_dir.empty()) options_.data_dir = DataFolder("sparkroll/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(options_.data_dir, ec);

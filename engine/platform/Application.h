@@ -76,7 +76,4 @@ class Application {
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 
-/// $XDG_DATA_HOME/sparkroll/files, or ~/.local/share/sparkroll/files.
-std::string DefaultDataDirectory();
-
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
+#include "engine/files/FileDocument.h"
 #include "engine/platform/Application.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAdService.h"
@@ -20,7 +21,8 @@ void InstallLocalServices(Application& app) {
   app.Script().On("push", [push = push.get()](const ScriptLine& line) { push->HandleScriptLine(line); });
   runtime.AddSystem(std::move(ads));
   runtime.AddSystem(std::move(push));
-  runtime.AddSystem(std::make_unique<LocalNotificationService>(app.Options().data_dir));
+  runtime.AddSystem(std::make_unique<LocalNotificationService>(
+      std::make_unique<FileDocument>(app.Options().data_dir, LocalNotificationService::kFileName)));
   runtime.AddSystem(std::make_unique<LocalAnalytics>());
 }
 

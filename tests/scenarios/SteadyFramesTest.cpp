@@ -6,7 +6,7 @@
 // sprites, contact lists).
 #include <gtest/gtest.h>
 
-#include "engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"

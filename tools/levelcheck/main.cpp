@@ -59,9 +59,13 @@ int CheckLevel(engine::Runtime& rt, const std::string& scene_name, const std::st
   }
 
   auto text = rt.GetResources().ReadText(map_path);
-  const auto map = text ? engine::ReadTiledMap(*text, scene_name) : engine::TiledMapResult{};
-  const float ppu = map.map.pixels_per_unit;
-  const float width = map.map.width * map.map.tile_width / ppu, height = map.map.height * map.map.tile_height / ppu;
+  // A map that does not read was reported above, by the scene load.
+  engine::TiledMap map;
+  if (text) {
+    if (auto read = engine::ReadTiledMap(*text, scene_name)) map = std::move(*read);
+  }
+  const float ppu = map.pixels_per_unit;
+  const float width = map.width * map.tile_width / ppu, height = map.height * map.tile_height / ppu;
 
   int spawns = 0, exits = 0, checkpoints = 0;
   std::vector<engine::Vec2> sparks;

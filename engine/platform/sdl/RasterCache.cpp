@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "engine/files/Folders.h"
 
 namespace engine {
 namespace {
@@ -47,9 +48,7 @@ struct File {
 }  // namespace
 
 fs::path RasterCache::DefaultDirectory() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "sparkroll/art";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/sparkroll/art";
-  return {};
+  return CacheFolder("sparkroll/art");
 }
 
 fs::path RasterCache::EntryPath(const std::string& svg, int width, int height) const {

@@ -1,19 +1,18 @@
-// The file operations a save needs, behind a seam: tests put a double here that fails any step or
-// stops the sequence after a given step, as a killed process would.
-// Every operation returns 0 on success or an errno value.
+// The file operations every file the game and the engine keep goes through, behind a seam: tests put a
+// double in place that fails any step or stops the sequence after a given step, as a killed process
+// would. Every operation returns 0 on success or the system's error number, which the doubles inject.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace sparkroll {
+namespace engine {
 
-class SaveFileSystem {
+class FileSystem {
  public:
-  virtual ~SaveFileSystem() = default;
+  virtual ~FileSystem() = default;
 
   /// True when anything (file, directory, dangling link) is at `path`.
   virtual bool Exists(const std::string& path) = 0;
@@ -36,7 +35,7 @@ class SaveFileSystem {
 };
 
 /// The real file system.
-class PosixSaveFileSystem final : public SaveFileSystem {
+class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(const std::string& path) override;
   int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) override;
@@ -49,23 +48,10 @@ class PosixSaveFileSystem final : public SaveFileSystem {
   int SyncDirectory(const std::string& path) override;
 };
 
-// Steps shared by the files the game keeps in its data directory (the save, the level records).
+/// The file system every reader and writer uses: the real one, or the double a test put in place.
+FileSystem& Files();
+/// Puts `file_system` in place of the real one for every file (tests); null restores the real one.
+/// Not owned. Main thread only.
+void SetFileSystem(FileSystem* file_system);
 
-/// Creates (or truncates) `path`, writes all of `bytes` and flushes them to storage. Returns 0, or the
-/// errno value of the first step that failed, named in `failed_step` ("writing <path>"); a file that
-/// failed may be left behind for the caller to remove.
-int WriteFlushedFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
-                     std::string& failed_step);
-/// Replaces the file at `path` whole: `bytes` go flushed to "<path>.tmp", which is renamed over `path`,
-/// so a crash leaves the old or the new file; on failure the temporary file is removed and `path` is
-/// untouched. Returns 0 or the errno value of the step named in `failed_step`. The caller flushes the
-/// directory when the rename must survive power loss.
-int ReplaceFile(SaveFileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
-                std::string& failed_step);
-/// Moves the unreadable file at `path` to the first free "<path>.badN", never over an earlier one, and
-/// says so in one log line that calls the file `what` ("save file").
-void MoveAside(SaveFileSystem& files, const std::string& path, std::string_view what);
-/// The directory part of `path`: "." for a bare name, "/" for a file in the root.
-std::string DirectoryOf(const std::string& path);
-
-}  // namespace sparkroll
+}  // namespace engine

@@ -14,6 +14,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/files/FileDocument.h"
+#include "engine/files/FileSystem.h"
 #include "engine/platform/Script.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
@@ -21,6 +23,7 @@
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -139,11 +142,14 @@ class LocalNotificationTest : public testing_support::EngineFixture {
   void TearDown() override { Clock::Pin(std::nullopt); }
   // A fresh service over the fixture's data directory, as at the next start of the game.
   LocalNotificationService* Install() {
-    auto owned = std::make_unique<LocalNotificationService>(data_.Str());
+    auto owned = std::make_unique<LocalNotificationService>(NotificationFile());
     auto* service = owned.get();
     rt().AddSystem(std::move(owned));
     service->NotificationReceived().Connect([this](const PostedNotification& p) { received.push_back(p); });
     return service;
+  }
+  std::unique_ptr<StoredDocument> NotificationFile() const {
+    return std::make_unique<FileDocument>(data_.Str(), LocalNotificationService::kFileName);
   }
   std::string FileText() const {
     std::ifstream in(data_.Path() / "notifications.json");
@@ -166,7 +172,7 @@ TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDelive
   EXPECT_NE(first, 0);
   EXPECT_NE(first, second);
 
-  const LocalNotificationService next_start(data_.Str());
+  const LocalNotificationService next_start(NotificationFile());
   EXPECT_EQ(next_start.GetNotificationChannels(), (std::vector<NotificationChannel>{channel}));
   EXPECT_EQ(next_start.Pending(), service->Pending());
   ASSERT_EQ(next_start.Pending().size(), 2u);
@@ -187,12 +193,12 @@ TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDelive
   EXPECT_TRUE(service->Displayed().empty());
   EXPECT_EQ(service->Pending().size(), 1u);
   service->CancelAllNotifications();
-  EXPECT_TRUE(LocalNotificationService(data_.Str()).Pending().empty());
+  EXPECT_TRUE(LocalNotificationService(NotificationFile()).Pending().empty());
 }
 
 TEST_F(LocalNotificationTest, WhatCameDueWhileTheGameWasAwayIsInTheTrayUnannounced) {
   {
-    LocalNotificationService last_run(data_.Str());
+    LocalNotificationService last_run(NotificationFile());
     last_run.RegisterNotificationChannel(
         {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
     last_run.SendNotification({"Hi", "there", Clock::Now() + 1h}, "daily");
@@ -225,6 +231,19 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
     EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily")
         << "the next change rewrites it";
   }
+}
+
+TEST_F(LocalNotificationTest, AChangeIsFlushedAndRenamedIntoPlaceWithItsDirectory) {
+  auto* service = Install();
+  testing_support::FaultFileSystem traced;
+  SetFileSystem(&traced);
+  service->RegisterNotificationChannel(
+      {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+  SetFileSystem(nullptr);
+  EXPECT_EQ(traced.trace,
+            (std::vector<std::string>{"create notifications.json.tmp", "write", "sync", "close",
+                                      "rename notifications.json.tmp notifications.json", "sync-dir"}));
+  EXPECT_EQ(LocalNotificationService(NotificationFile()).GetNotificationChannels().size(), 1u);
 }
 
 TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFrameInOrder) {
