@@ -42,6 +42,10 @@ class SceneObject;
 class ScriptRunner;
 class ScrollRect;
 
+/// What the player's interface actions sound like: a click when a button is clicked (pointer, Return
+/// or the south button), a move when the keys or the pad move the highlight.
+enum class UiCue { kClick, kMove };
+
 class UiSystem : public RuntimeSystem {
  public:
   static constexpr float kDragThreshold = 10;   // screen pixels a press travels before it drags a scroll view
@@ -72,6 +76,8 @@ class UiSystem : public RuntimeSystem {
   void Copy();
   /// Where copies go (the platform's clipboard); none by default.
   void SetClipboardSink(std::function<void(const std::string&)> sink) { clipboard_ = std::move(sink); }
+  /// Who hears the interface cues (the game's interface sounds); none by default.
+  void SetCueSink(std::function<void(UiCue)> sink) { cue_ = std::move(sink); }
 
  private:
   struct Press {
@@ -107,6 +113,7 @@ class UiSystem : public RuntimeSystem {
   Ref<InputField> focused_;
   Ref<Button> highlighted_;
   std::function<void(const std::string&)> clipboard_;
+  std::function<void(UiCue)> cue_;
 };
 
 /// Script lines `pointer down|up ID PATH`: queues the event, for the next frame, at the centre of the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -92,6 +93,7 @@ void SettingsStore::Apply() {
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
+    if (auto* music = runtime.GetSystem<engine::MusicSystem>()) music->SetVolume(s.music_volume, s.music_muted);
   }
   if (engine::Application* app = engine::Application::Current()) app->SetFullscreen(s.fullscreen);
 }
