@@ -101,7 +101,7 @@ const std::vector<Effect>& Effects() {
        .noise_decay_s = 0.003,
        .lowpass_hz = 3500.0,
        .level_db = -8.0,
-       .amp = {.attack_s = 0.001, .decay_s = 0.035, .sustain = 0.0, .release_s = 0.01},
+       .amp = {.attack_s = 0.005, .decay_s = 0.035, .sustain = 0.0, .release_s = 0.01},
        .notes = {{.start_s = 0.0, .semitones = 0.0, .hold_s = 0.0}}},
       {.name = "tick",
        .shape = Shape::kSine,
@@ -109,7 +109,7 @@ const std::vector<Effect>& Effects() {
        .partial_ratio = 1.5,
        .partial_mix = 0.2,
        .level_db = -13.0,
-       .amp = {.attack_s = 0.001, .decay_s = 0.018, .sustain = 0.0, .release_s = 0.006},
+       .amp = {.attack_s = 0.005, .decay_s = 0.018, .sustain = 0.0, .release_s = 0.006},
        .notes = {{.start_s = 0.0, .semitones = 0.0, .hold_s = 0.0}}},
   };
   return kEffects;
