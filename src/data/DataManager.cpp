@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "src/game/SingleInstance.h"
+#include "src/common/SingleInstance.h"
 
 namespace sparkroll {
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/fx/Tint.h"
 #include "src/elements/AddJump.h"
 #include "src/elements/AddJumpsHolder.h"
+#include "src/elements/AnalEvent.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/DeadZone.h"
 #include "src/elements/Flower_01.h"
@@ -17,11 +18,10 @@
 #include "src/elements/SpritePair.h"
 #include "src/elements/TiledSprite.h"
 #include "src/elements/TimelineFinished.h"
+#include "src/elements/Waypoint.h"
 #include "src/elements/WinZone.h"
 #include "src/elements/WindUp.h"
-#include "src/game/AnalEvent.h"
 #include "src/game/GameManager.h"
-#include "src/game/Waypoint.h"
 
 namespace sparkroll {
 

@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/elements/DeadZone.h"
+#include "src/elements/Waypoint.h"
 #include "src/game/GameManager.h"
-#include "src/game/Waypoint.h"
 
 namespace sparkroll {
 namespace {

@@ -1,9 +1,6 @@
 #include "src/game/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -24,20 +21,19 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/common/SingleInstance.h"
 #include "src/data/DataManager.h"
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/Loader.h"
-#include "src/game/SingleInstance.h"
 #include "src/player/PlayerMovement.h"
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
+#include "src/ui/InLevelDisplay.h"
+#include "src/ui/LevelMenus.h"
 #include "src/ui/MenuController.h"
-#include "src/ui/ObjectCopy.h"
 #include "src/ui/RecordsDisplay.h"
 #include "src/ui/UICache.h"
 
@@ -53,45 +49,6 @@ constexpr float kPickupRayLength = 3;
 /// The catalog's record of `code`, or the lookup's fallback record when there is no catalog.
 DataLevel CatalogLevel(std::string_view code) {
   return DataManager::instance ? DataManager::instance->GetLevelByLevelCode(code)
-                               : DataLevel::Create(DataManager::firstLevelCode);
-}
-
-/// The level after the one won last (the first level when nothing was won yet).
-constexpr size_t kTimerTextSize = 48;  // minutes of any int64 value, ':', seconds with three decimals
-
-/// The timer text of `time` into `out`; returns its length. Whole milliseconds, ties to the even
-/// neighbour (the default rounding mode), split after the minutes. Written digit by digit for a
-/// playing level, every frame; printf only for what a level never shows (negative, NaN, huge).
-size_t FormatTimer(float time, char (&out)[kTimerTextSize]) {
-  const float milliseconds = std::fmod(time, 60.0f) * 1000.0f;
-  const double rounded = std::nearbyint(static_cast<double>(milliseconds));
-  if (!(time >= 0 && time < 1e9f)) {
-    int n = 0;
-    if (time >= 60) n = std::snprintf(out, sizeof out, "%lld:", static_cast<long long>(std::floor(time / 60)));
-    n += std::snprintf(out + n, sizeof out - static_cast<size_t>(n), "%.3f", rounded / 1000.0);
-    return static_cast<size_t>(n);
-  }
-  char* at = out;
-  char* const end = out + sizeof out;
-  if (time >= 60) {
-    at = std::to_chars(at, end, static_cast<int64_t>(std::floor(time / 60))).ptr;
-    *at++ = ':';
-  }
-  // Up to 60000: "%.3f" of a whole number of thousandths prints exactly its digits.
-  const auto thousandths = static_cast<int32_t>(rounded);
-  at = std::to_chars(at, end, thousandths / 1000).ptr;
-  const int32_t fraction = thousandths % 1000;
-  *at++ = '.';
-  *at++ = static_cast<char>('0' + fraction / 100);
-  *at++ = static_cast<char>('0' + fraction / 10 % 10);
-  *at++ = static_cast<char>('0' + fraction % 10);
-  return static_cast<size_t>(at - out);
-}
-
-DataLevel NextLevelAfterLastWin() {
-  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
-  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
-  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
                                : DataLevel::Create(DataManager::firstLevelCode);
 }
 
@@ -117,6 +74,13 @@ const std::string& ActiveScene() {
 
 bool IsLevelScene(std::string_view scene_name) {
   return scene_name.starts_with("Level_");
+}
+
+DataLevel NextLevelAfterLastWin() {
+  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
+  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
+  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
+                               : DataLevel::Create(DataManager::firstLevelCode);
 }
 
 // --- Start-up ---------------------------------------------------------------------------------------
@@ -369,11 +333,7 @@ void GameManager::OnFrame() {
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
-  if (timer) {
-    char text[kTimerTextSize];
-    const std::string_view shown(text, FormatTimer(level_time, text));
-    if (timer->text != shown) timer->text.assign(shown);
-  }
+  InLevelDisplay(*this).ShowTime();
 }
 
 void GameManager::AddLevelSparks(int32_t sparks) {
@@ -578,194 +538,38 @@ std::string GameManager::GetSceneNameByLevelId(int32_t level) {
 
 // --- World and level menus ---------------------------------------------------------------------
 
-namespace {
-
-/// The stars stored for `code`, or null when the level is not finished.
-const int32_t* FinishedStars(std::string_view code) {
-  const std::optional<LevelStarsMap>& finished = SaveSystem::dataSave.levelsFinished;
-  return finished ? finished->Find(code) : nullptr;
-}
-
-/// The container at `path` with its old entries on their way out, or nullptr.
-engine::SceneObject* EmptiedContainer(std::string_view path) {
-  engine::SceneObject* content = engine::Find(path);
-  if (content)
-    for (const auto& child : content->Children()) engine::Destroy(child.get());
-  return content;
-}
-
-void SetLabel(engine::SceneObject& entry, std::string_view path, std::string text) {
-  if (engine::SceneObject* child = entry.FindChild(path))
-    if (auto* label = child->GetComponent<engine::Text>()) label->text = std::move(text);
-}
-
-engine::Image* ImageAt(engine::SceneObject& entry, std::string_view path) {
-  engine::SceneObject* child = entry.FindChild(path);
-  return child ? child->GetComponent<engine::Image>() : nullptr;
-}
-
-/// A closed entry shows its "lock" child, when its template has one.
-void ShowLock(engine::SceneObject& entry, bool closed) {
-  if (engine::SceneObject* lock = entry.FindChild("lock")) lock->SetActive(closed);
-}
-
-/// Gives stars 1 to `count` the colour of "star_1" at `alpha`; the others keep the template's look.
-void SetStars(engine::SceneObject& item, int32_t count, float alpha) {
-  const engine::Image* first = ImageAt(item, "star_1");
-  if (!first) return;
-  engine::Color color = first->color;
-  color.a = alpha;
-  const char* const stars[] = {"star_1", "star_2", "star_3"};
-  for (int32_t k = 0; k < 3 && k < count; ++k)
-    if (engine::Image* star = ImageAt(item, stars[k])) star->color = color;
-}
-
-}  // namespace
-
 void GameManager::showLevelsMenu(int32_t worldId) {
-  SetActive(m_main, false);
-  SetActive(m_worlds, false);
-  SetActive(m_levels, true);
-  FillLevelsMenu(worldId);
+  LevelMenus(*this).ShowLevels(worldId);
 }
 
 void GameManager::FillWorldsMenu() {
-  engine::SceneObject* content = EmptiedContainer("m_worlds/Scroll View/Viewport/Content");
-  engine::SceneObject* world_item = engine::Find("m_worlds/world");
-  if (!content || !world_item || !DataManager::instance) return;
-  bool open = true;
-  for (const DataWorld& world : DataManager::instance->worlds) {
-    if (!world.active) {
-      open = true;
-      continue;
-    }
-    int32_t stars = 0, most = 0;
-    bool all_finished = true;
-    for (const DataLevel& level : world.levels) {
-      const int32_t* found = FinishedStars(level.code);
-      stars += found ? *found : 0;
-      most += 3;
-      all_finished = all_finished && found;
-    }
-    engine::SceneObject* entry = CopyObject(*world_item, *content);
-    if (!entry) return;
-    auto* button = entry->GetComponent<engine::Button>();
-    if (button) button->interactable = open;
-    SetLabel(
-        *entry, "Text",
-        open ? world.name + " (" + std::to_string(stars) + "/" + std::to_string(most) + ")" : world.name);
-    ShowLock(*entry, !open);
-    if (engine::Image* picture = ImageAt(*entry, "Image")) picture->sprite = world.image;
-    if (button) button->AddListener([this, id = world.id] { showLevelsMenu(id); });
-    open = all_finished;
-  }
+  LevelMenus(*this).FillWorlds();
 }
 
 void GameManager::FillLevelsMenu(int32_t worldId) {
-  if (!level_item) level_item = engine::Find("levels_list/level_item");
-  engine::SceneObject* content = EmptiedContainer("levels_list/Scroll View/Viewport/Content");
-  if (!content || !level_item || !DataManager::instance) return;
-  const DataWorld& world = DataManager::instance->GetWorldById(worldId);
-
-  engine::SceneObject* back = CopyObject(*level_item, *content);
-  if (!back) return;
-  SetLabel(*back, "id_image/id", "<");
-  if (auto* button = back->GetComponent<engine::Button>())
-    button->AddListener([this] { LoadLevel(std::string("Menu")); });
-  SetStars(*back, 3, 0);
-
-  bool previous_finished = false;
-  for (size_t p = 0; p < world.levels.size(); ++p) {
-    const DataLevel& level = world.levels[p];
-    engine::SceneObject* item = CopyObject(*level_item, *content);
-    if (!item) return;
-    SetLabel(*item, "id_image/id", level.name.value_or(std::string()));
-    auto* button = item->GetComponent<engine::Button>();
-    if (button) button->AddListener([this, code = level.code] { LoadLevel(code); });
-    const int32_t* found = FinishedStars(level.code);
-    if (found)
-      SetStars(*item, *found, 1);
-    else
-      SetStars(*item, 3, 0);
-    ShowLevelRecord(*item, LevelRecords::Find(level.code));
-    const bool pressable = found || previous_finished || level.code == DataManager::firstLevelCode || p == 0;
-    if (button) button->interactable = pressable;
-    ShowLock(*item, !pressable);
-    previous_finished = found != nullptr;
-  }
+  LevelMenus(*this).FillLevels(worldId);
 }
 
 // --- In-level display and finish menu ---------------------------------------------------------------
 
 std::string GameManager::GetTimerStringByFloatTime(float time) {
-  char text[kTimerTextSize];
-  return std::string(text, FormatTimer(time, text));
+  return InLevelDisplay::TimerText(time);
 }
 
 void GameManager::UpdateTimerSparksText(bool clear) {
-  if (!UICache::instance || !UICache::instance->win_timer) return;
-  engine::SceneObject& summary = *UICache::instance->win_timer;
-  summary.SetActive(true);
-  auto* label = summary.GetComponent<engine::Text>();
-  if (!label) return;
-  if (clear) {
-    label->text.clear();
-    return;
-  }
-  label->text = "Level " + current_level_name.value_or(std::string()) +
-                "\r\nSparks: " + std::to_string(SaveSystem::dataSave.sparks) + "(+" +
-                std::to_string(sparksLevel) + ")\r\nTime: " + GetTimerStringByFloatTime(level_time);
+  InLevelDisplay(*this).ShowSummary(clear);
 }
 
 void GameManager::SparksUIUpdateHard() {
-  engine::SceneObject* bar = engine::Find("UI/info/sparks");
-  if (bar)
-    for (const auto& icon : bar->Children()) engine::Destroy(icon.get());
-  const int32_t count = static_cast<int32_t>(engine::FindAllWithTag("Spark").size());
-  totalSparksOnLevel = count;
-  engine::SceneObject* loader_object = engine::Find("Loader");
-  Loader* loader = loader_object ? loader_object->GetComponent<Loader>() : nullptr;
-  if (bar && loader && loader->spark && count >= 1) {
-    const float step = std::min(0.9f / static_cast<float>(count), 0.08f);
-    for (int32_t i = 0; i < count; ++i) {
-      engine::SceneObject* icon = engine::Instantiate(loader->spark, engine::Vec3{}, 0, bar);
-      if (!icon) break;
-      if (auto* rect = icon->GetComponent<engine::RectTransform>()) {
-        rect->offset_min = {0, 0};
-        rect->offset_max = {0, 0};
-        rect->anchor_min = {step * static_cast<float>(i), 0};
-        rect->anchor_max = {step * static_cast<float>(i) + 0.1f, 1};
-      }
-    }
-  }
-  SparksUIUpdate();
+  InLevelDisplay(*this).BuildSparksBar();
 }
 
 void GameManager::SparksUIUpdate() {
-  engine::SceneObject* bar = engine::Find("UI/info/sparks");
-  if (!bar) return;
-  int32_t index = 0;
-  for (const auto& icon : bar->Children()) {
-    if (icon->IsPendingDestroy()) continue;  // removed by the last rebuild, gone at the end of the frame
-    if (auto* image = icon->GetComponent<engine::Image>())
-      image->color.a = index < sparksLevel ? 0.95f : 0.2f;
-    ++index;
-  }
+  InLevelDisplay(*this).LightSparksBar();
 }
 
 void GameManager::SetActiveNextLevelButton(bool is_active) {
-  if (!next_btn) return;
-  const DataLevel next = NextLevelAfterLastWin();
-  engine::Text* label = nullptr;
-  if (engine::SceneObject* text = next_btn->Owner().FindChild("Text"))
-    label = text->GetComponent<engine::Text>();
-  if (is_active && engine::SceneManager::CanLoad(next.code)) {
-    next_btn->AddListener([this] { LoadLevel(NextLevelAfterLastWin().code); });
-    if (label) label->text = "NEXT";
-  } else {
-    next_btn->RemoveAllListeners();
-    if (label) label->text = "Want more?\r\nLet's join:";
-  }
+  InLevelDisplay(*this).OfferNextLevel(is_active);
 }
 
 }  // namespace sparkroll

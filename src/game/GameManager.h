@@ -7,6 +7,10 @@
 // checkpoint and the jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing and
 // the continue from a checkpoint are its operations.
 //
+// The world and level menus (LevelMenus) and the in-level display (InLevelDisplay) are built in
+// src/ui; the operations named after them stay here as thin calls, where scenes, bindings and tree
+// dumps reach them.
+//
 // References to objects of an unloaded scene are left in place and count as absent (engine Refs test
 // false once their object is gone), so every use tests for presence first.
 #pragma once
@@ -40,6 +44,8 @@ class PlayerMovement;
 
 /// A level scene is one whose name begins with "Level_" (case-sensitive); its name is the level's code.
 bool IsLevelScene(std::string_view scene_name);
+/// The level after the one won last: the first level when nothing was won yet or there is no catalog.
+DataLevel NextLevelAfterLastWin();
 
 class GameManager : public engine::Component {
  public:

@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Text.h"
+#include "src/common/SingleInstance.h"
 #include "src/game/GameManager.h"
-#include "src/game/SingleInstance.h"
 
 namespace sparkroll {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Services.h"
+#include "src/common/SingleInstance.h"
 #include "src/data/DataManager.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
-#include "src/game/SingleInstance.h"
 #include "src/ui/AdmLog.h"
 #include "src/ui/MenuController.h"
 

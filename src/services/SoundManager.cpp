@@ -1,7 +1,7 @@
 #include "src/services/SoundManager.h"
 
 #include "engine/core/SceneObject.h"
-#include "src/game/SingleInstance.h"
+#include "src/common/SingleInstance.h"
 
 namespace sparkroll {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "src/game/GameManager.h"
+#include "src/ui/InLevelDisplay.h"
 
 namespace sparkroll {
 namespace {
@@ -27,7 +27,7 @@ void ShowLevelRecord(engine::SceneObject& item, const LevelRecord* record) {
   if (!line) return;
   line->SetActive(record != nullptr);
   if (!record) return;
-  SetText(*line, "time", GameManager::GetTimerStringByFloatTime(record->best_time));
+  SetText(*line, "time", InLevelDisplay::TimerText(record->best_time));
   SetText(*line, "sparks", std::to_string(record->most_sparks));
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/content/Registry.h"
 #include "src/ui/ControlsGuide.h"
+#include "src/ui/DevPromoHelper.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/UIActions.h"
 #include "src/ui/UICache.h"
 #include "src/ui/VersionCurrent.h"
-#include "src/ui/_DevPromoHelper.h"
 
 namespace sparkroll {
 
@@ -58,7 +58,7 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("hide", &ControlsGuide::hide)
       .Operation("Open", &ControlsGuide::Open)
       .Operation("Close", &ControlsGuide::Close);
-  registry.Add<_DevPromoHelper>("_DevPromoHelper").Field("rotate_speed", &_DevPromoHelper::rotate_speed);
+  registry.Add<DevPromoHelper>("_DevPromoHelper").Field("rotate_speed", &DevPromoHelper::rotate_speed);
 }
 
 }  // namespace sparkroll

@@ -1,7 +1,7 @@
 #include "src/ui/UICache.h"
 
 #include "engine/core/World.h"
-#include "src/game/SingleInstance.h"
+#include "src/common/SingleInstance.h"
 
 namespace sparkroll {
 

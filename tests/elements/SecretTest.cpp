@@ -4,7 +4,7 @@
 
 #include "elements/LevelFixture.h"
 #include "engine/core/Log.h"
-#include "src/game/AnalEvent.h"
+#include "src/elements/AnalEvent.h"
 #include "src/game/GameManager.h"
 
 namespace {

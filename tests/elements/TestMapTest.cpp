@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "scenarios/FlowScenario.h"
-#include "src/game/Waypoint.h"
+#include "src/elements/Waypoint.h"
 
 namespace fs = std::filesystem;
 

@@ -35,6 +35,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The first capture of `pattern` in `text`, or "".
+// The notes for authors and Tiled's project, which the install leaves out.
+bool IsForAuthors(const fs::path& relative) {
+  const std::string name = relative.filename().string();
+  const std::string extension = relative.extension().string();
+  return name.rfind("README", 0) == 0 || name == "objecttypes.json" || extension == ".tiled-project" ||
+         extension == ".tiled-session";
+}
+
 std::string Find(const std::string& text, const std::string& pattern) {
   std::smatch match;
   return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : std::string();
@@ -62,8 +70,8 @@ TEST_F(InstalledTree, CarriesEveryAssetButTheAuthorNotes) {
     if (!entry.is_regular_file()) continue;
     const fs::path relative = fs::relative(entry.path(), SPARKROLL_SOURCE_ASSETS_DIR);
     const fs::path installed = kAssets / relative;
-    if (relative.filename().string().rfind("README", 0) == 0) {
-      EXPECT_FALSE(fs::exists(installed)) << relative << " is a note for authors, not a game file";
+    if (IsForAuthors(relative)) {
+      EXPECT_FALSE(fs::exists(installed)) << relative << " is for authors, not a game file";
       continue;
     }
     ++shipped;

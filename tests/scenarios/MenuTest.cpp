@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "scenarios/FlowScenario.h"
+#include "src/data/DataManager.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/ui/AdmLog.h"
@@ -108,49 +109,54 @@ struct Item {
   float stars[3];
 };
 
-struct MenuCase {
-  const char* label;
-  std::vector<std::pair<std::string, int>> finished;
-  bool open_all_levels;
-  std::vector<std::pair<std::string, bool>> worlds;  // entry text, pressable
-  int levels_of;                                     // world id whose level list is shown
-  size_t level_count;                                // items after the back item
-  std::vector<Item> levels;                          // some of them, by their label
-};
-
 Item Closed(const char* id) {
   return {id, false, {0, 0, 0}};
 }
 
+// Levels and worlds by their place in the catalog, which the cases read, so that a level added there
+// changes nothing here.
+struct Finished {
+  size_t world;
+  size_t level;
+  int stars;
+};
+
+struct WorldLook {
+  bool counted;  // the entry shows "(earned/most)" after the name
+  bool pressable;
+};
+
+struct MenuCase {
+  const char* label;
+  std::vector<Finished> finished;
+  std::vector<int> first_world_stars;  // for every level of the first world in order; the last repeats
+  bool open_all_levels;
+  std::vector<WorldLook> worlds;
+  size_t levels_of;          // catalog position of the world whose level list is shown
+  std::vector<Item> levels;  // some of its items, by their label
+};
+
 const MenuCase kMenuCases[] = {
     {"fresh save; a closed world's first level is still pressable",
      {},
+     {},
      false,
-     {{"First try (0/27)", true}, {"Something New", false}, {"Spinning Hall", false}},
+     {{true, true}, {false, false}, {false, false}},
      2,
-     5,
      {{"1", true, {0, 0, 0}}, Closed("2"), Closed("3"), Closed("4"), Closed("5")}},
     {"all of First try finished with 20 stars",
-     {{"Level_01_01", 3},
-      {"Level_01_02", 3},
-      {"Level_01_03", 3},
-      {"Level_01_04", 3},
-      {"Level_01_05", 2},
-      {"Level_01_06", 2},
-      {"Level_01_07_pre1", 2},
-      {"Level_01_07", 1},
-      {"Level_01_08", 1}},
+     {},
+     {3, 3, 3, 3, 2, 2, 2, 1, 1},
      false,
-     {{"First try (20/27)", true}, {"Something New (0/9)", true}, {"Spinning Hall", false}},
-     3,
-     3,
+     {{true, true}, {true, true}, {false, false}},
+     1,
      {{"1", true, {0, 0, 0}}, Closed("2"), Closed("3")}},
     {"levels 1 and 2 finished with 3 and 1 stars",
-     {{"Level_01_01", 3}, {"Level_01_02", 1}},
+     {{0, 0, 3}, {0, 1, 1}},
+     {},
      false,
-     {{"First try (4/27)", true}, {"Something New", false}, {"Spinning Hall", false}},
-     1,
-     9,
+     {{true, true}, {false, false}, {false, false}},
+     0,
      {{"1", true, {1, 1, 1}},
       {"2", true, {1, kTemplateLook, kTemplateLook}},
       {"3", true, {0, 0, 0}},
@@ -161,32 +167,30 @@ const MenuCase kMenuCases[] = {
       Closed("8"),
       Closed("9")}},
     {"every level of First try stored with 0 stars",
-     {{"Level_01_01", 0},
-      {"Level_01_02", 0},
-      {"Level_01_03", 0},
-      {"Level_01_04", 0},
-      {"Level_01_05", 0},
-      {"Level_01_06", 0},
-      {"Level_01_07_pre1", 0},
-      {"Level_01_07", 0},
-      {"Level_01_08", 0}},
+     {},
+     {0},
      false,
-     {{"First try (0/27)", true}, {"Something New (0/9)", true}, {"Spinning Hall", false}},
-     1,
-     9,
+     {{true, true}, {true, true}, {false, false}},
+     0,
      {{"1", true, {kTemplateLook, kTemplateLook, kTemplateLook}},
       {"2", true, {kTemplateLook, kTemplateLook, kTemplateLook}},
       {"9", true, {kTemplateLook, kTemplateLook, kTemplateLook}}}},
     {"after OpenAllLevels, a level that had 3 stars shows none earned",
-     {{"Level_01_01", 3}, {"Level_02_01", 2}},
+     {{0, 0, 3}, {1, 1, 2}},
+     {},
      true,
-     {{"First try (0/27)", true}, {"Something New (0/9)", true}, {"Spinning Hall (0/15)", true}},
-     1,
-     9,
+     {{true, true}, {true, true}, {true, true}},
+     0,
      {{"1", true, {kTemplateLook, kTemplateLook, kTemplateLook}},
       {"5", true, {kTemplateLook, kTemplateLook, kTemplateLook}},
       {"9", true, {kTemplateLook, kTemplateLook, kTemplateLook}}}},
 };
+
+size_t CatalogLevelCount(const sparkroll::DataManager& catalog) {
+  size_t count = 0;
+  for (const auto& world : catalog.worlds) count += world.levels.size();
+  return count;
+}
 
 void PrintTo(const MenuCase& c, std::ostream* os) {
   *os << c.label;
@@ -197,14 +201,25 @@ class MenuLists : public MenuScenario, public ::testing::WithParamInterface<Menu
 TEST_P(MenuLists, ShowTheProgressOfTheSave) {
   const MenuCase& c = GetParam();
   SCOPED_TRACE(c.label);
+  const sparkroll::DataManager catalog;
+  ASSERT_EQ(catalog.worlds.size(), c.worlds.size());
   LaunchMenu();
   LevelStarsMap finished;
-  for (const auto& [code, stars] : c.finished) finished.Set(code, stars);
+  std::vector<int> earned(catalog.worlds.size(), 0);
+  const auto finish = [&](size_t world, size_t level, int stars) {
+    finished.Set(catalog.worlds[world].levels[level].code, stars);
+    earned[world] += stars;
+  };
+  for (const Finished& f : c.finished) finish(f.world, f.level, f.stars);
+  for (size_t l = 0; l < catalog.worlds[0].levels.size() && !c.first_world_stars.empty(); ++l)
+    finish(0, l, c.first_world_stars[std::min(l, c.first_world_stars.size() - 1)]);
   SaveSystem::dataSave.levelsFinished = finished;
   if (c.open_all_levels) {
     Object("UI")->BroadcastMessage("OpenAllLevels");
     ASSERT_TRUE(SavedFile().levelsFinished);
-    EXPECT_EQ(SavedFile().levelsFinished->size(), 17u) << "every catalog level, written at once";
+    EXPECT_EQ(SavedFile().levelsFinished->size(), CatalogLevelCount(catalog))
+        << "every catalog level, written at once";
+    std::fill(earned.begin(), earned.end(), 0);
   }
 
   Press("play_levels");
@@ -216,19 +231,23 @@ TEST_P(MenuLists, ShowTheProgressOfTheSave) {
   const char* const pictures[] = {"Sprites/ui/world_1", "Sprites/ui/world_3", "Sprites/ui/world_2"};
   for (size_t w = 0; w < worlds.size(); ++w) {
     SCOPED_TRACE("world entry " + std::to_string(w));
-    EXPECT_EQ(worlds[w].Below("Text")["components"]["Text"]["text"], c.worlds[w].first);
-    EXPECT_EQ(Pressable(worlds[w]), c.worlds[w].second);
-    EXPECT_EQ(worlds[w].Below("lock")["active"], !c.worlds[w].second) << "a closed world shows its lock";
+    const sparkroll::DataWorld& world = catalog.worlds[w];
+    const std::string most = std::to_string(3 * world.levels.size());
+    const std::string text =
+        world.name + (c.worlds[w].counted ? " (" + std::to_string(earned[w]) + "/" + most + ")" : "");
+    EXPECT_EQ(worlds[w].Below("Text")["components"]["Text"]["text"], text);
+    EXPECT_EQ(Pressable(worlds[w]), c.worlds[w].pressable);
+    EXPECT_EQ(worlds[w].Below("lock")["active"], !c.worlds[w].pressable) << "a closed world shows its lock";
     EXPECT_EQ(worlds[w].Below("Image")["components"]["Image"]["sprite"], pictures[w]) << "by world id";
   }
 
-  Game().showLevelsMenu(c.levels_of);
+  Game().showLevelsMenu(catalog.worlds[c.levels_of].id);
   Frames(1);
   dump = Dump();
   EXPECT_FALSE(Entry(dump, "UI/m_worlds")["active"].get<bool>());
   EXPECT_TRUE(Entry(dump, "UI/m_levels")["active"].get<bool>());
   const std::vector<ListEntry> items = Children(dump, kLevelList);
-  ASSERT_EQ(items.size(), c.level_count + 1);
+  ASSERT_EQ(items.size(), catalog.worlds[c.levels_of].levels.size() + 1);
   EXPECT_EQ(items[0].Below("id_image/id")["components"]["Text"]["text"], "<");
   EXPECT_TRUE(Pressable(items[0])) << "the back item is pressable as its template is";
 
@@ -381,7 +400,7 @@ TEST_F(MenuScenario, TheDeveloperScreenShowsTheDiagnosticsAndLeadsBackToTheMenu)
   EXPECT_EQ(SavedFile().sparks, 22);
   Press("UI/tools/open_all_levels");
   ASSERT_TRUE(SavedFile().levelsFinished);
-  EXPECT_EQ(SavedFile().levelsFinished->size(), 17u);
+  EXPECT_EQ(SavedFile().levelsFinished->size(), CatalogLevelCount(sparkroll::DataManager()));
   Press("UI/tools/menu");
   Frames(1);
   EXPECT_EQ(Dump()["scene"], "Menu");

@@ -1,5 +1,5 @@
-// A whole game from a fresh save: the intro, all seventeen levels through "NEXT", and back to the first
-// level after the last one, played by the autopilot in one headless run.
+// A whole game from a fresh save: the intro, every level of the catalog through "NEXT", and back to the
+// first level after the last one, played by the autopilot in one headless run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "src/data/DataManager.h"
 #include "src/data/SaveCodec.h"
 #include "support/EngineFixture.h"
 
@@ -27,14 +29,16 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(save)), {});
   auto record = sparkroll::DecodeSaveDocument(bytes, "play-through");
   ASSERT_TRUE(record && record->levelsFinished);
-  const char* const kCatalog[] = {"Level_01_01", "Level_01_02", "Level_01_03", "Level_01_04", "Level_01_05",
-                                  "Level_01_06", "Level_01_07_pre1", "Level_01_07", "Level_01_08", "Level_02_01_pre1",
-                                  "Level_02_01", "Level_02_02", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"};
-  for (const char* level : kCatalog) {
-    bool finished = false;
-    for (const auto& [code, stars] : *record->levelsFinished) finished = finished || (code == level && stars >= 1);
-    EXPECT_TRUE(finished) << level << " was not finished";
-  }
+  const sparkroll::DataManager catalog;
+  for (const sparkroll::DataWorld& world : catalog.worlds)
+    for (const sparkroll::DataLevel& level : world.levels) {
+      bool finished = false;
+      for (const auto& [code, stars] : *record->levelsFinished)
+        finished = finished || (code == level.code && stars >= 1);
+      EXPECT_TRUE(finished) << level.code << " was not finished";
+    }
+  const std::string first = catalog.worlds.front().levels.front().code;
+  const std::string last = catalog.worlds.back().levels.back().code;
   // After the last level's win, "NEXT" starts the first level again.
   std::ifstream events(data + "/analytics.jsonl");
   bool last_won = false, first_again = false;
@@ -42,8 +46,9 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
     const auto e = nlohmann::json::parse(line, nullptr, false);
     if (!e.is_object()) continue;
     for (const auto& p : e["parameters"]) {
-      if (e["event"] == "level_complete" && p["name"] == "level_name" && p["value"] == "Level_5") last_won = true;
-      if (last_won && e["event"] == "level_start" && p["name"] == "item_name" && p["value"] == "Level_01_01") first_again = true;
+      if (e["event"] == "level_complete" && p["name"] == "level_name" && p["value"] == last) last_won = true;
+      if (last_won && e["event"] == "level_start" && p["name"] == "item_name" && p["value"] == first)
+        first_again = true;
     }
   }
   EXPECT_TRUE(last_won);

@@ -6,16 +6,16 @@
 // sprites, contact lists).
 #include <gtest/gtest.h>
 
-#include "engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "scenarios/FlowScenario.h"
 #include "src/elements/AddJump.h"
 #include "src/elements/AddJumpsHolder.h"
+#include "src/elements/AnalEvent.h"
 #include "src/elements/CheckPoint.h"
 #include "src/elements/Spark.h"
-#include "src/game/AnalEvent.h"
 #include "src/game/Autopilot.h"
 #include "src/game/GameManager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "src/Register.h"
-#include "src/game/Waypoint.h"
+#include "src/elements/Waypoint.h"
 
 namespace {
 

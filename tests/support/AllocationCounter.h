@@ -1,5 +1,6 @@
 // Counts C++ heap allocations of this test program while counting is on, to pin code paths that must
-// not allocate (a steady rendered frame). The global operator new of engine_tests is replaced for it.
+// not allocate (a steady rendered frame). The global operator new of engine_tests and game_tests is
+// replaced for it.
 #pragma once
 
 namespace testing_support {

@@ -1,11 +1,13 @@
 // Turns its object at a constant rate, for promotional captures (a spinning logo, a rolling ball).
+// Scene files name it "_DevPromoHelper", as registered; the C++ class drops the underscore, which
+// before a capital letter is reserved to the implementation.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace sparkroll {
 
-class _DevPromoHelper : public engine::Component {
+class DevPromoHelper : public engine::Component {
  public:
   /// Turning rate; one unit is 10 degrees per second.
   float rotate_speed = 0;

@@ -1,4 +1,4 @@
-#include "engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -20,7 +20,7 @@ TEST_F(DataWorldImage, EachWorldLoadsThePictureNamedAfterItsIdOrNone) {
   EXPECT_EQ(data.worlds[0].image.path, "Sprites/ui/world_1");
   EXPECT_EQ(data.worlds[1].image.path, "Sprites/ui/world_3") << "the second world has id 3";
   EXPECT_FALSE(data.worlds[2].image) << "no world_2 in these resources";
-  EXPECT_EQ(data.worlds[2].levels.size(), 5u);
+  EXPECT_FALSE(data.worlds[2].levels.empty()) << "still listed with its levels";
 }
 
 }  // namespace

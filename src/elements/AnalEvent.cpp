@@ -1,4 +1,4 @@
-#include "src/game/AnalEvent.h"
+#include "src/elements/AnalEvent.h"
 
 #include <charconv>
 

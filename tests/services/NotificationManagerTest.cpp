@@ -20,6 +20,7 @@
 #include "engine/services/PushService.h"
 #include "scenarios/FlowScenario.h"
 #include "src/Register.h"
+#include "src/data/DataManager.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/ui/AdmLog.h"
@@ -178,8 +179,9 @@ class ReminderFlow : public testing_support::FlowScenario {
   void SetUp() override {
     FlowScenario::SetUp();
     Clock::Pin(kStart);
-    AddSceneCopy("Level_01_01", "Level_Test");
-    AddSceneCopy("Level_01_04", "Level_Test");
+    // The levels a reminder may open stand in for their scenes; they are taken from the catalog.
+    AddSceneCopy(first_level, "Level_Test");
+    AddSceneCopy(first_world[3].code, "Level_Test");
   }
   void TearDown() override {
     FlowScenario::TearDown();
@@ -196,16 +198,19 @@ class ReminderFlow : public testing_support::FlowScenario {
 
   engine::LocalNotificationService* notifications = nullptr;
   engine::FakePushService* push = nullptr;
+  const sparkroll::DataManager catalog;
+  const std::vector<sparkroll::DataLevel>& first_world = catalog.worlds.at(0).levels;
+  const std::string first_level = first_world.at(0).code;
 };
 
 TEST_F(ReminderFlow, LeavingALevelPausesItAndLeavingTheMenuPausesNothing) {
-  for (const char* scene : {"Level_01_01", "Menu"}) {
+  for (const std::string& scene : {first_level, std::string("Menu")}) {
     SCOPED_TRACE(scene);
     Launch(scene);
     Frames(2);
     rt().SetFocus(false);
     const auto dump = Dump();
-    const bool in_level = std::string(scene) != "Menu";
+    const bool in_level = scene != "Menu";
     EXPECT_EQ(dump["time_scale"], in_level ? 0.0 : 1.0);
     EXPECT_EQ(Entry(dump, "scaffold/UI/finish_menu/back")["active_in_hierarchy"] == true, in_level)
         << "the pause menu";
@@ -220,10 +225,11 @@ TEST_F(ReminderFlow, LeavingALevelPausesItAndLeavingTheMenuPausesNothing) {
 TEST_F(ReminderFlow, AReceivedReminderOpensTheLevelAfterTheLastWinAndLeavesFiveEntries) {
   struct Case {
     std::optional<std::string> last_win;
-    const char* opens;
+    std::string opens;
   };
-  const Case cases[] = {
-      {std::nullopt, "Level_01_01"}, {"Level_01_03", "Level_01_04"}, {"Level_5", "Level_01_01"}};
+  const Case cases[] = {{std::nullopt, first_level},
+                        {first_world.at(2).code, first_world.at(3).code},
+                        {catalog.worlds.back().levels.back().code, first_level}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.last_win.value_or("no level won"));
     Launch("Menu");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "src/game/Waypoint.h"
+#include "src/elements/Waypoint.h"
 
 #include <algorithm>
 
