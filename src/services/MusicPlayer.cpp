@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/Services.h"
 #include "src/data/DataManager.h"
-#include "src/game/SingleInstance.h"
+#include "src/common/SingleInstance.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {
