@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -32,11 +33,9 @@ std::string RestAfter(std::string_view line, size_t skip) {
   return rest;
 }
 
-// from_chars reads "inf" and "infinity" too; a line at an infinite time would never run.
+// The parser reads "inf" and "infinity" too; a line at an infinite time would never run.
 bool ParseTime(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
+  return ParseDouble(s, out) && std::isfinite(out) && out >= 0;
 }
 
 bool IsInt(const std::string& s) {
@@ -111,9 +110,7 @@ Value ParseScriptValue(std::string_view text) {
   int i = 0;
   if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i); ec == std::errc() && p == text.data() + text.size())
     return i;
-  float f = 0;
-  if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), f); ec == std::errc() && p == text.data() + text.size())
-    return f;
+  if (float f = 0; ParseFloat(text, f)) return f;
   return std::string(text);
 }
 
