@@ -7,13 +7,15 @@ DEB_PACKAGES := cmake g++ make pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core python3 python3-bson xvfb \
   desktop-file-utils appstream
+# The browser build: the compiler, and Debian's chromium for its tests.
+WEB_DEB_PACKAGES := emscripten chromium
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench clean web web-deps run-web
 
 run: build
 	$(BUILD_DIR)/src/sparkroll $(ARGS)
@@ -26,6 +28,23 @@ build: configure
 
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
+
+WEB_PORT ?= 8080
+
+# The page in build/web. Its libraries come from a prefix in the user's cache folder, built once; the
+# sound and icon generators run natively, from the desktop build.
+web: web-deps configure
+	cmake --build --preset $(PRESET) --target sounds iconpng -j $(JOBS)
+	SPARKROLL_WEB_DEPS="$$(JOBS=$(JOBS) tools/web/build-deps.sh)" && export SPARKROLL_WEB_DEPS && \
+	  cmake --preset web -DSPARKROLL_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
+	  NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+run-web: web
+	@echo "Sparkroll in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+web-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WEB_DEB_PACKAGES)"
 
 deps:
 	@missing=""; \
