@@ -63,38 +63,8 @@ EM_JS(void, JsOpenLink, (const char* url_text), {
 });
 
 EM_JS(void, JsInstallPage, (), {
-  const canvas = Module.canvas;
-  // Browsers keep audio muted until a gesture, and Chrome does not count touchstart as one: resume from
-  // the gestures that do count. Full screen and the landscape lock are allowed only from a gesture too.
-  let asked_fullscreen = false;
-  const gesture = (event) => {
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state !== 'running') audio.resume();
-    if (!asked_fullscreen && event.type !== 'keydown' && document.documentElement.requestFullscreen) {
-      asked_fullscreen = true;
-      document.documentElement.requestFullscreen({navigationUI: 'hide'})
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => {});
-    }
-  };
-  for (const type of ['touchend', 'pointerup', 'keydown']) document.addEventListener(type, gesture, true);
-
   document.addEventListener('visibilitychange', () => Module._sparkroll_page_focus(document.hidden ? 0 : 1));
   window.addEventListener('pagehide', () => Module._sparkroll_page_quit());
-
-  // The drawable follows the viewport; past a ratio of 2 the extra pixels cost frames and show little.
-  const resize = () => {
-    const ratio = Math.min(window.devicePixelRatio || 1, 2);
-    const width = Math.round(window.innerWidth * ratio);
-    const height = Math.round(window.innerHeight * ratio);
-    if (canvas.width === width && canvas.height === height) return;
-    canvas.width = width;
-    canvas.height = height;
-    Module._sparkroll_page_resized(width, height);
-  };
-  window.addEventListener('resize', resize);
-  if (screen.orientation) screen.orientation.addEventListener('change', resize);
-  resize();
 });
 
 EM_JS(void, JsInstallHarness, (), {
@@ -115,7 +85,8 @@ void SyncStorage() { JsSyncStorage(); }
 
 void RunFrames(std::function<bool()> frame) {
   frame_callback = std::move(frame);
-  // Frame rate 0: the browser's animation frames pace the loop; the call returns to the browser at once.
+  // Frame rate 0: the browser's animation frames pace the loop. The call returns, and so must its caller
+  // (to the browser), with what the frames use kept alive.
   emscripten_set_main_loop_arg(RunOneFrame, nullptr, 0, false);
 }
 
@@ -154,10 +125,6 @@ EMSCRIPTEN_KEEPALIVE void sparkroll_page_focus(int focused) {
 
 EMSCRIPTEN_KEEPALIVE void sparkroll_page_quit() {
   if (engine::web::page_events.quit) engine::web::page_events.quit();
-}
-
-EMSCRIPTEN_KEEPALIVE void sparkroll_page_resized(int width, int height) {
-  if (engine::web::page_events.resized) engine::web::page_events.resized(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE void sparkroll_command(const char* line) {

@@ -1,7 +1,8 @@
 // The browser back end: what the page does for the game that a desktop process does for itself. The page
 // drives the frames (one per animation frame, nothing sleeps, no threads), keeps the persistent files in
-// the browser's storage, resumes audio on the player's first gesture, opens links in a new tab, and
-// turns its life cycle (hidden, shown, closed, resized) into the game's.
+// the browser's storage, opens links in a new tab, and turns its life cycle (hidden, shown, closed) into
+// the game's. The page's own script (shell/index.html) resumes audio and asks for full screen on
+// gestures, and caps the pixel ratio SDL sizes the canvas with.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,6 @@ namespace engine::web {
 struct PageEvents {
   std::function<void(bool focused)> focus;  // hidden: false, shown again: true
   std::function<void()> quit;               // the page is being closed or left
-  /// The canvas's new size in drawable pixels (CSS size times the device pixel ratio, capped at 2).
-  std::function<void(int width, int height)> resized;
 };
 
 /// Mounts the browser's storage over `folder` (the folder above the data folder, so that the save beside
@@ -27,14 +26,14 @@ void MountStorage(const std::string& folder, std::function<void(bool kept)> read
 /// A sync asked for while one runs is done right after it, so the last write is always stored.
 void SyncStorage();
 
-/// Runs `frame` once per animation frame until it returns false. Returns at once: the browser calls back.
+/// Runs `frame` once per animation frame until it returns false. Returns at once, before the first frame:
+/// the caller returns to the browser and keeps alive what `frame` uses.
 void RunFrames(std::function<bool()> frame);
 
 /// Opens an http(s) link in a new tab; any other link is refused with a log line.
 void OpenLink(const std::string& url);
 
-/// Installs the page's handlers: the life cycle into `events`, audio resumed and full screen in landscape
-/// asked for on the player's gestures, the canvas following the viewport.
+/// Installs the page's life-cycle handlers, which report to `events`.
 void InstallPage(PageEvents events);
 
 /// What `window.sparkroll.command(line)` and `window.sparkroll.dumpTree()` reach: one script line, and the
