@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: run test build deps configure bench clean web web-deps run-web
+.PHONY: run test build deps configure bench clean web web-deps run-web web-test-tools
 
 run: build
 	$(BUILD_DIR)/src/sparkroll $(ARGS)
@@ -42,6 +42,14 @@ web: web-deps configure
 run-web: web
 	@echo "Sparkroll in a browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# puppeteer-core drives Debian's chromium in the browser tests; it must never fetch a browser of its own.
+PUPPETEER_CORE_VERSION := 24.43.1
+web-test-tools: web-deps
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+	@test -d build/web-tests/node_modules/puppeteer-core || \
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix build/web-tests --no-audit --no-fund \
+	    puppeteer-core@$(PUPPETEER_CORE_VERSION)
 
 web-deps:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WEB_DEB_PACKAGES)"
