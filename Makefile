@@ -35,8 +35,12 @@ WEB_PORT ?= 8080
 # sound and icon generators run natively, from the desktop build.
 web: web-deps configure
 	cmake --build --preset $(PRESET) --target sounds iconpng -j $(JOBS)
+	@# A new prefix (another key) is configured afresh: the cache holds the old one's library paths.
 	SPARKROLL_WEB_DEPS="$$(JOBS=$(JOBS) tools/web/build-deps.sh)" && export SPARKROLL_WEB_DEPS && \
-	  cmake --preset web -DSPARKROLL_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
+	  stamp=build/web-cmake/deps-prefix && \
+	  fresh=$$([ "$$(cat $$stamp 2>/dev/null)" = "$$SPARKROLL_WEB_DEPS" ] || echo --fresh) && \
+	  cmake --preset web $$fresh -DSPARKROLL_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
+	  echo "$$SPARKROLL_WEB_DEPS" >$$stamp && \
 	  NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 run-web: web

@@ -5,8 +5,6 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
-
 namespace engine::web {
 namespace {
 
@@ -90,14 +88,7 @@ void RunFrames(std::function<bool()> frame) {
   emscripten_set_main_loop_arg(RunOneFrame, nullptr, 0, false);
 }
 
-void OpenLink(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    Log::Warning("OpenURL: refused a link that is not http(s): " + url);
-    return;
-  }
-  JsOpenLink(url.c_str());
-  Log::Info("OpenURL: " + url);
-}
+void OpenLink(const std::string& url) { JsOpenLink(url.c_str()); }
 
 void InstallPage(PageEvents events) {
   page_events = std::move(events);

@@ -30,7 +30,7 @@ void SyncStorage();
 /// the caller returns to the browser and keeps alive what `frame` uses.
 void RunFrames(std::function<bool()> frame);
 
-/// Opens an http(s) link in a new tab; any other link is refused with a log line.
+/// Opens a link in a new tab. Application::OpenURL has already refused anything but http(s).
 void OpenLink(const std::string& url);
 
 /// Installs the page's life-cycle handlers, which report to `events`.
