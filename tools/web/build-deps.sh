@@ -22,18 +22,24 @@ SUDO=$([ "$(id -u)" -eq 0 ] || echo sudo)
 export NODE_PATH=/usr/share/nodejs
 jobs=${JOBS:-$(nproc)}
 
-# The sources come from the Debian archive the machine already installs from.
+# The sources come from the Debian archives the machine already installs from: each of their stanzas
+# (deb822 files, or one-line entries of sources.list) is copied as a deb-src one, security suite included.
 add_source_entry() {
   local list=/etc/apt/sources.list.d/sparkroll-deb-src.sources
   if apt-get source --download-only --print-uris libsdl2 >/dev/null 2>&1; then
     return
   fi
-  local uri
-  uri=$(grep -hoE 'https?://[^ ]*/debian/?$' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null \
-    | head -n1 || true)
-  uri=${uri:-http://deb.debian.org/debian}
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
-    "$uri" /usr/share/keyrings/debian-archive-keyring.gpg | $SUDO tee "$list" >/dev/null
+  {
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ "$file" = "$list" ] || awk -v RS= -v ORS='\n\n' \
+        '/\nURIs:[^\n]*\/debian(-security)?\/?(\n|$)/ && /(^|\n)Types: deb(\n|$)/ {
+           sub(/(^|\n)Types: deb(\n|$)/, "\nTypes: deb-src\n"); sub(/^\n/, ""); print }' "$file"
+    done
+    [ -f /etc/apt/sources.list ] && awk '$1 == "deb" && $2 ~ /\/debian(-security)?\/?$/ {
+      printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $2, $3
+      for (i = 4; i <= NF; ++i) printf " %s", $i
+      printf "\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\n" }' /etc/apt/sources.list
+  } | $SUDO tee "$list" >/dev/null
   $SUDO apt-get update
 }
 
