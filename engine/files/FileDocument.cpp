@@ -13,7 +13,7 @@ FileDocument::FileDocument(const std::string& directory, const std::string& file
 Result<std::optional<std::vector<uint8_t>>> FileDocument::Read(size_t max_bytes) {
   if (!Files().Exists(path_)) return std::optional<std::vector<uint8_t>>();
   Result<std::vector<uint8_t>> bytes = ReadFile(path_, max_bytes);
-  if (!bytes) return Error{bytes.error()};
+  if (!bytes) return Error{bytes.error(), bytes.error_code()};
   return std::optional<std::vector<uint8_t>>(std::move(*bytes));
 }
 

@@ -68,7 +68,8 @@ TEST_F(LevelRecordsTest, EachRecordKeepsTheBestTimeAndTheMostSparksOfAnyFinish) 
   ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
   EXPECT_EQ(*LevelRecords::Find("Level_01_01"), (LevelRecord{99.125f, 0}));
   EXPECT_TRUE(engine::Log::Lines().empty());
-  EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << "the temporary file was renamed over the file";
+  for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
 }
 
 TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {
@@ -85,36 +86,52 @@ TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {
   EXPECT_NE(FileText(), written);
 }
 
-TEST_F(LevelRecordsTest, ABrokenFileIsMovedAsideAndTheRecordsStartEmpty) {
-  const std::string broken[] = {
-      "",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 3}",  // cut short
-      "[1, 2, 3]",
-      "{\"levels\": []}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": -1, \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": \"fast\", \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 2.5}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": -4}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 1e300, \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_02\": {\"best_time\": 9, \"most_sparks\": 1}, \"Level_01_01\": 7}}",
+TEST_F(LevelRecordsTest, ABrokenFileIsMovedAsideAndEveryEntryThatReadsIsKept) {
+  const std::string good = "\"Level_01_02\": {\"best_time\": 9, \"most_sparks\": 1}";
+  struct Case {
+    std::string text;
+    bool keeps_good;  // the good entry "Level_01_02" survives
   };
-  for (const std::string& text : broken) {
-    SCOPED_TRACE(text);
+  const Case cases[] = {
+      {"", false},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 12.5, \"most_sp", true},  // cut short
+      {"[1, 2, 3]", false},
+      {"{\"levels\": []}", false},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 12.5}}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": -1, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": \"fast\", \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 2.5}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": -4}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 1e300, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 1e400, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": 7}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": [3]}, " + good + "}}", true},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 1x.5, \"most_sparks\": 3}}}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     fs::remove_all(dir_.Path());
-    dir_.Write(LevelRecords::kFileName, text);
+    dir_.Write(LevelRecords::kFileName, c.text);
     engine::Log::Clear();
     LevelRecords::Load(Dir());
     EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
-    EXPECT_EQ(LevelRecords::Find("Level_01_02"), nullptr);
     ASSERT_EQ(engine::Log::Lines().size(), 1u) << "one log line";
     EXPECT_NE(engine::Log::Lines()[0].find("moved aside to " + File().string() + ".bad1"), std::string::npos)
         << engine::Log::Lines()[0];
-    EXPECT_FALSE(fs::exists(File()));
     std::ifstream kept(File().string() + ".bad1");
     std::stringstream kept_text;
     kept_text << kept.rdbuf();
-    EXPECT_EQ(kept_text.str(), text) << "the broken file is kept as it was";
+    EXPECT_EQ(kept_text.str(), c.text) << "the broken file is kept as it was";
+    if (!c.keeps_good) {
+      EXPECT_EQ(LevelRecords::Find("Level_01_02"), nullptr);
+      EXPECT_FALSE(fs::exists(File()));
+      continue;
+    }
+    ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr);
+    EXPECT_EQ(*LevelRecords::Find("Level_01_02"), (LevelRecord{9, 1}));
+    LevelRecords::Load(Dir());  // the entries that read were written back at once
+    ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr) << "kept in a new process";
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
   }
   LevelRecords::Offer("Level_01_01", 8, 1);
   LevelRecords::Load(Dir());

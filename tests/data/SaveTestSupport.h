@@ -171,6 +171,14 @@ class SaveTest : public ::testing::Test {
   }
   static std::string SavePath() { return SaveSystem::dataPath; }
   static size_t LogLineCount() { return engine::Log::Lines().size(); }
+  // The temporary files left beside the save (none, after any save that ended).
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+      if (entry.path().filename().string().find(".tmp.") != std::string::npos)
+        found.push_back(entry.path().filename());
+    return found;
+  }
 
   std::string root_;
 };

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-// Counts the steps that change the disk. Fails step `fail_step` (1-based) with `fail_error`; or, once
+// Counts the steps that change the disk (a temporary file is named "<file>.tmp" in the trace). Fails step `fail_step` (1-based) with `fail_error`; or, once
 // `stop_after` steps are done, does nothing more, as if the process had been killed there.
 class FaultFileSystem final : public engine::FileSystem {
  public:
@@ -27,9 +27,13 @@ class FaultFileSystem final : public engine::FileSystem {
   int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) override {
     return Dead() ? EIO : real_.ReadFile(path, max_bytes, out);
   }
-  int CreateFile(const std::string& path, int& fd) override {
+  int CreateNewFile(const std::string& path, int& fd) override {
     fd = -1;
-    return Step("create " + Name(path), [&] { return real_.CreateFile(path, fd); });
+    return Step("create " + Name(path), [&] { return real_.CreateNewFile(path, fd); });
+  }
+  int OpenForAppend(const std::string& path, int& fd) override {
+    fd = -1;
+    return Step("append " + Name(path), [&] { return real_.OpenForAppend(path, fd); });
   }
   int WriteAll(int fd, std::span<const uint8_t> bytes) override {
     return Step("write", [&] { return real_.WriteAll(fd, bytes); });
@@ -57,7 +61,12 @@ class FaultFileSystem final : public engine::FileSystem {
 
  private:
   bool Dead() const { return stop_after >= 0 && steps >= stop_after; }
-  static std::string Name(const std::string& path) { return std::filesystem::path(path).filename(); }
+  // A temporary file's random suffix is left out, so traces compare equal run to run.
+  static std::string Name(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename();
+    if (const size_t temp = name.rfind(".tmp."); temp != std::string::npos) name.resize(temp + 4);
+    return name;
+  }
   template <class Op>
   int Step(std::string name, Op op) {
     if (Dead()) return EIO;
