@@ -7,15 +7,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/files/FileSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "src/settings/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 using sparkroll::GameSettings;
 using sparkroll::SettingsStore;
@@ -28,7 +31,10 @@ class SettingsFile : public ::testing::Test {
     engine::Log::SetQuiet(true);
     engine::Log::Clear();
   }
-  void TearDown() override { SettingsStore::Load(""); }
+  void TearDown() override {
+    engine::SetFileSystem(nullptr);
+    SettingsStore::Load("");
+  }
   std::string File() const { return dir_.Str() + "/settings.json"; }
   int SettingsLogLines() const {
     int n = 0;
@@ -126,6 +132,7 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(File() + ".bad1");
     dir_.Write("settings.json", c.text);
     engine::Log::Clear();
     SettingsStore::Load(dir_.Str());
@@ -137,6 +144,10 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
     if (c.problem) {
       EXPECT_TRUE(engine::Log::Contains(c.problem));
     }
+    // A file that is no settings at all is kept aside whole, so a change never writes over it.
+    const bool unreadable = c.problem && std::string(c.problem).find("JSON") != std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(File() + ".bad1"), unreadable);
+    EXPECT_EQ(std::filesystem::exists(File()), !unreadable);
   }
 
   dir_.Write("settings.json", "garbage");
@@ -152,6 +163,57 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\"effects_volume\": 0.9"), std::string::npos) << text.str();
+}
+
+TEST_F(SettingsFile, AFileTheDiskCannotReadIsNeverWrittenOverInThatRun) {
+  ASSERT_TRUE((SettingsStore::Load(dir_.Str()), SettingsStore::Change(Custom())));
+  const std::string kept = [&] {
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  for (const int error : {EIO, EACCES}) {
+    SCOPED_TRACE(std::generic_category().message(error));
+    testing_support::FaultFileSystem failing;
+    failing.unreadable = {"settings.json"};
+    failing.read_error = error;
+    engine::SetFileSystem(&failing);
+    engine::Log::Clear();
+    SettingsStore::Load(dir_.Str());
+    EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+    EXPECT_EQ(SettingsLogLines(), 1);
+    EXPECT_TRUE(engine::Log::Contains("leaving the file as it is"));
+    GameSettings changed;
+    changed.effects_volume = 0.5f;
+    EXPECT_FALSE(SettingsStore::Change(changed));
+    EXPECT_EQ(SettingsStore::Current(), changed) << "the change is in use all the same";
+    engine::SetFileSystem(nullptr);
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), kept);
+    EXPECT_FALSE(std::filesystem::exists(File() + ".bad1"));
+  }
+  SettingsStore::Load(dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom()) << "the next run reads them again";
+}
+
+TEST_F(SettingsFile, AFileOfTheEarlierFolderMovesOnceAndNeverOverAFileInTheNewOne) {
+  testing_support::TempDir config;
+  const std::string folder = config.Str() + "/sparkroll";
+  SettingsStore::Load(dir_.Str());
+  ASSERT_TRUE(SettingsStore::Change(Custom()));
+  SettingsStore::Load(folder, dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom());
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/settings.json"));
+  EXPECT_TRUE(engine::Log::Contains("settings: moved '" + File() + "' to '" + folder + "/settings.json'"));
+
+  dir_.Write("settings.json", R"({"effects_volume": 0.1})");  // left by an older version run since
+  SettingsStore::Load(folder, dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom()) << "the new folder's file wins";
+  EXPECT_TRUE(std::filesystem::exists(File())) << "and the other is left alone";
 }
 
 }  // namespace

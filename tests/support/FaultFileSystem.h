@@ -2,6 +2,7 @@
 // place with engine::SetFileSystem.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +23,15 @@ class FaultFileSystem final : public engine::FileSystem {
   int stop_after = -1;
   int steps = 0;
   std::vector<std::string> trace;
+  // Files (by name) whose reads fail with `read_error`, as a failing disk or a lost permission does.
+  std::vector<std::string> unreadable;
+  int read_error = EIO;
 
   bool Exists(const std::string& path) override { return !Dead() && real_.Exists(path); }
   int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) override {
-    return Dead() ? EIO : real_.ReadFile(path, max_bytes, out);
+    if (Dead()) return EIO;
+    if (std::find(unreadable.begin(), unreadable.end(), Name(path)) != unreadable.end()) return read_error;
+    return real_.ReadFile(path, max_bytes, out);
   }
   int CreateNewFile(const std::string& path, int& fd) override {
     fd = -1;
