@@ -4,10 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <span>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/files/SafeFile.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
@@ -109,17 +110,14 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
   const std::string text = line.dump();
   Log::Info("analytics: " + text);
   const std::string directory = Application::PersistentDataPath();
-  bool written = false;
-  if (!directory.empty()) {
-    std::ofstream out(directory + "/analytics.jsonl", std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.close();
-    written = static_cast<bool>(out);
-  }
+  const std::string path = directory + "/analytics.jsonl";
+  const std::string row = text + "\n";
+  const Status written = directory.empty() ? Status(Error{"no data directory"})
+                                           : AppendToFile(path, std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
   if (!written && !write_error_reported_) {
     write_error_reported_ = true;
-    Log::Warning("analytics: cannot append to " + directory +
-                 "/analytics.jsonl (reported once); events that cannot be written stay on the log");
+    Log::Warning("analytics: cannot append to " + path + " (" + written.error() +
+                 "; reported once); events that cannot be written stay on the log");
   }
 }
 

@@ -52,6 +52,7 @@ template <class Service>
 class NotificationManagerTestBase : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
+    AdmLog::Clear();  // the log keeps only its newest entries: start each test below its bounds
     Clock::Pin(kStart);
     StartRuntime(
         {{"Menu",
@@ -180,6 +181,7 @@ class ReminderFlow : public testing_support::FlowScenario {
  protected:
   void SetUp() override {
     FlowScenario::SetUp();
+    AdmLog::Clear();  // the log keeps only its newest entries: start each test below its bounds
     Clock::Pin(kStart);
     // The levels a reminder may open stand in for their scenes; they are taken from the catalog.
     AddSceneCopy(first_level, "Level_Test");
