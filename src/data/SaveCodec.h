@@ -19,6 +19,10 @@ namespace sparkroll {
 /// refuses a record that would be larger.
 constexpr size_t kMaxSaveDocumentBytes = 16 * 1024 * 1024;
 
+/// Longest push token the record takes; real ones are a few hundred bytes, and a longer one could make
+/// a save too large to read back.
+constexpr size_t kMaxTokenBytes = 4096;
+
 /// The BSON document for `save`, byte for byte as the file stores it.
 std::vector<uint8_t> EncodeSaveDocument(const DataSave& save);
 
