@@ -176,7 +176,10 @@ void SaveSystem::LoadData() {
   disk = DiskState{};
   engine::FileSystem& files = engine::Files();
   const bool has_save = files.Exists(dataPath);
-  if (!has_save && !files.Exists(BackupPath())) {
+  const bool has_backup = files.Exists(BackupPath());
+  // The check file alone also says the game saved before: a recovery killed between moving the
+  // unreadable save aside and putting the fresh one in place leaves only the check.
+  if (!has_save && !has_backup && !files.Exists(CheckPath())) {
     isFirstStart = true;
     SetDefauldData();
     SaveData();
@@ -185,7 +188,8 @@ void SaveSystem::LoadData() {
   isFirstStart = false;
   const std::optional<std::vector<SaveFingerprint>> check = ReadCheck(CheckPath());
   if (!has_save) {
-    engine::Log::Warning("Save file " + dataPath + " is missing beside its backup: an earlier save was cut off");
+    engine::Log::Warning("Save file " + dataPath + " is missing beside its " + (has_backup ? "backup" : "check file") +
+                         ": an earlier save was cut off");
     Recover("");
     return;
   }
@@ -239,8 +243,9 @@ void SaveSystem::KeepFilesAsTheyAre(const std::string& why) {
 
 // The save in place (named by `why_unreadable`; none when it is empty) cannot be used. The backup is
 // taken when it reads, else a fresh record, and a readable save is in place at once so the next start
-// is not taken for a new player. The fresh save is written before the unreadable one is moved aside,
-// so a crash at any step leaves one or the other at the save's path.
+// is not taken for a new player. The fresh save and its check are written before the unreadable one is
+// moved aside, so a crash at any step leaves the unreadable file, the fresh save or the check in place,
+// each of which tells the next start that this is not a first one.
 void SaveSystem::Recover(const std::string& why_unreadable) {
   DiskState& disk = Disk();
   const std::string backup = BackupPath();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/files/FileSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 namespace sparkroll {
 namespace {
@@ -25,6 +29,7 @@ class LevelRecordsTest : public ::testing::Test {
     engine::Log::Clear();
     LevelRecords::Load(Dir());
   }
+  void TearDown() override { engine::SetFileSystem(nullptr); }
   std::string Dir() const { return dir_.Str(); }
   fs::path File() const { return dir_.Path() / LevelRecords::kFileName; }
   std::string FileText() const {
@@ -146,6 +151,72 @@ TEST_F(LevelRecordsTest, AFileThatCannotBeWrittenKeepsTheRecordForThisRun) {
   ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
   EXPECT_EQ(LevelRecords::Offer("Level_01_01", 9, 2), (RecordImprovement{true, false}))
       << "later finishes still compare against it";
+}
+
+TEST_F(LevelRecordsTest, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
+  LevelRecords::Offer("Level_01_01", 30, 2);
+  float time = 29;  // each finish beats the last, so each one writes
+  for (int step = 0; step <= 6; ++step) {
+    for (const bool killed : {true, false}) {
+      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
+      LevelRecords::Load(Dir());
+      testing_support::FaultFileSystem faults;
+      if (killed)
+        faults.stop_after = step;
+      else
+        faults.fail_step = step;
+      engine::SetFileSystem(&faults);
+      LevelRecords::Offer("Level_01_01", time--, 2);
+      engine::SetFileSystem(nullptr);
+      if (!killed || step > 0) EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
+      LevelRecords::Load(Dir());
+      ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
+      EXPECT_LE(LevelRecords::Find("Level_01_01")->best_time, 30);
+      for (const auto& entry : fs::directory_iterator(dir_.Path()))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos && killed)
+          fs::remove(entry.path());  // what a killed process leaves; never read
+    }
+  }
+}
+
+TEST_F(LevelRecordsTest, APipeOrALinkIsMovedAsideUnreadAndAReadErrorLeavesTheFileAlone) {
+  LevelRecords::Offer("Level_01_01", 30, 2);
+  const std::string kept = FileText();
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("victim", kept);
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a link");
+    fs::remove_all(dir_.Path());
+    fs::create_directories(dir_.Path());
+    if (pipe)
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    else
+      fs::create_symlink(elsewhere.Path() / "victim", File());
+    engine::Log::Clear();
+    LevelRecords::Load(Dir());  // a pipe with no writer would block a plain open forever
+    EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_TRUE(engine::Log::Contains("moved aside to " + File().string() + ".bad1"));
+    LevelRecords::Offer("Level_01_02", 10, 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+  }
+  std::ifstream victim(elsewhere.Path() / "victim");
+  std::stringstream victim_text;
+  victim_text << victim.rdbuf();
+  EXPECT_EQ(victim_text.str(), kept) << "nothing was written through the link";
+
+  const std::string before = FileText();
+  testing_support::FaultFileSystem failing;
+  failing.unreadable = {LevelRecords::kFileName};
+  engine::SetFileSystem(&failing);
+  engine::Log::Clear();
+  LevelRecords::Load(Dir());
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("left untouched"));
+  LevelRecords::Offer("Level_01_03", 5, 1);
+  EXPECT_EQ(failing.steps, 0) << "nothing written over a file that was not read";
+  engine::SetFileSystem(nullptr);
+  EXPECT_EQ(FileText(), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // applied there (bindings to the input, volume and mute to the audio, the window mode unless the
 // command line chose one), and a broken file that falls back to the defaults with one log line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,57 @@ TEST_F(SettingsFile, AFileOfTheEarlierFolderMovesOnceAndNeverOverAFileInTheNewOn
   SettingsStore::Load(folder, dir_.Str());
   EXPECT_EQ(SettingsStore::Current(), Custom()) << "the new folder's file wins";
   EXPECT_TRUE(std::filesystem::exists(File())) << "and the other is left alone";
+}
+
+TEST_F(SettingsFile, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
+  SettingsStore::Load(dir_.Str());
+  ASSERT_TRUE(SettingsStore::Change(Custom()));
+  for (int step = 0; step <= 6; ++step) {
+    for (const bool killed : {true, false}) {
+      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
+      SettingsStore::Load(dir_.Str());
+      testing_support::FaultFileSystem faults;
+      if (killed)
+        faults.stop_after = step;
+      else
+        faults.fail_step = step;
+      engine::SetFileSystem(&faults);
+      GameSettings changed = SettingsStore::Current();
+      changed.effects_volume = 0.1f * static_cast<float>(step);
+      SettingsStore::Change(changed);
+      engine::SetFileSystem(nullptr);
+      if (!killed || step > 0) EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
+      engine::Log::Clear();
+      SettingsStore::Load(dir_.Str());
+      EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";
+      EXPECT_EQ(SettingsStore::Current().bindings, Custom().bindings);
+    }
+  }
+}
+
+TEST_F(SettingsFile, APipeOrALinkInPlaceOfTheFileIsMovedAsideUnread) {
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("victim", R"({"effects_volume": 0.2})");
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a link");
+    std::filesystem::remove(File());
+    std::filesystem::remove(File() + ".bad1");
+    if (pipe)
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink(elsewhere.Path() / "victim", File());
+    engine::Log::Clear();
+    SettingsStore::Load(dir_.Str());
+    EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+    EXPECT_EQ(SettingsLogLines(), 1);
+    EXPECT_TRUE(engine::Log::Contains("moved aside to " + File() + ".bad1"));
+    ASSERT_TRUE(SettingsStore::Change(Custom()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+  }
+  std::ifstream victim(elsewhere.Path() / "victim");
+  std::stringstream text;
+  text << victim.rdbuf();
+  EXPECT_EQ(text.str(), R"({"effects_volume": 0.2})");
 }
 
 }  // namespace
