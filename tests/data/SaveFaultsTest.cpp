@@ -107,6 +107,8 @@ TEST_F(SaveFaults, AFailedStepLeavesTheOldFileAndTheNextSaveTriesAgain) {
     SaveSystem::dataSave = new_record;
     const size_t lines_before = LogLineCount();
     EXPECT_FALSE(SaveSystem::SaveData());
+    failing.steps = 0;
+    EXPECT_FALSE(SaveSystem::SaveData()) << "a win saves twice: the same failure is said once";
     engine::SetFileSystem(nullptr);
 
     EXPECT_EQ(ReadBytes(SavePath()), old_file);
