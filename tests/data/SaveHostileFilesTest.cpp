@@ -3,18 +3,13 @@
 // and the progress kept or recoverable (the damaged file kept aside).
 #include <sys/stat.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <future>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "src/data/SaveCheck.h"
 #include "src/data/SaveCodec.h"
+#include "support/Deadline.h"
 #include "tests/data/SaveTestSupport.h"
 
 namespace sparkroll::test {
@@ -22,19 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `step` on a thread of its own and stops the whole test program when it does not end in time:
-// a read that waits on a pipe would otherwise hang the suite instead of failing it.
-template <typename Step>
-void WithinSeconds(int seconds, Step step) {
-  auto task = std::make_shared<std::packaged_task<void()>>(step);
-  std::future<void> done = task->get_future();
-  std::thread([task] { (*task)(); }).detach();
-  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-    std::fprintf(stderr, "a file step hangs: %s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::_Exit(1);
-  }
-  done.get();
-}
+using testing_support::WithinSeconds;
 
 DataSave Progress(int32_t sparks, int levels) {
   DataSave save = Stamped(DataSave{});

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -17,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
+#include "support/Deadline.h"
 #include "support/EngineFixture.h"
 #include "support/FaultFileSystem.h"
 
@@ -134,18 +133,14 @@ TEST_F(SafeFileTest, OnlyARegularFileIsReadAndNothingElseIsFollowedOrWaitedOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto read = std::async(std::launch::async, [&] { return engine::ReadFile(PathOf(c.name), 100); });
-    ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the read hangs";
-    const auto result = read.get();
+    const auto result = testing_support::WithinSeconds(5, [&] { return engine::ReadFile(PathOf(c.name), 100); });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), PathOf(c.name) + " cannot be read (" + c.reason + ")");
     EXPECT_EQ(result.error_code(), c.code);
     EXPECT_EQ(engine::IsStorageError(result.error_code()), c.storage);
-    auto append = std::async(std::launch::async, [&] {
-      return engine::AppendToFile(PathOf(c.name), kNew);
-    });
-    ASSERT_EQ(append.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the append hangs";
-    EXPECT_EQ(static_cast<bool>(append.get()), std::string(c.name) == "missing");
+    const engine::Status append =
+        testing_support::WithinSeconds(5, [&] { return engine::AppendToFile(PathOf(c.name), kNew); });
+    EXPECT_EQ(static_cast<bool>(append), std::string(c.name) == "missing");
   }
   EXPECT_EQ(Text("target"), "secret") << "nothing was written through the link";
   EXPECT_EQ(Text("missing"), "new") << "an append creates a missing file";
