@@ -112,8 +112,10 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
   const std::string directory = Application::PersistentDataPath();
   const std::string path = directory + "/analytics.jsonl";
   const std::string row = text + "\n";
-  const Status written = directory.empty() ? Status(Error{"no data directory"})
-                                           : AppendToFile(path, std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
+  const Status written =
+      directory.empty()
+          ? Status(Error{"no data directory"})
+          : AppendToFile(path, std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
   if (!written && !write_error_reported_) {
     write_error_reported_ = true;
     Log::Warning("analytics: cannot append to " + path + " (" + written.error() +

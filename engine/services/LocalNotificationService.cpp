@@ -152,10 +152,11 @@ LocalNotificationService::LocalNotificationService(std::unique_ptr<StoredDocumen
 void LocalNotificationService::Load() {
   const Result<std::optional<std::vector<uint8_t>>> bytes = document_->Read(kMaxFileBytes + 1);
   if (bytes && !*bytes) return;  // none kept yet: nothing registered or scheduled
-  Result<Stored> stored = !bytes                          ? Result<Stored>(Error{bytes.error()})
-                          : (*bytes)->size() > kMaxFileBytes ? Result<Stored>(Error{"larger than " +
-                                                                                std::to_string(kMaxFileBytes) + " bytes"})
-                                                          : StoredFromJson(**bytes);
+  Result<Stored> stored =
+      !bytes ? Result<Stored>(Error{bytes.error()})
+      : (*bytes)->size() > kMaxFileBytes
+          ? Result<Stored>(Error{"larger than " + std::to_string(kMaxFileBytes) + " bytes"})
+          : StoredFromJson(**bytes);
   if (!stored) {
     const std::string why =
         bytes ? "'" + document_->Name() + "' cannot be read (" + stored.error() + ")" : bytes.error();

@@ -42,9 +42,10 @@ class RecordsReader final : public json::json_sax_t {
   bool boolean(bool) override { return Scalar(std::nullopt, std::nullopt); }
   bool number_integer(number_integer_t value) override { return Scalar(static_cast<double>(value), value); }
   bool number_unsigned(number_unsigned_t value) override {
-    return Scalar(static_cast<double>(value), value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                                                  ? std::optional<int64_t>(static_cast<int64_t>(value))
-                                                  : std::nullopt);
+    return Scalar(static_cast<double>(value),
+                  value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                      ? std::optional<int64_t>(static_cast<int64_t>(value))
+                      : std::nullopt);
   }
   bool number_float(number_float_t value, const string_t&) override { return Scalar(value, std::nullopt); }
   bool string(string_t&) override { return Scalar(std::nullopt, std::nullopt); }
@@ -59,7 +60,8 @@ class RecordsReader final : public json::json_sax_t {
     if (InLevels() && depth_ == 3) field_ = key;
     return true;
   }
-  bool parse_error(size_t position, const std::string& token, const nlohmann::detail::exception& error) override {
+  bool parse_error(size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
     if (error.id == 406 && token.size() <= position) {
       overflow.emplace(position - token.size(), position);
       return false;
@@ -102,9 +104,15 @@ class RecordsReader final : public json::json_sax_t {
     if (InLevels() && depth_ == 2) problems.push_back("has a bad entry for \"" + code_ + "\"");
     if (InLevels() && depth_ == 3) {
       if (field_ == "best_time") {
-        if (number) time_ = *number; else entry_ok_ = false;
+        if (number)
+          time_ = *number;
+        else
+          entry_ok_ = false;
       } else if (field_ == "most_sparks") {
-        if (integer) sparks_ = *integer; else entry_ok_ = false;
+        if (integer)
+          sparks_ = *integer;
+        else
+          entry_ok_ = false;
       }
     }
     return true;
@@ -161,7 +169,8 @@ void LevelRecords::Load(const std::string& directory) {
   const engine::Result<std::vector<uint8_t>> bytes = engine::ReadFile(path_, kMaxRecordsFileBytes + 1);
   if (!bytes && engine::IsStorageError(bytes.error_code())) {
     writes_held_ = true;
-    engine::Log::Error("Records file " + bytes.error() + "; it is left untouched and no record is kept this run");
+    engine::Log::Error("Records file " + bytes.error() +
+                       "; it is left untouched and no record is kept this run");
     return;
   }
   if (!bytes) {
@@ -170,12 +179,14 @@ void LevelRecords::Load(const std::string& directory) {
   }
   RecordsReader read = Decode(*bytes);
   if (bytes->size() > kMaxRecordsFileBytes)
-    read.problems.insert(read.problems.begin(), "is larger than " + std::to_string(kMaxRecordsFileBytes) + " bytes");
+    read.problems.insert(read.problems.begin(),
+                         "is larger than " + std::to_string(kMaxRecordsFileBytes) + " bytes");
   records_ = std::move(read.records);
   if (read.problems.empty()) return;
   // The damaged file is kept aside whole; the records that read are written back at once.
   const std::string kept = "; " + std::to_string(records_.size()) + " records that read are kept";
-  if (engine::MoveAside(path_, "Records file", path_ + " " + JoinProblems(read.problems) + kept) && !records_.empty())
+  if (engine::MoveAside(path_, "Records file", path_ + " " + JoinProblems(read.problems) + kept) &&
+      !records_.empty())
     Save();
 }
 

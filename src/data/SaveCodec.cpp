@@ -75,8 +75,9 @@ class DocumentReader {
       const bool is_int64 = BSON_ITER_HOLDS_INT64(&it);
       const int64_t whole = is_int64 ? bson_iter_int64(&it) : 0;
       const double real = is_int64 ? 0.0 : bson_iter_double(&it);
-      const bool fits = is_int64 ? whole >= kMin && whole <= kMax
-                                 : std::isfinite(real) && std::trunc(real) == real && real >= kMin && real <= kMax;
+      const bool fits = is_int64
+                            ? whole >= kMin && whole <= kMax
+                            : std::isfinite(real) && std::trunc(real) == real && real >= kMin && real <= kMax;
       if (fits)
         field = is_int64 ? static_cast<int32_t>(whole) : static_cast<int32_t>(real);
       else if (failure_.empty())
@@ -125,7 +126,8 @@ class DocumentReader {
         engine::Log::Warning("Save file " + std::string(source_) +
                              ": a level code in levelsFinished is "
                              "not UTF-8; skipped");
-      } else if (BSON_ITER_HOLDS_INT32(&child) || BSON_ITER_HOLDS_INT64(&child) || BSON_ITER_HOLDS_DOUBLE(&child)) {
+      } else if (BSON_ITER_HOLDS_INT32(&child) || BSON_ITER_HOLDS_INT64(&child) ||
+                 BSON_ITER_HOLDS_DOUBLE(&child)) {
         ReadInt(child, entry_key, stars);
         levels.Set(code, stars);
       } else {

@@ -27,8 +27,8 @@ constexpr size_t kMaxTokenBytes = 4096;
 std::vector<uint8_t> EncodeSaveDocument(const DataSave& save);
 
 /// The record held by the first BSON document of `bytes`; bytes after it are ignored. Fails, saying why,
-/// when the bytes hold no readable document or a number that is no 32-bit integer where one belongs. `source` names the bytes (a path) in the error and in the
-/// log lines of skipped elements.
+/// when the bytes hold no readable document or a number that is no 32-bit integer where one belongs. `source`
+/// names the bytes (a path) in the error and in the log lines of skipped elements.
 engine::Result<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source);
 
 }  // namespace sparkroll

@@ -18,8 +18,8 @@ using Bytes = std::vector<uint8_t>;
 
 // What the game knows of the files on disk, since the last load.
 struct DiskState {
-  std::optional<Bytes> save;    // the save file's bytes, as last read or written
-  std::optional<Bytes> backup;  // the backup's, when read or written
+  std::optional<Bytes> save;      // the save file's bytes, as last read or written
+  std::optional<Bytes> backup;    // the backup's, when read or written
   bool check_lists_save = false;  // the check file in place describes `save`
   bool writes_held = false;       // the save could not be read: its files stay as they are this run
   SaveTrouble trouble = SaveTrouble::kNone;
@@ -73,7 +73,9 @@ void WriteCheckOnly() {
   DiskState& disk = Disk();
   std::vector<SaveFingerprint> fingerprints = {FingerprintOf(*disk.save)};
   if (disk.backup) fingerprints.push_back(FingerprintOf(*disk.backup));
-  if (const engine::Status replaced = engine::ReplaceFile(SaveSystem::CheckPath(), EncodeSaveCheck(fingerprints)); !replaced) {
+  if (const engine::Status replaced =
+          engine::ReplaceFile(SaveSystem::CheckPath(), EncodeSaveCheck(fingerprints));
+      !replaced) {
     engine::Log::Warning("Save check not written to " + SaveSystem::CheckPath() + ": " + replaced.error() +
                          "; the save is read without it");
     return;
@@ -110,7 +112,8 @@ bool WriteSave(const Bytes& document, Rotation rotation, const std::string& why_
   const std::optional<Bytes> next_backup = rotation == Rotation::kKeepAsBackup ? disk.save : disk.backup;
   std::vector<SaveFingerprint> fingerprints = {FingerprintOf(document)};
   if (next_backup) fingerprints.push_back(FingerprintOf(*next_backup));
-  const engine::Result<std::string> check = engine::WriteTemporaryBeside(SaveSystem::CheckPath(), EncodeSaveCheck(fingerprints));
+  const engine::Result<std::string> check =
+      engine::WriteTemporaryBeside(SaveSystem::CheckPath(), EncodeSaveCheck(fingerprints));
   if (!check) return fail(check.error(), kept);
   temporaries.push_back(*check);
   if (const int error = files.Rename(*check, SaveSystem::CheckPath()))
@@ -121,11 +124,13 @@ bool WriteSave(const Bytes& document, Rotation rotation, const std::string& why_
     if (const int error = files.Rename(SaveSystem::dataPath, backup))
       return fail(step_failed("keeping the backup " + backup, error), kept);
   }
-  if (had_save && rotation == Rotation::kMoveAside && !engine::MoveAside(SaveSystem::dataPath, "Save file", why_unreadable))
+  if (had_save && rotation == Rotation::kMoveAside &&
+      !engine::MoveAside(SaveSystem::dataPath, "Save file", why_unreadable))
     return fail("the unreadable save is in the way", "it stays as it is; the next save tries again");
   if (const int error = files.Rename(*temp, SaveSystem::dataPath)) {
     // Put the previous save back where the next load looks first.
-    const bool restored = !had_save || rotation != Rotation::kKeepAsBackup || files.Rename(backup, SaveSystem::dataPath) == 0;
+    const bool restored =
+        !had_save || rotation != Rotation::kKeepAsBackup || files.Rename(backup, SaveSystem::dataPath) == 0;
     return fail(step_failed("renaming " + *temp, error),
                 restored ? kept : "the previous save is in " + backup + ", where the next load finds it");
   }
@@ -188,8 +193,8 @@ void SaveSystem::LoadData() {
   isFirstStart = false;
   const std::optional<std::vector<SaveFingerprint>> check = ReadCheck(CheckPath());
   if (!has_save) {
-    engine::Log::Warning("Save file " + dataPath + " is missing beside its " + (has_backup ? "backup" : "check file") +
-                         ": an earlier save was cut off");
+    engine::Log::Warning("Save file " + dataPath + " is missing beside its " +
+                         (has_backup ? "backup" : "check file") + ": an earlier save was cut off");
     Recover("");
     return;
   }
@@ -237,8 +242,9 @@ void SaveSystem::KeepFilesAsTheyAre(const std::string& why) {
       }
     }
   }
-  engine::Log::Error("Save file " + why + "; the save and its backup are left untouched, the game plays on from " +
-                     plays_on + " and keeps no progress this run");
+  engine::Log::Error("Save file " + why +
+                     "; the save and its backup are left untouched, the game plays on from " + plays_on +
+                     " and keeps no progress this run");
 }
 
 // The save in place (named by `why_unreadable`; none when it is empty) cannot be used. The backup is

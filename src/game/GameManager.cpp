@@ -126,8 +126,9 @@ void GameManager::OnFirstFrame() {
 
 void GameManager::OnTokenReceived(engine::PushService&, const engine::PushTokenEvent& token) {
   if (token.token.size() > kMaxTokenBytes) {
-    engine::Log::Warning("Push token of " + std::to_string(token.token.size()) + " bytes refused: no real token " +
-                         "is longer than " + std::to_string(kMaxTokenBytes) + "; the one kept before stays");
+    engine::Log::Warning("Push token of " + std::to_string(token.token.size()) +
+                         " bytes refused: no real token " + "is longer than " +
+                         std::to_string(kMaxTokenBytes) + "; the one kept before stays");
     return;
   }
   SaveSystem::dataSave.tokenFirebase = token.token;

@@ -40,7 +40,8 @@ void MoveFromEarlierFolder(const std::string& from, const std::string& to) {
   int error = files.Rename(from, to);
   if (error == EXDEV) {
     const engine::Result<std::vector<uint8_t>> bytes = engine::ReadFile(from, kMaxFileBytes + 1);
-    const engine::Status copied = bytes ? engine::ReplaceFile(to, *bytes) : engine::Status(engine::Error{bytes.error()});
+    const engine::Status copied =
+        bytes ? engine::ReplaceFile(to, *bytes) : engine::Status(engine::Error{bytes.error()});
     if (!copied) {
       engine::Log::Warning("settings: cannot move '" + from + "' to '" + to + "': " + copied.error() +
                            "; it is read where it is");
@@ -92,8 +93,9 @@ void SettingsStore::Load(const std::string& folder, const std::string& earlier_f
   }
   const std::vector<uint8_t>& bytes = *read;
   if (bytes.size() > kMaxFileBytes) {
-    engine::MoveAside(path, "settings:",
-                      "'" + path + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes; using the defaults");
+    engine::MoveAside(
+        path, "settings:",
+        "'" + path + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes; using the defaults");
     return;
   }
   const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);

@@ -25,7 +25,8 @@ DataSave Progress(int32_t sparks, int levels) {
   save.lastWinLevelCode = "Level_01_0" + std::to_string(levels);
   save.tokenFirebase = "token-abc";
   save.levelsFinished = LevelStarsMap{};
-  for (int i = 1; i <= levels; ++i) save.levelsFinished->Set("Level_0" + std::to_string(1 + i / 8) + "_0" + std::to_string(i % 8), 1 + i % 3);
+  for (int i = 1; i <= levels; ++i)
+    save.levelsFinished->Set("Level_0" + std::to_string(1 + i / 8) + "_0" + std::to_string(i % 8), 1 + i % 3);
   return save;
 }
 
@@ -87,7 +88,8 @@ TEST_F(SaveHostileFiles, PlantedLinksPipesAndDirectoriesNeverHangTouchAnotherFil
          link(save + ".sum.tmp", Victim());
        },
        nullptr, true, false},
-      {"the save is a link to another file", [&] { link(save, Victim()); }, "it is a symbolic link", false, true},
+      {"the save is a link to another file", [&] { link(save, Victim()); }, "it is a symbolic link", false,
+       true},
       {"the save is a pipe", [&] { pipe(save); }, "it is a pipe", false, true},
       {"the backup is a pipe", [&] { pipe(SaveSystem::BackupPath()); }, nullptr, true, false},
       {"the check is a pipe", [&] { pipe(SaveSystem::CheckPath()); }, "Save check", true, false},
@@ -207,7 +209,8 @@ TEST_F(SaveHostileFiles, ASaveWithoutACheckIsReadAsBeforeAndACheckMatchingNothin
   EXPECT_EQ(SaveSystem::dataSave, current);
   EXPECT_TRUE(engine::Log::Lines().empty());
   ASSERT_TRUE(SaveSystem::SaveData()) << "the same record: only the check is written";
-  EXPECT_EQ(ReadBytes(SaveSystem::BackupPath()), ExpectedSaveBytes(older)) << "the backup stays a generation older";
+  EXPECT_EQ(ReadBytes(SaveSystem::BackupPath()), ExpectedSaveBytes(older))
+      << "the backup stays a generation older";
   EXPECT_EQ(DecodeSaveCheck(ReadBytes(SaveSystem::CheckPath())).value(),
             (std::vector<SaveFingerprint>{FingerprintOf(ExpectedSaveBytes(current)),
                                           FingerprintOf(ExpectedSaveBytes(older))}));
@@ -260,8 +263,10 @@ TEST_F(SaveHostileFiles, ANumberOfANeighbouringTypeIsTakenWhenItFitsAndKeptAside
       {"int64 too large", BsonBytes().Int32("version", 2).Int64("sparks", 2147483648), std::nullopt},
       {"double with a fraction", BsonBytes().Int32("version", 2).Double("sparks", 7.5), std::nullopt},
       {"double out of range", BsonBytes().Int32("version", 2).Double("sparks", 1e12), std::nullopt},
-      {"int64 stars", BsonBytes().Int32("version", 2).Document("levelsFinished",
-                                                              BsonBytes().Int64("Level_01_01", 1LL << 40)),
+      {"int64 stars",
+       BsonBytes()
+           .Int32("version", 2)
+           .Document("levelsFinished", BsonBytes().Int64("Level_01_01", 1LL << 40)),
        std::nullopt},
   };
   for (const Case& c : cases) {

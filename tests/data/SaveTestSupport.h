@@ -55,7 +55,8 @@ class BsonBytes {
   }
   BsonBytes& Int64(std::string_view key, int64_t value) {
     Head(0x12, key);
-    for (int i = 0; i < 8; ++i) body_.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+      body_.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
     return *this;
   }
   BsonBytes& Double(std::string_view key, double value) {

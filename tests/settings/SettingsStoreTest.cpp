@@ -234,7 +234,8 @@ TEST_F(SettingsFile, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable
       changed.effects_volume = 0.1f * static_cast<float>(step);
       SettingsStore::Change(changed);
       engine::SetFileSystem(nullptr);
-      if (!killed || step > 0) EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
+      if (!killed || step > 0)
+        EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
       engine::Log::Clear();
       SettingsStore::Load(dir_.Str());
       EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";

@@ -14,8 +14,9 @@
 
 namespace testing_support {
 
-// Counts the steps that change the disk (a temporary file is named "<file>.tmp" in the trace). Fails step `fail_step` (1-based) with `fail_error`; or, once
-// `stop_after` steps are done, does nothing more, as if the process had been killed there.
+// Counts the steps that change the disk (a temporary file is named "<file>.tmp" in the trace). Fails step
+// `fail_step` (1-based) with `fail_error`; or, once `stop_after` steps are done, does nothing more, as if the
+// process had been killed there.
 class FaultFileSystem final : public engine::FileSystem {
  public:
   int fail_step = 0;

@@ -1,7 +1,6 @@
 // Replacing and reading a file through the file system seam: a failed step never touches the old file,
 // and a replace flushes the data and the directory before it counts as done.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -109,7 +108,6 @@ TEST_F(SafeFileTest, ReadingGivesTheBytesUpToTheLimitOrSaysWhyNot) {
   const auto cut = engine::ReadFile(PathOf("f.json"), 4);
   ASSERT_TRUE(cut) << cut.error();
   EXPECT_EQ(std::string(cut->begin(), cut->end()), "0123");
-
 }
 
 // Nothing but a regular file is read, and reading never waits: a pipe with no writer would block a
@@ -133,7 +131,8 @@ TEST_F(SafeFileTest, OnlyARegularFileIsReadAndNothingElseIsFollowedOrWaitedOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = testing_support::WithinSeconds(5, [&] { return engine::ReadFile(PathOf(c.name), 100); });
+    const auto result =
+        testing_support::WithinSeconds(5, [&] { return engine::ReadFile(PathOf(c.name), 100); });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), PathOf(c.name) + " cannot be read (" + c.reason + ")");
     EXPECT_EQ(result.error_code(), c.code);
