@@ -151,6 +151,15 @@ TEST_F(LevelRecordsTest, AFileThatCannotBeWrittenKeepsTheRecordForThisRun) {
   ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
   EXPECT_EQ(LevelRecords::Offer("Level_01_01", 9, 2), (RecordImprovement{true, false}))
       << "later finishes still compare against it";
+
+  // A file where the data directory should be: nothing can be inside it, and the line says why.
+  dir_.Write("plain", "not a folder");
+  engine::Log::Clear();
+  LevelRecords::Load(Dir() + "/plain");
+  EXPECT_TRUE(engine::Log::Lines().empty()) << "no records file there, which is no fault";
+  LevelRecords::Offer("Level_01_01", 10, 2);
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("Not a directory")) << engine::Log::Lines()[0];
 }
 
 TEST_F(LevelRecordsTest, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
