@@ -21,4 +21,8 @@ Status FileDocument::Replace(std::span<const uint8_t> bytes) {
   return ReplaceFile(path_, bytes);
 }
 
+Status FileDocument::Append(std::span<const uint8_t> bytes) {
+  return AppendToFile(path_, bytes);
+}
+
 }  // namespace engine

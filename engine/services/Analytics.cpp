@@ -8,8 +8,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/files/SafeFile.h"
-#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -109,16 +107,12 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
                                {"parameters", event.parameters}};
   const std::string text = line.dump();
   Log::Info("analytics: " + text);
-  const std::string directory = Application::PersistentDataPath();
-  const std::string path = directory + "/analytics.jsonl";
+  if (!file_) return;
   const std::string row = text + "\n";
-  const Status written =
-      directory.empty()
-          ? Status(Error{"no data directory"})
-          : AppendToFile(path, std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
+  const Status written = file_->Append(std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
   if (!written && !write_error_reported_) {
     write_error_reported_ = true;
-    Log::Warning("analytics: cannot append to " + path + " (" + written.error() +
+    Log::Warning("analytics: cannot append to " + file_->Name() + " (" + written.error() +
                  "; reported once); events that cannot be written stay on the log");
   }
 }

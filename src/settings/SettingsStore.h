@@ -13,18 +13,15 @@
 
 #include "src/settings/GameSettings.h"
 
-namespace engine {
-class Application;
-}
-
 namespace sparkroll {
 
 class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.json";
 
-  /// Start-up, before Application::Run: Load from the application's data directory, then Apply.
-  static void Start(engine::Application& app);
+  /// Start-up, before the application runs: Load from `folder` (moving a file of `earlier_folder`
+  /// there first, as Load says), then Apply.
+  static void Start(const std::string& folder, const std::string& earlier_folder = "");
   /// Reads `folder`/settings.json and makes it current; a file in `earlier_folder` (where earlier
   /// versions kept it) is moved to `folder` first, once, when `folder` has none. A missing file gives
   /// the defaults with one info line. A file that is not JSON, or not a regular file, is moved aside

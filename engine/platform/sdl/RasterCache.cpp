@@ -40,8 +40,8 @@ bool SourceStamp(const std::string& svg, uint64_t& size, int64_t& time) {
 
 }  // namespace
 
-fs::path RasterCache::DefaultDirectory() {
-  return CacheFolder("sparkroll/art");
+fs::path RasterCache::DefaultDirectory(const std::string& game_name) {
+  return CacheFolder(game_name + "/art");
 }
 
 fs::path RasterCache::EntryPath(const std::string& svg, int width, int height) const {
