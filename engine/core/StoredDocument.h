@@ -1,6 +1,6 @@
-// A document kept between runs, read and replaced whole, or only ever extended (a log). Layers below the files hold one of these
-// instead of a path, so they keep their state without knowing where it lives: the files layer keeps it
-// in a file (FileDocument), a test anywhere it likes.
+// A document kept between runs, read and replaced whole, or only ever extended (a log). Layers below the
+// files hold one of these instead of a path, so they keep their state without knowing where it lives: the
+// files layer keeps it in a file (FileDocument), a test anywhere it likes.
 #pragma once
 
 #include <cstdint>
