@@ -238,6 +238,8 @@ bool Application::WriteDump(const std::string& path) {
 }
 
 int Application::Run() {
+  std::optional<StopSignals> stop_signals;
+  if (options_.headless) stop_signals.emplace();
   if (!options_.script.empty()) {
     // A pipe is read like a file (feeding one is its job); a directory would read as an empty script.
     std::error_code ec;
@@ -280,8 +282,6 @@ int Application::Run() {
     return 1;
   }
   const float fixed_dt = static_cast<float>(options_.frame_dt);
-  std::optional<StopSignals> stop_signals;
-  if (!front_end_) stop_signals.emplace();
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     if (stop_signal) {
       Log::Info(std::string(stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received: quitting");

@@ -79,7 +79,10 @@ TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
     const std::string run = std::string(SPARKROLL_BIN) + " --headless --assets " + SPARKROLL_ASSETS_DIR +
                             " --data-dir " + dir.Str() + "/files --scene Menu";
     // Killed for good after five seconds, so an ignored signal fails the test instead of hanging it.
-    const std::string cmd = "sh -c '" + run + " & pid=$!; sleep 1; kill -" + signal +
+    // The signal goes once the game runs (its notification file is written at start-up).
+    const std::string cmd = "sh -c '" + run + " & pid=$!; i=0; while [ ! -f " + dir.Str() +
+                            "/files/notifications.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+                            "sleep 0.2; kill -" + signal +
                             " $pid; i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; "
                             "i=$((i+1)); done; kill -KILL $pid 2>/dev/null; wait $pid' >" +
                             dir.Str() + "/log.txt 2>&1";
