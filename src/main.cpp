@@ -7,6 +7,7 @@
 
 #include "DeploymentSettings.h"
 #include "engine/core/World.h"
+#include "engine/files/Folders.h"
 #include "engine/harness/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
@@ -15,7 +16,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
-#include "engine/files/Folders.h"
 #include "engine/platform/web/StoredFiles.h"
 #include "engine/platform/web/WebPage.h"
 #else
@@ -40,7 +40,10 @@ engine::GameDescription Description() {
       "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
       "\n"
       "  --scene NAME        start in this scene instead of the first of the build list\n"
-      "  --data-dir DIR      where the save file and other data live\n"
+      "  --data-dir DIR      the data directory (default ~/.local/share/sparkroll/files); the save\n"
+      "                      lies beside it as DIRdata.vqx, records, notifications and analytics\n"
+      "                      inside it, and with this option the settings too (default\n"
+      "                      ~/.config/sparkroll/settings.json)\n"
       "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
       "  --windowed          a resizable window (the default)\n"
       "  --fullscreen        fill the screen\n"
@@ -57,12 +60,15 @@ engine::GameDescription Description() {
 
 // The game's parts on top of the engine's, and the player's settings (read before the window opens, so
 // that it opens full screen when asked to).
-void Prepare(engine::Application& app) {
+void Prepare(engine::Application& app, bool settings_in_data_dir) {
   sparkroll::RegisterGameComponents(app.GetRuntime());
   // While a ball rolls and time runs, the navigation keys steer it, not the menus.
   if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
     ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
-  sparkroll::SettingsStore::Start(app.Options().data_dir);
+  if (settings_in_data_dir)
+    sparkroll::SettingsStore::Start(app.Options().data_dir);
+  else
+    sparkroll::SettingsStore::Start(engine::ConfigFolder("sparkroll"), app.Options().data_dir);
 }
 
 const engine::BackEnds kBackEnds{engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend};
@@ -87,7 +93,7 @@ int main(int argc, char** argv) {
   // The folder above the data folder: the save sits beside it.
   engine::web::MountStorage(std::filesystem::path(options.data_dir).parent_path().string(), [](bool) {
     static engine::Application app(options, kBackEnds);
-    Prepare(app);
+    Prepare(app, true);  // the settings beside the data, in the stored folder
     if (int status = 0; !app.Start(status)) return;
     engine::web::InstallPage({[](bool focused) { app.GetRuntime().SetFocus(focused); },
                               [] {
@@ -113,9 +119,12 @@ int main(int argc, char** argv) {
 #endif
   auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
+  // A data directory named on the command line keeps the settings too, so tests and headless runs
+  // never read or change the player's own.
+  const bool own_data_dir = !command_line.options->data_dir.empty();
   engine::App::SetLinkOpener(engine::OpenWithDesktop);
   engine::Application app(*command_line.options, kBackEnds);
-  Prepare(app);
+  Prepare(app, own_data_dir);
   return app.Run();
 }
 #endif
