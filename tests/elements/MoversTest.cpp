@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "elements/LevelFixture.h"
@@ -77,10 +78,12 @@ TEST_F(Movers, TheWindPushesOnlyWhileTheBallRisesSlowerThanTen) {
     Ticks(1);
     return Body().Velocity().y - vy;
   };
-  for (float start : {14.0f, -6.0f}) {
+  // Rising faster than the limit, falling slower than it and falling faster than it (high enough to
+  // be pushed for the steps measured).
+  for (auto [start, height] : {std::pair{14.0f, 5.0f}, std::pair{-6.0f, 5.0f}, std::pair{-14.0f, 25.0f}}) {
     SCOPED_TRACE(start);
     std::vector<float> vy = {start};
-    PutBall({0, 5}, {0, start});
+    PutBall({0, height}, {0, start});
     for (int tick = 0; tick < 40; ++tick) {
       Ticks(1);
       vy.push_back(Body().Velocity().y);
