@@ -1,7 +1,9 @@
 // levelcheck: loads every level scene of the build list that holds a Tiled map, as the game would, and
 // reports what would spoil it: unknown classes or properties (the importer's warnings), a missing spawn,
-// exit or checkpoint, objects outside the map, and sparks far from the autopilot's route.
+// exit or checkpoint, objects outside the map, sparks far from the autopilot's route, ground too steep
+// for the ball to count as on it, and wind zones too weak to lift the ball.
 // Usage: levelcheck ASSETS_DIR. Exit status 1 when anything is reported.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,8 +15,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "src/Register.h"
 #include "src/elements/Waypoint.h"
+#include "src/elements/WindUp.h"
 
 namespace {
 
@@ -36,6 +41,56 @@ template <class Fn>
 void Walk(engine::SceneObject& o, Fn& fn) {
   fn(o);
   for (const auto& c : o.Children()) Walk(*c, fn);
+}
+
+/// Fixed ground steeper than this is out of reach of the ball's straight-down ground probe (about 44°
+/// for its radius and probe), so the ball rolling on it counts as airborne: no ground jump.
+constexpr float kSteepestGround = 40;
+
+/// Edges of the map's solid geometry (its "ground" and "wall" objects) that the ball could roll on
+/// (facing up, not upright) and that are steeper than kSteepestGround.
+void ReportSteepGround(const engine::TiledMap& map, std::vector<std::string>& problems) {
+  for (const engine::TiledObjectLayer& layer : map.object_layers)
+    for (const engine::TiledObject& object : layer.objects) {
+      if (object.class_name != "ground" && object.class_name != "wall") continue;
+      const std::vector<engine::Vec2> points =
+          engine::TiledObjectWorldPoints(object, map.pixels_per_unit, layer.offset);
+      if (points.size() < 2) continue;
+      const bool closed = object.kind != engine::TiledObjectKind::kPolyline;
+      float area = 0;  // twice the signed area: its sign tells which side of an outline's edge is out
+      for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+      }
+      for (size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
+        const engine::Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        const engine::Vec2 d = b - a;
+        const float length = d.Length();
+        if (length < 1e-4f) continue;
+        // How far the outward normal leans from straight up; a line is solid from both sides.
+        const float up = closed ? (area > 0 ? -d.x : d.x) / length : std::fabs(d.x) / length;
+        const float degrees = std::acos(std::clamp(up, -1.0f, 1.0f)) * engine::kRadToDeg;
+        if (degrees <= kSteepestGround || degrees >= 89) continue;
+        const engine::Vec2 at = (a + b) * 0.5f;
+        problems.push_back("ground at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") slopes " +
+                           std::to_string(std::lround(degrees)) + "°: the ball rolling on it counts as airborne");
+      }
+    }
+}
+
+/// Wind zones whose push cannot hold the ball against its weight: they only slow a fall.
+void ReportWeakWind(engine::SceneObject& root, std::vector<std::string>& problems) {
+  engine::SceneObject* ball = engine::Find("Player");
+  auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+  if (!body) return;  // no spawn: reported already
+  const float weight = body->mass * body->gravity_scale * std::fabs(engine::Physics2D::Gravity().y);
+  auto visit = [&](engine::SceneObject& o) {
+    auto* wind = o.GetComponent<sparkroll::WindUp>();
+    if (!wind || wind->Push() > weight) return;
+    problems.push_back("the wind zone '" + o.Name() + "' pushes " + std::to_string(wind->Push()) +
+                       " against the ball's weight " + std::to_string(weight) + ": it cannot lift the ball");
+  };
+  Walk(root, visit);
 }
 
 std::string MapOf(const nlohmann::json& scene) {
@@ -76,8 +131,13 @@ int CheckLevel(engine::Runtime& rt, const std::string& scene_name, const std::st
     checkpoints += o.Name().rfind("checkpoint", 0) == 0;
     if (o.CompareTag("Spark")) sparks.push_back(p.xy());
   };
-  if (map_root) Walk(*map_root, visit);
-  else problems.push_back("no map object");
+  if (map_root) {
+    Walk(*map_root, visit);
+    ReportWeakWind(*map_root, problems);
+  } else {
+    problems.push_back("no map object");
+  }
+  ReportSteepGround(map.map, problems);
   if (spawns != 1) problems.push_back("needs exactly one spawn, has " + std::to_string(spawns));
   if (exits != 1) problems.push_back("needs exactly one win_zone, has " + std::to_string(exits));
   if (checkpoints < 1) problems.push_back("has no checkpoint");
