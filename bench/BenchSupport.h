@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Script.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/Script.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -130,6 +130,8 @@ class Session {
     app.scene = options.scene;
     app.data_dir = data_dir_;
     app.autopilot = options.autopilot;
+    // As the game does: the assets folder the environment names (levelcheck's argument), else the real one.
+    app.game.assets_variable = "SPARKROLL_ASSETS";
     app_ = std::make_unique<engine::Application>(app);
     sparkroll::RegisterGameComponents(Runtime());
     if (with_renderer) {

@@ -25,7 +25,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -80,12 +80,17 @@ double ResidentMib() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGE_SIZE)) / (1024.0 * 1024.0);
 }
 
-/// The save as the game's own reader sees it, or nothing.
+/// The save as the game's own reader sees it, or nothing; a save it cannot read counts as a warning.
 std::optional<sparkroll::DataSave> ReadSave(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return sparkroll::DecodeSaveDocument(bytes, path);
+  engine::Result<sparkroll::DataSave> save = sparkroll::DecodeSaveDocument(bytes, path);
+  if (!save) {
+    engine::Log::Warning("Save file " + save.error());
+    return std::nullopt;
+  }
+  return std::move(*save);
 }
 
 long Option(int argc, char** argv, const std::string& name, long fallback) {

@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::optional<sparkroll::DataSave> read =
+  const engine::Result<sparkroll::DataSave> read =
       sparkroll::DecodeSaveDocument(std::span<const uint8_t>(data, size), "fuzz input");
   if (!read) return 0;
   sparkroll::DataSave expected = *read;
   if (!expected.levelsFinished) expected.levelsFinished.emplace();
   const std::vector<uint8_t> written = sparkroll::EncodeSaveDocument(*read);
-  const std::optional<sparkroll::DataSave> again = sparkroll::DecodeSaveDocument(written, "fuzz rewrite");
+  const engine::Result<sparkroll::DataSave> again = sparkroll::DecodeSaveDocument(written, "fuzz rewrite");
   if (!again || !(*again == expected)) std::abort();
   return 0;
 }

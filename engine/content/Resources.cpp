@@ -42,32 +42,25 @@ void Resources::AddVirtualFile(std::string relative, std::string text) {
   virtual_files_[std::move(relative)] = std::move(text);
 }
 
-const nlohmann::json* Resources::Template(std::string_view path) {
+Result<const nlohmann::json*> Resources::Template(std::string_view path) {
   const std::string file = "prefabs/" + Normalise(path) + ".json";
   if (auto it = templates_.find(file); it != templates_.end()) return it->second.get();
   auto text = ReadText(file);
-  if (!text) {
-    Log::Error("template '" + std::string(path) + "' not found (" + file + ")");
-    return nullptr;
-  }
+  if (!text) return Error{"template '" + std::string(path) + "' not found (" + file + ")"};
   auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Log::Error("template '" + std::string(path) + "' is not a JSON object");
-    return nullptr;
-  }
+  if (parsed.is_discarded() || !parsed.is_object())
+    return Error{"template '" + std::string(path) + "' is not a JSON object"};
   auto& slot = templates_[file];
   slot = std::make_unique<nlohmann::json>(std::move(parsed));
   return slot.get();
 }
 
-std::optional<nlohmann::json> Resources::SceneFile(std::string_view name) const {
+Result<nlohmann::json> Resources::SceneFile(std::string_view name) const {
   auto text = ReadText("scenes/" + std::string(name) + ".json");
-  if (!text) return std::nullopt;
+  if (!text) return Error{"scene '" + std::string(name) + "' could not be read"};
   auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Log::Error("scene '" + std::string(name) + "' is not a JSON object");
-    return std::nullopt;
-  }
+  if (parsed.is_discarded() || !parsed.is_object())
+    return Error{"scene '" + std::string(name) + "' is not a JSON object"};
   return parsed;
 }
 

@@ -13,12 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+#include "engine/core/RuntimeSystem.h"
+
 namespace engine {
 
-class Resources {
+class Resources : public RuntimeSystem {
  public:
   explicit Resources(std::string assets_dir);
-  ~Resources();
+  ~Resources() override;
 
   const std::string& AssetsDir() const { return assets_dir_; }
   /// Extra directories searched after the assets directory (generated files such as sounds).
@@ -31,11 +34,12 @@ class Resources {
   /// A file that exists only in memory, seen before the disk (tests and fixtures).
   void AddVirtualFile(std::string relative, std::string text);
 
-  /// The parsed template "ui/finish_menu" (assets/prefabs/ui/finish_menu.json), cached; nullptr with a
-  /// log line when missing or malformed.
-  const nlohmann::json* Template(std::string_view path);
-  /// The parsed scene file assets/scenes/NAME.json (not cached: scenes are read once per load).
-  std::optional<nlohmann::json> SceneFile(std::string_view name) const;
+  /// The parsed template "ui/finish_menu" (assets/prefabs/ui/finish_menu.json), cached and never null;
+  /// an error naming the template when it is missing or malformed.
+  Result<const nlohmann::json*> Template(std::string_view path);
+  /// The parsed scene file assets/scenes/NAME.json (not cached: scenes are read once per load); an error
+  /// naming the scene when it is missing or malformed.
+  Result<nlohmann::json> SceneFile(std::string_view name) const;
 
   /// Full path of the first existing file for `resource_path` with one of `extensions` (".svg"), or "".
   std::string Locate(std::string_view resource_path, std::initializer_list<std::string_view> extensions) const;

@@ -124,10 +124,7 @@ class Reader {
 
   void Warn(const std::string& where, const std::string& what) const { Log::Warning(prefix_ + where + what); }
   void Note(const std::string& where, const std::string& what) const { Log::Info(prefix_ + where + what); }
-  std::string Failure(const std::string& what) const {
-    Log::Error(prefix_ + what);
-    return prefix_ + what;
-  }
+  Error Failure(const std::string& what) const { return Error{prefix_ + what}; }
 
   // Optional fields: absent gives the fallback quietly, the wrong kind gives it with a warning.
   std::string String(const json& owner, const char* key, const std::string& where) const {
@@ -457,8 +454,7 @@ class Reader {
   std::string prefix_;
 };
 
-void ReadMap(const json& root, const Reader& reader, TiledMapResult& result) {
-  TiledMap& map = result.map;
+Status ReadMap(const json& root, const Reader& reader, TiledMap& map) {
   map.width = reader.RequiredInt(root, "width", "");
   map.height = reader.RequiredInt(root, "height", "");
   map.tile_width = reader.RequiredInt(root, "tilewidth", "");
@@ -488,12 +484,9 @@ void ReadMap(const json& root, const Reader& reader, TiledMapResult& result) {
   }
 
   const json* layers = Find(root, "layers");
-  if (!layers || !layers->is_array()) {
-    result.error = reader.Failure("no 'layers' array; not a Tiled map");
-    return;
-  }
+  if (!layers || !layers->is_array()) return reader.Failure("no 'layers' array; not a Tiled map");
   reader.Layers(*layers, LayerFrame{}, map.object_layers);
-  result.ok = true;
+  return Ok();
 }
 
 }  // namespace
@@ -504,26 +497,24 @@ const TiledProperty* FindTiledProperty(const std::vector<TiledProperty>& propert
   return nullptr;
 }
 
-TiledMapResult ReadTiledMap(std::string_view json_text, std::string_view map_name) {
-  TiledMapResult result;
-  result.map.name = std::string(map_name);
+Result<TiledMap> ReadTiledMap(std::string_view json_text, std::string_view map_name) {
+  TiledMap map;
+  map.name = std::string(map_name);
   const Reader reader(map_name);
   try {
     const json root = json::parse(json_text.begin(), json_text.end());
-    if (!root.is_object()) {
-      result.error = reader.Failure(std::string("the document is ") + KindOf(root) + ", not a map object");
-      return result;
-    }
-    ReadMap(root, reader, result);
+    if (!root.is_object())
+      return reader.Failure(std::string("the document is ") + KindOf(root) + ", not a map object");
+    if (Status read = ReadMap(root, reader, map); !read) return Error{read.error()};
   } catch (const json::parse_error& e) {
-    result.error = reader.Failure(std::string("malformed JSON: ") + e.what());
+    return reader.Failure(std::string("malformed JSON: ") + e.what());
   } catch (const std::exception& e) {
-    result.error = reader.Failure(std::string("could not be read: ") + e.what());
+    return reader.Failure(std::string("could not be read: ") + e.what());
   }
-  return result;
+  return map;
 }
 
-TiledMapResult LoadTiledMap(const std::filesystem::path& path) {
+Result<TiledMap> LoadTiledMap(const std::filesystem::path& path) {
   const std::string name = path.stem().string();
   std::error_code ec;
   const bool regular = std::filesystem::is_regular_file(path, ec);
@@ -531,13 +522,7 @@ TiledMapResult LoadTiledMap(const std::filesystem::path& path) {
   if (regular) file.open(path, std::ios::binary);
   std::ostringstream text;
   if (file) text << file.rdbuf();
-  if (!regular || !file || file.bad()) {
-    TiledMapResult result;
-    result.map.name = name;
-    result.error = "map '" + name + "': cannot read " + path.string();
-    Log::Error(result.error);
-    return result;
-  }
+  if (!regular || !file || file.bad()) return Error{"map '" + name + "': cannot read " + path.string()};
   return ReadTiledMap(text.str(), name);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -87,17 +88,12 @@ struct TiledMap {
   std::vector<TiledObjectLayer> object_layers;    ///< in file order, groups flattened depth-first
 };
 
-/// The outcome of a read: `ok` is false only when the file or its JSON could not be used at all.
-struct TiledMapResult {
-  bool ok = false;
-  std::string error;  ///< why nothing could be read, naming the map; empty when ok
-  TiledMap map;       ///< whatever could be read; complete apart from what the log reports
-};
-
-/// Parses a .tmj document held in memory; `map_name` names the map in log lines. Never throws.
-TiledMapResult ReadTiledMap(std::string_view json_text, std::string_view map_name);
+/// Parses a .tmj document held in memory; `map_name` names the map in the error and the log lines. Fails
+/// only when the document could not be used at all; what was skipped or defaulted is on the log. Never
+/// throws.
+Result<TiledMap> ReadTiledMap(std::string_view json_text, std::string_view map_name);
 /// Reads and parses a .tmj file, naming the map by the file's stem. Never throws.
-TiledMapResult LoadTiledMap(const std::filesystem::path& path);
+Result<TiledMap> LoadTiledMap(const std::filesystem::path& path);
 
 /// Tiled pixels (y down) to world units (y up).
 Vec2 TiledToWorld(Vec2 pixels, float pixels_per_unit);

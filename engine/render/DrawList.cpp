@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ void DrawList::Line(Vec2 a, Vec2 b, Color color, float width) {
 
 void DrawList::Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v,
                     const TextCache* cache, bool wrap) {
+  // Without a cache the renderer has nowhere to keep the text's texture.
+  ENGINE_CHECK(cache, "a text is drawn with the TextCache its component keeps");
   DrawItem& item = Add(DrawItem::Kind::kText);
   if (!spare_texts_.empty()) {
     item.text = std::move(spare_texts_.back());

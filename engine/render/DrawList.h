@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
@@ -127,8 +127,9 @@ class DrawList {
   std::vector<Vec2>& BeginPolygon(Color color, bool filled = true, float line_width = 1, bool closed = true);
   void Circle(Vec2 center, float radius, Color color, bool filled = true, float line_width = 1);
   void Line(Vec2 a, Vec2 b, Color color, float width = 1);
-  /// Screen-space text inside `rect`; `cache` must outlive the frame (keep it in the component). Without
-  /// `wrap` a line breaks only at newlines (a single-line field scrolls instead).
+  /// Screen-space text inside `rect`; `cache` must not be null (a null one stops the program) and must
+  /// outlive the frame (keep it in the component). Without `wrap` a line breaks only at newlines (a
+  /// single-line field scrolls instead).
   void Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v, const TextCache* cache,
             bool wrap = true);
 

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+/// The longest side the renderer asks a texture to have (a sprite's, a text's wrap width): an absurd
+/// size would otherwise ask for gigabytes.
+constexpr float kMaxTextureSide = 4096;
+
 /// One vertex in screen pixels with a straight-alpha colour and texture coordinates (0..1).
 struct RenderVertex {
   float x = 0, y = 0;

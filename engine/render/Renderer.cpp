@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -15,32 +15,11 @@
 namespace engine {
 namespace {
 
-// Frames a text texture may go undrawn before it is released.
-constexpr int64_t kTextIdleFrames = 120;
-// SVG rasterisation scales are powers of two in this range, and no side grows past kMaxTextureSide.
-constexpr float kMinSpriteScale = 1.0f / 8;
-constexpr float kMaxSpriteScale = 16;
-constexpr float kMaxTextureSide = 4096;
-// An SVG shown at one size is rasterised at exactly that size, as a one-to-one blit is several times
-// cheaper in software than a scaled one. A sprite keeps up to this many such sizes; one shown at ever
-// new sizes (an animated scale) then shares power-of-two scales instead.
-constexpr int kExactSizesPerSprite = 4;
-constexpr float kExactTolerance = 0.002f;  // relative: the same size, give or take float rounding
 constexpr int kMaxTextPixels = 512;
-constexpr int64_t kColourSettleFrames = 60;
-// A text changed twice within this many frames is taken for one that keeps changing.
-constexpr int64_t kChangingFrames = 30;
 
 // Rounded to the nearest step; NaN gives 0. (Not std::lround: a library call, per vertex and span.)
 uint8_t Channel(float v) {
   return v > 0 ? v < 1 ? static_cast<uint8_t>(v * 255 + 0.5f) : 255 : 0;
-}
-
-// The smallest whole number at or above `v`, for `v` well inside int range (std::ceil is a library call
-// on the baseline x86-64 target).
-int CeilToInt(float v) {
-  const int i = static_cast<int>(v);
-  return i + (static_cast<float>(i) < v ? 1 : 0);
 }
 
 RenderVertex Vertex(Vec2 p, Color c, float u = 0, float v = 0) {
@@ -66,46 +45,27 @@ int ClampedInt(float v, int lo, int hi) {
   return static_cast<int>(std::lround(v));
 }
 
-// The code point starting at `at`, moving `at` past it; a malformed sequence gives U+FFFD and moves one byte.
-uint32_t NextCodePoint(std::string_view s, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  const uint8_t lead = byte(at);
-  const int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xe  ? 2
-                    : (lead >> 3) == 0x1e ? 3
-                                          : -1;
-  if (extra < 0 || at + extra >= s.size()) {
-    ++at;
-    return 0xfffd;
-  }
-  uint32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    if ((byte(at + i) & 0xc0) != 0x80) {
-      ++at;
-      return 0xfffd;
-    }
-    code = code << 6 | (byte(at + i) & 0x3f);
-  }
-  at += extra + 1;
-  return code;
-}
-
 int CircleSegments(float radius_px) {
   return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
-    : runtime_(runtime), backend_(std::move(backend)), draw_every_frame_(draw_every_frame) {
+Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
+    : runtime_(runtime),
+      backend_(std::move(backend)),
+      draw_every_frame_(draw_every_frame),
+      spans_(*backend_, [this] { FlushTriangles(); }),
+      sprites_(*backend_, runtime.Require<Resources>()),
+      texts_(*backend_) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));
   texture_generation_ = backend_->TextureGeneration();
 }
 
 Renderer::~Renderer() {
-  DropTextures();
+  sprites_.Drop();
+  texts_.Drop();
 }
 
 void Renderer::Render() {
@@ -116,25 +76,9 @@ void Renderer::Render() {
 
 void Renderer::SceneUnloading() {
   // The old scene's texts go with it; persistent ones are rasterised again on their next draw.
-  for (size_t i = 0; i < texts_.size(); ++i)
-    if (texts_[i].owner) {
-      backend_->FreeTexture(texts_[i].texture.id);
-      texts_[i] = {};
-      free_texts_.push_back(static_cast<int>(i));
-    }
-  // Sprite textures the ending scene never drew go too, so a tour of every world does not keep every
-  // world's backgrounds (3.7 MB each at 1280×720); what a reload of the same scene draws stays.
-  for (auto& entry : sprites_) {
-    auto unused = [this](const SpriteTextureSlot& t) { return t.last_scene != scenes_unloaded_; };
-    for (const auto& t : entry.textures)
-      if (unused(t)) {
-        backend_->FreeTexture(t.texture.id);
-        if (t.exact) --entry.exact_made;
-      }
-    entry.textures.erase(std::remove_if(entry.textures.begin(), entry.textures.end(), unused),
-                         entry.textures.end());
-  }
-  ++scenes_unloaded_;
+  texts_.SceneUnloading();
+  // Sprite textures the ending scene never drew go too.
+  sprites_.SceneUnloading();
 }
 
 const DrawList& Renderer::Collect() {
@@ -211,18 +155,12 @@ void Renderer::DrawFrame() {
   view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
-    for (auto& entry : sprites_) entry.textures.clear();
-    for (size_t i = 0; i < texts_.size(); ++i)
-      if (texts_[i].owner) {
-        texts_[i] = {};
-        free_texts_.push_back(static_cast<int>(i));
-      }
-    glyph_sets_.clear();
+    sprites_.Forget();
+    texts_.Forget();
   }
   Sort();
   Draw();
-  ++frames_drawn_;
-  if (frames_drawn_ % 60 == 0) EvictTexts();
+  texts_.EndFrame();
 }
 
 bool Renderer::Screenshot(const std::string& path) {
@@ -237,6 +175,7 @@ void Renderer::Draw() {
   indices_.clear();
   batch_texture_ = -1;
   batch_clipped_ = false;
+  spans_.SetTarget(view_.screen);
   backend_->SetClip(nullptr);
   const auto& items = list_.Items();
   for (uint32_t index : order_) Emit(items[index]);
@@ -245,7 +184,7 @@ void Renderer::Draw() {
 
 void Renderer::Flush() {
   FlushTriangles();
-  FlushSpans();
+  spans_.Flush();
 }
 
 void Renderer::FlushTriangles() {
@@ -256,13 +195,8 @@ void Renderer::FlushTriangles() {
   indices_.clear();
 }
 
-void Renderer::FlushSpans() {
-  if (!spans_.empty()) backend_->FillRects(spans_.data(), static_cast<int>(spans_.size()), span_colour_);
-  spans_.clear();
-}
-
 void Renderer::UseTexture(int texture) {
-  FlushSpans();
+  spans_.Flush();
   if (texture == batch_texture_) return;
   FlushTriangles();
   batch_texture_ = texture;
@@ -300,7 +234,7 @@ void Renderer::Emit(const DrawItem& item) {
       const Vec2 centre = ToPixels(item, item.points[0]);
       const float r = item.radius * k;
       if (item.filled) {
-        FillCircleBySpans(centre, r, item.color);
+        spans_.FillCircle(centre, r, Vertex({}, item.color));
         break;
       }
       const int segments = CircleSegments(r);
@@ -332,73 +266,11 @@ void Renderer::FillPolygon(const Vec2* points, int count, Color color) {
       return;
     }
   }
-  if (FillPolygonBySpans(points, count, color)) return;
+  if (spans_.FillPolygon(points, count, Vertex({}, color))) return;
   UseTexture(-1);
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < count; ++i) vertices_.push_back(Vertex(points[i], color));
   Triangulate(points, count, base, ring_, indices_);
-}
-
-// Pixel rows are sampled at their centres, and a row's span covers the pixels whose centres lie
-// inside, as the triangle rasteriser does; rows and spans off the target are not drawn.
-int Renderer::ScreenRow(float y) const {
-  return y > 0.5f ? CeilToInt(std::min(y - 0.5f, view_.screen.y)) : 0;
-}
-
-void Renderer::FillSpan(int row, float x0, float x1, const RenderVertex& colour) {
-  if (!(x1 > x0)) return;
-  const int left = CeilToInt(std::clamp(x0 - 0.5f, 0.0f, view_.screen.x));
-  const int right = CeilToInt(std::clamp(x1 - 0.5f, 0.0f, view_.screen.x));
-  if (right <= left) return;
-  if (!spans_.empty() && !(colour.r == span_colour_.r && colour.g == span_colour_.g &&
-                           colour.b == span_colour_.b && colour.a == span_colour_.a))
-    FlushSpans();
-  FlushTriangles();
-  span_colour_ = colour;
-  spans_.push_back({static_cast<float>(left), static_cast<float>(row), static_cast<float>(right - left), 1});
-}
-
-bool Renderer::FillPolygonBySpans(const Vec2* points, int count, Color color) {
-  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-  for (int i = 1; i < count; ++i) {
-    x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
-    y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
-  }
-  // False for NaN and for shapes beyond any int of rows.
-  if (!(x0 <= x1) || !(y0 > -1e7f && y1 < 1e7f)) return false;
-  edges_.clear();
-  for (int i = 0, j = count - 1; i < count; j = i++) {
-    const Vec2 a = points[j], b = points[i];
-    if (a.y == b.y) continue;
-    const Vec2 top = a.y < b.y ? a : b, bottom = a.y < b.y ? b : a;
-    edges_.push_back({top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y)});
-  }
-  const RenderVertex colour = Vertex({}, color);
-  const int first = ScreenRow(y0), last = ScreenRow(y1);
-  for (int row = first; row < last; ++row) {
-    const float y = static_cast<float>(row) + 0.5f;
-    crossings_.clear();
-    for (const Edge& e : edges_)
-      if (y >= e.top && y < e.bottom) crossings_.push_back(e.x + (y - e.top) * e.slope);
-    if (crossings_.size() == 2) {
-      FillSpan(row, std::min(crossings_[0], crossings_[1]), std::max(crossings_[0], crossings_[1]), colour);
-      continue;
-    }
-    std::sort(crossings_.begin(), crossings_.end());
-    for (size_t k = 0; k + 1 < crossings_.size(); k += 2)
-      FillSpan(row, crossings_[k], crossings_[k + 1], colour);
-  }
-  return true;
-}
-
-void Renderer::FillCircleBySpans(Vec2 centre, float r, Color color) {
-  const RenderVertex colour = Vertex({}, color);
-  const int first = ScreenRow(centre.y - r), last = ScreenRow(centre.y + r);
-  for (int row = first; row < last; ++row) {
-    const float dy = static_cast<float>(row) + 0.5f - centre.y;
-    const float half = std::sqrt(std::max(r * r - dy * dy, 0.0f));
-    FillSpan(row, centre.x - half, centre.x + half, colour);
-  }
 }
 
 void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, Color color) {
@@ -426,7 +298,7 @@ void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, C
   for (int i = 0; i < segments; ++i) {
     const int j = (i + 1) % count;
     const Vec2 quad[4] = {rim_[2 * i], rim_[2 * j], rim_[2 * j + 1], rim_[2 * i + 1]};
-    if (FillPolygonBySpans(quad, 4, color)) continue;
+    if (spans_.FillPolygon(quad, 4, Vertex({}, color))) continue;
     UseTexture(-1);
     const int at = static_cast<int>(vertices_.size());
     for (Vec2 q : quad) vertices_.push_back(Vertex(q, color));
@@ -439,13 +311,13 @@ void Renderer::EmitQuad(const DrawItem& item) {
   Vec2 sprite_size;
   const float k = UnitsToPixels(item);
   if (item.sprite) {
-    SpriteEntry* entry = Resolve(*item.sprite);
+    SpriteTextureCache::Entry* entry = sprites_.Resolve(*item.sprite);
     if (!entry) return;
     sprite_size = entry->size;
     const float shown_w = std::abs(item.size.x * item.pose.scale.x) * k;
     const float shown_h = std::abs(item.size.y * item.pose.scale.y) * k;
     const float across = shown_w / entry->size.x, down = shown_h / entry->size.y;
-    texture = SpriteTexture(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
+    texture = sprites_.TextureFor(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
     if (texture < 0) return;
   }
   Vec2 size = item.size;
@@ -497,8 +369,7 @@ void Renderer::EmitQuad(const DrawItem& item) {
 }
 
 void Renderer::EmitText(const DrawItem& item) {
-  const TextCache* cache = item.text_cache;
-  if (item.text.empty() || !cache) return;
+  if (item.text.empty()) return;
   const float k = UnitsToPixels(item);
   // A world-space text box is given by its bottom-left corner; on the screen by its top-left.
   const Vec2 top_left = item.space == DrawSpace::kWorld
@@ -509,26 +380,7 @@ void Renderer::EmitText(const DrawItem& item) {
   // font size or box would otherwise ask for gigabytes.
   const int pixel_size = ClampedInt(item.font_size * k, 1, kMaxTextPixels);
   const int wrap = item.wrap && box_w >= 1 ? ClampedInt(box_w, 1, static_cast<int>(kMaxTextureSide)) : 0;
-
-  const int handle = cache->handle;
-  const bool owned = handle >= 0 && handle < static_cast<int>(texts_.size()) && texts_[handle].owner == cache;
-  // Texts are rasterised white and tinted when drawn, until their colour has stayed the same for
-  // kColourSettleFrames: then in that colour, as untinted text is far cheaper to blit in software. A
-  // colour that keeps changing (an animation) never settles and costs no rasterisation.
-  const Color rgb{item.color.r, item.color.g, item.color.b, 1}, white{1, 1, 1, 1};
-  bool settled = false;
-  if (owned) {
-    TextSlot& seen = texts_[handle];
-    if (!(seen.seen == rgb)) seen.seen = rgb, seen.seen_since = frames_drawn_;
-    settled = frames_drawn_ - seen.seen_since >= kColourSettleFrames;
-    // A text that changes again soon after changing (a timer, a counter) is put together from cached
-    // glyphs from then on, so that it is never rasterised whole again.
-    if (seen.text != item.text) {
-      if (frames_drawn_ - seen.changed_at <= kChangingFrames) seen.changing = true;
-      seen.changed_at = frames_drawn_;
-    }
-  }
-  const Color want = settled || (owned && texts_[handle].colour == rgb) ? rgb : white;
+  const TextTextureCache::Look look = texts_.Prepare(item, pixel_size, wrap);
   auto place = [](TextAlign align, float start, float room, float extent) {
     switch (align) {
       case TextAlign::kStart:
@@ -540,224 +392,29 @@ void Renderer::EmitText(const DrawItem& item) {
     }
     return start;
   };
-  const Color tint = want == rgb ? Color{1, 1, 1, item.color.a} : item.color;
-  if (owned && texts_[handle].changing) {
-    float left = 0, width = 0, height = 0;
-    if (LayOutGlyphs(item.text, pixel_size, want, left, width, height) &&
-        (wrap == 0 || width <= static_cast<float>(wrap))) {
-      TextSlot& s = texts_[handle];
-      if (s.texture.id >= 0) backend_->FreeTexture(s.texture.id);
-      s.texture = {};
-      s.text = item.text;
-      s.colour = want;
-      s.last_used = frames_drawn_;
-      cache->text = item.text;
-      cache->size = item.font_size;
-      cache->color = item.color;
-      const float x = std::round(place(item.align_h, top_left.x, box_w, width)) - left;
-      const float y = std::round(place(item.align_v, top_left.y, box_h, height));
-      Flush();
-      for (const PlacedGlyph& g : placed_)
-        backend_->DrawRect(
-            g.glyph->texture.id,
-            {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
-             static_cast<float>(g.glyph->texture.height)},
-            {0, 0, 1, 1}, false, false, Vertex({}, tint));
-      return;
-    }
+  if (look.from_glyphs) {
+    const float x = std::round(place(item.align_h, top_left.x, box_w, look.width)) - look.left;
+    const float y = std::round(place(item.align_v, top_left.y, box_h, look.height));
+    Flush();
+    for (const TextTextureCache::PlacedGlyph& g : texts_.Glyphs())
+      backend_->DrawRect(
+          g.glyph->texture.id,
+          {x + g.pen + static_cast<float>(g.glyph->left), y, static_cast<float>(g.glyph->texture.width),
+           static_cast<float>(g.glyph->texture.height)},
+          {0, 0, 1, 1}, false, false, Vertex({}, look.tint));
+    return;
   }
-  if (!owned || !(texts_[handle].colour == want) || texts_[handle].text != item.text ||
-      texts_[handle].pixel_size != pixel_size || texts_[handle].wrap_width != wrap ||
-      texts_[handle].align != item.align_h || texts_[handle].texture.id < 0) {
-    int slot = handle;
-    if (owned) {
-      backend_->FreeTexture(texts_[slot].texture.id);
-    } else if (!free_texts_.empty()) {
-      slot = free_texts_.back();
-      free_texts_.pop_back();
-    } else {
-      slot = static_cast<int>(texts_.size());
-      texts_.emplace_back();
-    }
-    TextSlot& s = texts_[slot];
-    if (!owned) {
-      s = {};
-      s.seen = rgb;
-      s.seen_since = frames_drawn_;
-    }
-    s.owner = cache;
-    s.text = item.text;
-    s.pixel_size = pixel_size;
-    s.wrap_width = wrap;
-    s.align = item.align_h;
-    s.colour = want;
-    s.texture = backend_->RenderText(item.text, pixel_size, wrap, item.align_h, want);
-    ++text_rasterisations_;
-    cache->handle = slot;
-    cache->text = item.text;
-    cache->size = item.font_size;
-  }
-  TextSlot& s = texts_[cache->handle];
-  s.last_used = frames_drawn_;
-  cache->color = item.color;
-  if (s.texture.id < 0) return;
-  const float w = static_cast<float>(s.texture.width), h = static_cast<float>(s.texture.height);
+  if (look.texture < 0) return;
+  const float w = look.width, h = look.height;
   // Whole pixels keep the glyphs crisp.
   const float x = std::round(place(item.align_h, top_left.x, box_w, w));
   const float y = std::round(place(item.align_v, top_left.y, box_h, h));
   Flush();
-  backend_->DrawRect(s.texture.id, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, tint));
-}
-
-bool Renderer::LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
-                            float& height) {
-  GlyphSet* set = nullptr;
-  for (GlyphSet& g : glyph_sets_)
-    if (g.pixel_size == pixel_size && g.colour == colour) set = &g;
-  if (!set) {
-    set = &glyph_sets_.emplace_back();
-    set->pixel_size = pixel_size;
-    set->colour = colour;
-  }
-  set->last_used = frames_drawn_;
-  placed_.clear();
-  int pen = 0, low = 0, high = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    const uint32_t code = NextCodePoint(utf8, at);
-    if (code == '\n' || code == '\r') return false;
-    const GlyphInfo* glyph = nullptr;
-    if (code < set->ascii.size()) {
-      if (!set->ascii_made[code]) {
-        set->ascii[code] = backend_->RenderGlyph(code, pixel_size, colour);
-        set->ascii_made[code] = true;
-        ++text_rasterisations_;
-      }
-      glyph = &set->ascii[code];
-    } else {
-      auto it = set->others.find(code);
-      if (it == set->others.end()) {
-        it = set->others.emplace(code, backend_->RenderGlyph(code, pixel_size, colour)).first;
-        ++text_rasterisations_;
-      }
-      glyph = &it->second;
-    }
-    if (glyph->texture.id < 0) return false;
-    placed_.push_back({glyph, static_cast<float>(pen)});
-    low = std::min(low, pen + glyph->left);
-    high = std::max(high, pen + glyph->right);
-    pen += glyph->advance;
-    height = static_cast<float>(glyph->texture.height);
-  }
-  // As a line rasterised whole: from the leftmost ink or the pen's start to the rightmost ink or its end.
-  left = static_cast<float>(low);
-  width = static_cast<float>(std::max(high, pen) - low);
-  return !placed_.empty();
-}
-
-Renderer::SpriteEntry* Renderer::Resolve(const SpriteRef& sprite) {
-  const int handle = sprite.handle;
-  if (handle < 0 || handle >= static_cast<int>(sprites_.size()) || sprites_[handle].path != sprite.path) {
-    auto it = sprite_slots_.find(sprite.path);
-    if (it == sprite_slots_.end()) {
-      SpriteEntry entry;
-      entry.path = sprite.path;
-      entry.file = runtime_.GetResources().Locate(sprite.path, {".svg", ".png"});
-      int w = 0, h = 0;
-      if (entry.file.empty()) {
-        Log::Warning("sprite '" + sprite.path + "' not found (no .svg or .png): not drawn");
-      } else if (!backend_->ImageSize(entry.file, w, h) || w <= 0 || h <= 0) {
-        Log::Warning("sprite '" + sprite.path + "' could not be read from '" + entry.file + "': not drawn");
-        entry.file.clear();
-      } else {
-        entry.svg = entry.file.size() > 4 && entry.file.compare(entry.file.size() - 4, 4, ".svg") == 0;
-        entry.size = {static_cast<float>(w), static_cast<float>(h)};
-      }
-      it = sprite_slots_.emplace(sprite.path, static_cast<int>(sprites_.size())).first;
-      sprites_.push_back(std::move(entry));
-    }
-    sprite.handle = it->second;
-  }
-  SpriteEntry& entry = sprites_[sprite.handle];
-  return entry.file.empty() ? nullptr : &entry;
-}
-
-int Renderer::SpriteTexture(SpriteEntry& entry, float needed_scale) {
-  if (std::isnan(needed_scale)) needed_scale = 1;
-  float scale = 1;
-  bool exact = false;
-  if (entry.svg && needed_scale >= kMinSpriteScale && needed_scale <= kMaxSpriteScale &&
-      needed_scale * std::max(entry.size.x, entry.size.y) <= kMaxTextureSide) {
-    for (auto& t : entry.textures)
-      if (t.exact && std::fabs(t.scale - needed_scale) <= kExactTolerance * needed_scale) {
-        t.last_scene = scenes_unloaded_;
-        return t.texture.id;
-      }
-    if (entry.exact_made < kExactSizesPerSprite) {
-      ++entry.exact_made;
-      scale = needed_scale;
-      exact = true;
-    }
-  }
-  if (entry.svg && !exact) {
-    // The next power of two at or above the shown size, so small changes of size reuse a texture.
-    const float limit = kMaxTextureSide / std::max(entry.size.x, entry.size.y);
-    scale = std::exp2(std::ceil(std::log2(std::max(needed_scale, 1e-6f))));
-    scale = std::clamp(std::min(scale, limit), kMinSpriteScale, kMaxSpriteScale);
-  }
-  if (!exact)
-    for (auto& t : entry.textures)
-      if (!t.exact && t.scale == scale) {
-        t.last_scene = scenes_unloaded_;
-        return t.texture.id;
-      }
-  SpriteTextureSlot made{scale, exact, backend_->LoadImage(entry.file, scale), scenes_unloaded_};
-  if (made.texture.id < 0) {
-    Log::Warning("sprite '" + entry.path + "' could not be rasterised: not drawn");
-    entry.file.clear();
-    return -1;
-  }
-  ++sprite_textures_made_;
-  entry.textures.push_back(made);
-  return made.texture.id;
+  backend_->DrawRect(look.texture, {x, y, w, h}, {0, 0, 1, 1}, false, false, Vertex({}, look.tint));
 }
 
 Vec2 Renderer::SpritePixelSize(const SpriteRef& sprite) {
-  SpriteEntry* entry = Resolve(sprite);
-  return entry ? entry->size : Vec2{};
-}
-
-void Renderer::DropTextures() {
-  for (auto& entry : sprites_) {
-    for (const auto& t : entry.textures) backend_->FreeTexture(t.texture.id);
-    entry.textures.clear();
-    entry.exact_made = 0;
-  }
-  for (auto& slot : texts_)
-    if (slot.owner) backend_->FreeTexture(slot.texture.id);
-  texts_.clear();
-  free_texts_.clear();
-  for (const GlyphSet& set : glyph_sets_) FreeGlyphs(set);
-  glyph_sets_.clear();
-}
-
-void Renderer::FreeGlyphs(const GlyphSet& set) {
-  for (size_t c = 0; c < set.ascii.size(); ++c)
-    if (set.ascii_made[c]) backend_->FreeTexture(set.ascii[c].texture.id);
-  for (const auto& [code, glyph] : set.others) backend_->FreeTexture(glyph.texture.id);
-}
-
-void Renderer::EvictTexts() {
-  for (size_t i = 0; i < texts_.size(); ++i)
-    if (texts_[i].owner && frames_drawn_ - texts_[i].last_used > kTextIdleFrames) {
-      backend_->FreeTexture(texts_[i].texture.id);
-      texts_[i] = {};
-      free_texts_.push_back(static_cast<int>(i));
-    }
-  for (size_t i = glyph_sets_.size(); i-- > 0;)
-    if (frames_drawn_ - glyph_sets_[i].last_used > kTextIdleFrames) {
-      FreeGlyphs(glyph_sets_[i]);
-      glyph_sets_.erase(glyph_sets_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+  return sprites_.PixelSize(sprite);
 }
 
 }  // namespace engine

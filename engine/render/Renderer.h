@@ -1,26 +1,26 @@
 // The renderer: at frame step 7 it collects what every active component draws (scene roots, then the
 // persistent roots, depth-first), shifts world items of moving bodies to their interpolated pose, sorts,
 // turns items into screen-space pixel rows (filled shapes and outlines), rectangles (sprites upright or
-// turned, texts) and, for the odd shape far out, triangles, and hands them to its back end. It owns the
-// texture caches: sprites by resource path (SVGs rasterised at the scale they are shown at), texts per
-// TextCache, and glyphs per size for texts that keep changing.
+// turned, texts) and, for the odd shape far out, triangles, and hands them to its back end. The rows come
+// from its SpanRasteriser; the textures from its caches, SpriteTextureCache (sprites by resource path,
+// SVGs rasterised at the scale they are shown at) and TextTextureCache (texts per TextCache, and glyphs
+// per size for texts that keep changing).
 //
 // A window renderer draws every frame. A headless renderer draws only when asked (a screenshot, a test,
 // a benchmark), so simulation runs without pictures cost nothing.
 #pragma once
 
-#include <array>
-#include <bitset>
-#include <limits>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpanRasteriser.h"
+#include "engine/render/SpriteTextureCache.h"
+#include "engine/render/TextTextureCache.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ struct View {
 class Renderer : public RuntimeSystem, public SpriteSource {
  public:
   /// `draw_every_frame`: true for a window; a headless renderer draws only in DrawFrame and Screenshot.
-  Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame);
+  Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame);
   ~Renderer() override;
 
   /// Frame step 7: draws and presents the frame (window renderers only).
@@ -65,54 +65,12 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   const View& CurrentView() const { return view_; }
 
   /// How many times a text was rasterised, and sprite textures made, since the renderer started.
-  int TextRasterisations() const { return text_rasterisations_; }
-  int SpriteTexturesMade() const { return sprite_textures_made_; }
+  int TextRasterisations() const { return texts_.Rasterisations(); }
+  int SpriteTexturesMade() const { return sprites_.TexturesMade(); }
 
   Vec2 SpritePixelSize(const SpriteRef& sprite) override;
 
  private:
-  struct SpriteTextureSlot {
-    float scale = 0;
-    bool exact = false;  // made for one shown size, not a power of two
-    TextureInfo texture;
-    int64_t last_scene = 0;  // drawn last while this many scenes had been unloaded
-  };
-  struct SpriteEntry {
-    std::string path;  // the resource path as written (the key)
-    std::string file;  // located file; empty when missing
-    bool svg = false;
-    Vec2 size;                                // pixels at scale 1
-    std::vector<SpriteTextureSlot> textures;  // one per rasterisation scale in use
-    int exact_made = 0;                       // exact-size textures made since the textures were last dropped
-  };
-  struct TextSlot {
-    const TextCache* owner = nullptr;
-    std::string text;
-    int pixel_size = 0;
-    int wrap_width = 0;
-    TextAlign align = TextAlign::kCenter;
-    Color colour{1, 1, 1, 1};  // rasterised in this colour (alpha aside); white is tinted when drawn
-    Color seen{1, 1, 1, 1};    // the text's colour lately, and since which frame
-    int64_t seen_since = 0;
-    TextureInfo texture;  // none while the text is put together from glyphs
-    int64_t last_used = 0;
-    int64_t changed_at = std::numeric_limits<int64_t>::min() / 2;  // the frame the text last changed
-    bool changing = false;  // changed again soon after a change: drawn from glyphs
-  };
-  // Glyphs of one size and colour, rasterised as first drawn.
-  struct GlyphSet {
-    int pixel_size = 0;
-    Color colour;
-    std::array<GlyphInfo, 128> ascii;
-    std::bitset<128> ascii_made;
-    std::map<uint32_t, GlyphInfo> others;
-    int64_t last_used = 0;
-  };
-  struct PlacedGlyph {
-    const GlyphInfo* glyph;
-    float pen;  // from the line's start
-  };
-
   void Walk(const SceneObject& object, Vec2 offset);
   void Offset(size_t first, Vec2 offset);
   void Sort();
@@ -120,30 +78,11 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void Emit(const DrawItem& item);
   void Flush();
   void FlushTriangles();
-  void FlushSpans();
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
-  /// Fills a polygon as pixel rows (SDL's software rasteriser walks the whole bounding box of every
-  /// triangle, and a call per triangle costs more than a small shape's rows); false (nothing drawn) for
-  /// one too far out for it.
-  bool FillPolygonBySpans(const Vec2* points, int count, Color color);
-  void FillCircleBySpans(Vec2 centre, float r, Color color);
-  /// The first pixel row on the target whose centre lies at or below `y` (0 for NaN).
-  int ScreenRow(float y) const;
-  void FillSpan(int row, float x0, float x1, const RenderVertex& colour);
   void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
-  void FillQuadStrip(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
   void EmitQuad(const DrawItem& item);
   void EmitText(const DrawItem& item);
-  /// Fills placed_ with the glyphs of a one-line text and gives the extent a whole-string rasterisation
-  /// would have (`left`: where it starts, from the pen's start); false for a line break or a missing glyph.
-  bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
-                    float& height);
-  SpriteEntry* Resolve(const SpriteRef& sprite);
-  int SpriteTexture(SpriteEntry& entry, float needed_scale);
-  void DropTextures();
-  void EvictTexts();
-  void FreeGlyphs(const GlyphSet& set);
   Vec2 ToPixels(const DrawItem& item, Vec2 p) const {
     return item.space == DrawSpace::kWorld ? view_.ToScreen(p) : p;
   }
@@ -151,7 +90,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     return item.space == DrawSpace::kWorld ? view_.pixels_per_unit : 1.0f;
   }
 
-  Runtime& runtime_;
+  World& runtime_;
   std::unique_ptr<RenderBackend> backend_;
   bool draw_every_frame_;
   const TypeInfo* camera_type_ = nullptr;
@@ -168,29 +107,14 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   int batch_texture_ = -1;
   bool batch_clipped_ = false;
   Rect batch_clip_;
-  std::vector<Rect> spans_;  // pending rows of one colour, drawn by one FillRects
-  RenderVertex span_colour_;
+  SpanRasteriser spans_;  // filled shapes and outlines, as pixel rows
   std::vector<int> ring_;
   std::vector<Vec2> scratch_;
   std::vector<Vec2> rim_;
-  struct Edge {
-    float top, bottom;  // rows from `top` up to, not including, `bottom` cross it
-    float x, slope;     // x at `top`, and per unit of y
-  };
-  std::vector<Edge> edges_;
-  std::vector<float> crossings_;
 
-  std::vector<SpriteEntry> sprites_;
-  std::map<std::string, int, std::less<>> sprite_slots_;
-  std::vector<TextSlot> texts_;
-  std::vector<int> free_texts_;
-  std::vector<GlyphSet> glyph_sets_;
-  std::vector<PlacedGlyph> placed_;
+  SpriteTextureCache sprites_;
+  TextTextureCache texts_;
   int texture_generation_ = 0;
-  int64_t frames_drawn_ = 0;
-  int64_t scenes_unloaded_ = 0;
-  int text_rasterisations_ = 0;
-  int sprite_textures_made_ = 0;
 };
 
 }  // namespace engine

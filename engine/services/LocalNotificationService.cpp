@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
+#include <span>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// No bound on the size yet: the document is read whole, however large.
+constexpr size_t kMaxFileBytes = std::numeric_limits<size_t>::max();
 
 int64_t ToUnixMs(Clock::TimePoint t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -37,19 +40,48 @@ json ChannelToJson(const NotificationChannel& c) {
           {"vibration_pattern", c.vibration_pattern}};
 }
 
-// Throws on a missing key or a value of the wrong kind.
-NotificationChannel ChannelFromJson(const json& j) {
+// Whether `j` holds a value that reads as a T.
+template <typename T>
+bool Holds(const json& j) {
+  if constexpr (std::is_same_v<T, std::string>)
+    return j.is_string();
+  else if constexpr (std::is_same_v<T, bool>)
+    return j.is_boolean();
+  else if constexpr (std::is_same_v<T, std::vector<int64_t>>)
+    return j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return Holds<int64_t>(e); });
+  else
+    return j.is_number() || j.is_boolean();
+}
+
+// Reads `j[key]` into `out`; fails naming the key when it is missing or of another kind.
+template <typename T>
+Status Take(const json& j, const char* key, T& out) {
+  const auto it = j.find(key);
+  if (it == j.end()) return Error{std::string("no '") + key + "'"};
+  if (!Holds<T>(*it)) return Error{std::string("'") + key + "' is of the wrong kind"};
+  out = it->template get<T>();
+  return Ok();
+}
+
+// The first failure of `statuses`, or success.
+Status FirstFailure(std::initializer_list<Status> statuses) {
+  for (const Status& s : statuses)
+    if (!s) return s;
+  return Ok();
+}
+
+Result<NotificationChannel> ChannelFromJson(const json& j) {
   NotificationChannel c;
-  c.id = j.at("id").get<std::string>();
-  c.name = j.at("name").get<std::string>();
-  c.description = j.at("description").get<std::string>();
-  c.importance = static_cast<Importance>(j.at("importance").get<int>());
-  c.can_bypass_dnd = j.at("can_bypass_dnd").get<bool>();
-  c.can_show_badge = j.at("can_show_badge").get<bool>();
-  c.enable_lights = j.at("enable_lights").get<bool>();
-  c.enable_vibration = j.at("enable_vibration").get<bool>();
-  c.lock_screen_visibility = j.at("lock_screen_visibility").get<int>();
-  c.vibration_pattern = j.at("vibration_pattern").get<std::vector<int64_t>>();
+  int importance = 0;
+  Status read =
+      FirstFailure({Take(j, "id", c.id), Take(j, "name", c.name), Take(j, "description", c.description),
+                    Take(j, "importance", importance), Take(j, "can_bypass_dnd", c.can_bypass_dnd),
+                    Take(j, "can_show_badge", c.can_show_badge), Take(j, "enable_lights", c.enable_lights),
+                    Take(j, "enable_vibration", c.enable_vibration),
+                    Take(j, "lock_screen_visibility", c.lock_screen_visibility),
+                    Take(j, "vibration_pattern", c.vibration_pattern)});
+  if (!read) return Error{read.error()};
+  c.importance = static_cast<Importance>(importance);
   return c;
 }
 
@@ -61,53 +93,72 @@ json PostedToJson(const PostedNotification& p) {
           {"fire_time_unix_ms", ToUnixMs(p.notification.fire_time)}};
 }
 
-PostedNotification PostedFromJson(const json& j) {
+Result<PostedNotification> PostedFromJson(const json& j) {
   PostedNotification p;
-  p.id = j.at("id").get<int>();
-  p.channel_id = j.at("channel").get<std::string>();
-  p.notification.title = j.at("title").get<std::string>();
-  p.notification.text = j.at("text").get<std::string>();
-  p.notification.fire_time = FromUnixMs(j.at("fire_time_unix_ms").get<int64_t>());
+  int64_t fire_time = 0;
+  Status read = FirstFailure({Take(j, "id", p.id), Take(j, "channel", p.channel_id),
+                              Take(j, "title", p.notification.title), Take(j, "text", p.notification.text),
+                              Take(j, "fire_time_unix_ms", fire_time)});
+  if (!read) return Error{read.error()};
+  p.notification.fire_time = FromUnixMs(fire_time);
   return p;
 }
 
-// The list under `key`; throws when it is missing or not a list.
-const json& ListAt(const json& j, const char* key) {
-  const json& list = j.at(key);
-  if (!list.is_array()) throw std::runtime_error(std::string("'") + key + "' is not a list");
-  return list;
+// Reads every entry of the list `j[key]` with `read` into `out`.
+template <typename T, typename Read>
+Status TakeList(const json& j, const char* key, Read read, std::vector<T>& out) {
+  const auto list = j.find(key);
+  if (list == j.end()) return Error{std::string("no '") + key + "'"};
+  if (!list->is_array()) return Error{std::string("'") + key + "' is not a list"};
+  for (const json& entry : *list) {
+    Result<T> item = read(entry);
+    if (!item) return Error{std::string("'") + key + "': " + item.error()};
+    out.push_back(std::move(*item));
+  }
+  return Ok();
+}
+
+struct Stored {
+  std::vector<NotificationChannel> channels;
+  std::vector<PostedNotification> pending, displayed;
+  int next_id = 1;
+};
+
+Result<Stored> StoredFromJson(const std::vector<uint8_t>& bytes) {
+  const json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded()) return Error{"not JSON"};
+  Stored stored;
+  Status read = FirstFailure({TakeList(j, "channels", ChannelFromJson, stored.channels),
+                              TakeList(j, "pending", PostedFromJson, stored.pending),
+                              TakeList(j, "displayed", PostedFromJson, stored.displayed),
+                              Take(j, "next_id", stored.next_id)});
+  if (!read) return Error{read.error()};
+  return stored;
 }
 
 }  // namespace
 
-LocalNotificationService::LocalNotificationService(const std::string& data_dir)
-    : path_((std::filesystem::path(data_dir) / kFileName).string()) {
+LocalNotificationService::LocalNotificationService(std::unique_ptr<StoredDocument> document)
+    : document_(std::move(document)) {
   Load();
   // What came due while the game was not running went to the tray unannounced.
   if (!TakeDue().empty()) Save();
 }
 
 void LocalNotificationService::Load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: nothing registered or scheduled
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    const json j = json::parse(text.str());
-    std::vector<NotificationChannel> channels;
-    std::vector<PostedNotification> pending, displayed;
-    for (const auto& c : ListAt(j, "channels")) channels.push_back(ChannelFromJson(c));
-    for (const auto& p : ListAt(j, "pending")) pending.push_back(PostedFromJson(p));
-    for (const auto& p : ListAt(j, "displayed")) displayed.push_back(PostedFromJson(p));
-    const int next_id = j.at("next_id").get<int>();
-    channels_ = std::move(channels);
-    pending_ = std::move(pending);
-    displayed_ = std::move(displayed);
-    next_id_ = std::max(next_id, 1);
-  } catch (const std::exception& e) {
-    Log::Warning("notifications: '" + path_ + "' cannot be read (" + e.what() +
-                 "); starting with no channels or notifications");
+  const Result<std::optional<std::vector<uint8_t>>> bytes = document_->Read(kMaxFileBytes);
+  if (bytes && !*bytes) return;  // none kept yet: nothing registered or scheduled
+  Result<Stored> stored = bytes ? StoredFromJson(**bytes) : Result<Stored>(Error{bytes.error()});
+  if (!stored) {
+    const std::string why =
+        bytes ? "'" + document_->Name() + "' cannot be read (" + stored.error() + ")" : bytes.error();
+    Log::Warning("notifications: " + why + "; starting with no channels or notifications");
+    return;
   }
+  channels_ = std::move(stored->channels);
+  pending_ = std::move(stored->pending);
+  displayed_ = std::move(stored->displayed);
+  next_id_ = std::max(stored->next_id, 1);
 }
 
 void LocalNotificationService::Save() const {
@@ -118,20 +169,11 @@ void LocalNotificationService::Save() const {
   for (const auto& c : channels_) j["channels"].push_back(ChannelToJson(c));
   for (const auto& p : pending_) j["pending"].push_back(PostedToJson(p));
   for (const auto& p : displayed_) j["displayed"].push_back(PostedToJson(p));
-  // Written beside the file and renamed over it, so a crash never leaves half a file.
-  const std::string temp = path_ + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << j.dump(1) << "\n";
-    out.flush();
-    if (!out) {
-      Log::Warning("notifications: cannot write '" + temp + "'; the change lives in memory only");
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path_, ec);
-  if (ec) Log::Warning("notifications: cannot replace '" + path_ + "': " + ec.message());
+  const std::string text = j.dump(1) + "\n";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (const Status replaced = document_->Replace(bytes); !replaced)
+    Log::Warning("notifications: cannot write '" + document_->Name() + "': " + replaced.error() +
+                 "; the change lives in memory only");
 }
 
 void LocalNotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {

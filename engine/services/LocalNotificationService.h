@@ -1,14 +1,16 @@
 // The notification service of desktop and headless builds. Channels, scheduled ("pending") and
-// shown ("displayed") notifications live in notifications.json in the data directory, rewritten on
-// every change, so a reminder scheduled when the game was left is still there at the next start.
-// A notification that came due while the game was not running starts out displayed, unannounced;
+// shown ("displayed") notifications live in a stored document (notifications.json in the data
+// directory), rewritten on every change, so a reminder scheduled when the game was left is still there at the
+// next start. A notification that came due while the game was not running starts out displayed, unannounced;
 // one that comes due while it runs is announced in the frame's platform-event turn.
 // A file that cannot be read is logged and the service starts empty (the next change replaces it).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/StoredDocument.h"
 #include "engine/services/NotificationService.h"
 
 namespace engine {
@@ -17,8 +19,8 @@ class LocalNotificationService final : public NotificationService {
  public:
   static constexpr const char* kFileName = "notifications.json";
 
-  /// Reads `data_dir`/notifications.json.
-  explicit LocalNotificationService(const std::string& data_dir);
+  /// Reads what `document` kept (for the game, the file kFileName in the data directory).
+  explicit LocalNotificationService(std::unique_ptr<StoredDocument> document);
 
   void RegisterNotificationChannel(const NotificationChannel& channel) override;
   std::vector<NotificationChannel> GetNotificationChannels() const override { return channels_; }
@@ -38,7 +40,7 @@ class LocalNotificationService final : public NotificationService {
   /// Moves due notifications from pending to displayed and returns them.
   std::vector<PostedNotification> TakeDue();
 
-  std::string path_;
+  std::unique_ptr<StoredDocument> document_;
   std::vector<NotificationChannel> channels_;
   std::vector<PostedNotification> pending_;  // in order of sending
   std::vector<PostedNotification> displayed_;

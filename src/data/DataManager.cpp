@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "engine/core/Check.h"
 #include "src/common/SingleInstance.h"
 
 namespace sparkroll {
@@ -44,7 +45,8 @@ void DataManager::LoadGameData() {
 const DataWorld& DataManager::GetWorldById(int32_t worldId) const {
   for (const DataWorld& world : worlds)
     if (world.id == worldId) return world;
-  return worlds.at(0);
+  ENGINE_CHECK(!worlds.empty(), "the world catalog is code and never empty");
+  return worlds.front();
 }
 
 DataLevel DataManager::GetLevelByLevelCode(std::optional<std::string_view> levelCode) const {

@@ -36,8 +36,8 @@ class DataManager : public engine::Component {
   /// its own object.
   void OnCreate() override;
 
-  /// The first world whose id is `worldId`, else the first world; throws std::out_of_range when
-  /// `worlds` is empty (the built-in catalog never is).
+  /// The first world whose id is `worldId`, else the first world; an empty `worlds` is a programmer
+  /// error (the built-in catalog never is) and stops the program.
   const DataWorld& GetWorldById(int32_t worldId) const;
 
   /// The catalog's record of `levelCode` (exact, case-sensitive match), else a fresh record of

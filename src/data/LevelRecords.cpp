@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "src/data/SaveFileSystem.h"
+#include "engine/core/Result.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 
 namespace sparkroll {
 namespace {
@@ -20,37 +20,30 @@ using Records = std::map<std::string, LevelRecord, std::less<>>;
 // Far more than seventeen levels need; a larger file is not one this game wrote.
 constexpr size_t kMaxRecordsFileBytes = 1 << 20;
 
-SaveFileSystem& Files() {
-  static PosixSaveFileSystem files;
-  return files;
-}
-
 bool ValidTime(double time) {
   return std::isfinite(time) && time >= 0 && time <= std::numeric_limits<float>::max();
 }
 
-/// The records in `bytes`, or nothing when they are not a records file: every entry must hold a
-/// time and a spark count in range, or the whole file counts as broken.
-std::optional<Records> Decode(const std::vector<uint8_t>& bytes) {
+// The records in `bytes`, or why they are not a records file: every entry must hold a time and a spark
+// count in range, or the whole file counts as broken.
+engine::Result<Records> Decode(const std::vector<uint8_t>& bytes) {
   const json document = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (document.is_discarded()) return engine::Error{"is not JSON"};
   if (!document.is_object() || !document.contains("levels") || !document["levels"].is_object())
-    return std::nullopt;
+    return engine::Error{"holds no \"levels\" object"};
   Records records;
   for (const auto& [code, entry] : document["levels"].items()) {
-    if (!entry.is_object()) return std::nullopt;
+    const engine::Error bad_entry{"has a bad entry for \"" + code + "\""};
+    if (!entry.is_object()) return bad_entry;
     const auto time = entry.find("best_time");
     const auto sparks = entry.find("most_sparks");
-    if (time == entry.end() || !time->is_number() || !ValidTime(time->get<double>())) return std::nullopt;
-    if (sparks == entry.end() || !sparks->is_number_integer()) return std::nullopt;
+    if (time == entry.end() || !time->is_number() || !ValidTime(time->get<double>())) return bad_entry;
+    if (sparks == entry.end() || !sparks->is_number_integer()) return bad_entry;
     const int64_t count = sparks->get<int64_t>();
-    if (count < 0 || count > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (count < 0 || count > std::numeric_limits<int32_t>::max()) return bad_entry;
     records[code] = {time->get<float>(), static_cast<int32_t>(count)};
   }
   return records;
-}
-
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
 }
 
 }  // namespace
@@ -58,15 +51,12 @@ std::string ErrorText(int error) {
 void LevelRecords::Load(const std::string& directory) {
   path_ = (directory.empty() ? std::string() : directory + "/") + kFileName;
   records_.clear();
-  SaveFileSystem& files = Files();
-  if (!files.Exists(path_)) return;
-  std::vector<uint8_t> bytes;
-  std::optional<Records> loaded;
-  if (files.ReadFile(path_, kMaxRecordsFileBytes, bytes) == 0) loaded = Decode(bytes);
-  if (loaded)
-    records_ = std::move(*loaded);
-  else
-    MoveAside(files, path_, "records file");
+  if (!engine::Files().Exists(path_)) return;
+  const engine::Result<std::vector<uint8_t>> bytes = engine::ReadFile(path_, kMaxRecordsFileBytes);
+  if (!bytes) return engine::MoveAside(path_, "Records file", bytes.error());
+  engine::Result<Records> loaded = Decode(*bytes);
+  if (!loaded) return engine::MoveAside(path_, "Records file", path_ + " " + loaded.error());
+  records_ = std::move(*loaded);
 }
 
 const LevelRecord* LevelRecords::Find(std::string_view code) {
@@ -103,16 +93,8 @@ void LevelRecords::Save() {
     levels[code] = {{"best_time", record.best_time}, {"most_sparks", record.most_sparks}};
   const std::string text = json{{"levels", levels}}.dump(2) + "\n";
   const std::vector<uint8_t> bytes(text.begin(), text.end());
-  SaveFileSystem& files = Files();
-  std::string step;
-  if (const int error = ReplaceFile(files, path_, bytes, step)) {
-    engine::Log::Error("Records not written to " + path_ + ": " + step + " failed (" + ErrorText(error) +
-                       ")");
-    return;
-  }
-  if (const int sync_error = files.SyncDirectory(DirectoryOf(path_)))
-    engine::Log::Warning("Records written to " + path_ + " but the directory was not flushed (" +
-                         ErrorText(sync_error) + ")");
+  if (const engine::Status replaced = engine::ReplaceFile(path_, bytes); !replaced)
+    engine::Log::Error("Records not written to " + path_ + ": " + replaced.error());
 }
 
 }  // namespace sparkroll

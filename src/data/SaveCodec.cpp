@@ -139,28 +139,22 @@ std::vector<uint8_t> EncodeSaveDocument(const DataSave& save) {
   return bytes;
 }
 
-std::optional<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source) {
-  const std::string where = "Save file " + std::string(source);
-  if (bytes.size() < 5) {
-    engine::Log::Warning(where + " holds no BSON document (" + std::to_string(bytes.size()) + " bytes)");
-    return std::nullopt;
-  }
+engine::Result<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source) {
+  const std::string where(source);
+  if (bytes.size() < 5)
+    return engine::Error{where + " holds no BSON document (" + std::to_string(bytes.size()) + " bytes)"};
   uint32_t length_le = 0;
   std::memcpy(&length_le, bytes.data(), sizeof length_le);
   const uint32_t length = BSON_UINT32_FROM_LE(length_le);
-  if (length < 5 || length > bytes.size() || length > kMaxSaveDocumentBytes) {
-    engine::Log::Warning(where + " is cut short or not BSON: document length " + std::to_string(length) +
-                         ", " + std::to_string(bytes.size()) + " bytes present");
-    return std::nullopt;
-  }
+  if (length < 5 || length > bytes.size() || length > kMaxSaveDocumentBytes)
+    return engine::Error{where + " is cut short or not BSON: document length " + std::to_string(length) +
+                         ", " + std::to_string(bytes.size()) + " bytes present"};
   bson_t doc;
   size_t error_offset = 0;
   if (!bson_init_static(&doc, bytes.data(), length) ||
-      !bson_validate(&doc, BSON_VALIDATE_NONE, &error_offset)) {
-    engine::Log::Warning(where + " is not a valid BSON document (fault near byte " +
-                         std::to_string(error_offset) + ")");
-    return std::nullopt;
-  }
+      !bson_validate(&doc, BSON_VALIDATE_NONE, &error_offset))
+    return engine::Error{where + " is not a valid BSON document (fault near byte " +
+                         std::to_string(error_offset) + ")"};
   return DocumentReader(source).Read(&doc);
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "src/data/DataSave.h"
 
 namespace sparkroll {
@@ -20,8 +20,9 @@ constexpr size_t kMaxSaveDocumentBytes = 16 * 1024 * 1024;
 /// The BSON document for `save`, byte for byte as the file stores it.
 std::vector<uint8_t> EncodeSaveDocument(const DataSave& save);
 
-/// The record held by the first BSON document of `bytes`; bytes after it are ignored. Null when the
-/// bytes hold no readable document. `source` names the bytes (a path) in the log lines.
-std::optional<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source);
+/// The record held by the first BSON document of `bytes`; bytes after it are ignored. Fails, saying why,
+/// when the bytes hold no readable document. `source` names the bytes (a path) in the error and in the
+/// log lines of skipped elements.
+engine::Result<DataSave> DecodeSaveDocument(std::span<const uint8_t> bytes, std::string_view source);
 
 }  // namespace sparkroll

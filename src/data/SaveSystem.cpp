@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 #include "src/data/SaveCodec.h"
 
 namespace sparkroll {
@@ -19,38 +20,20 @@ std::string& DataDirectory() {
   return directory;
 }
 
-SaveFileSystem*& InjectedFileSystem() {
-  static SaveFileSystem* file_system = nullptr;
-  return file_system;
-}
-
-SaveFileSystem& Files() {
-  static PosixSaveFileSystem real;
-  SaveFileSystem* injected = InjectedFileSystem();
-  return injected ? *injected : real;
-}
-
 std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-std::optional<DataSave> ReadSave(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (const int error = Files().ReadFile(path, kMaxSaveDocumentBytes, bytes)) {
-    engine::Log::Warning("Save file " + path + " cannot be read: " + ErrorText(error));
-    return std::nullopt;
-  }
-  return DecodeSaveDocument(bytes, path);
+engine::Result<DataSave> ReadSave(const std::string& path) {
+  const engine::Result<std::vector<uint8_t>> bytes = engine::ReadFile(path, kMaxSaveDocumentBytes);
+  if (!bytes) return engine::Error{bytes.error()};
+  return DecodeSaveDocument(*bytes, path);
 }
 
 }  // namespace
 
 void SaveSystem::SetDataDirectory(std::string directory) {
   DataDirectory() = std::move(directory);
-}
-
-void SaveSystem::SetFileSystem(SaveFileSystem* file_system) {
-  InjectedFileSystem() = file_system;
 }
 
 std::string SaveSystem::BackupPath() {
@@ -77,7 +60,7 @@ bool SaveSystem::IsFirstStart() {
 }
 
 void SaveSystem::LoadData() {
-  SaveFileSystem& files = Files();
+  engine::FileSystem& files = engine::Files();
   if (!files.Exists(dataPath)) {
     if (!files.Exists(BackupPath())) {
       isFirstStart = true;
@@ -92,11 +75,12 @@ void SaveSystem::LoadData() {
     return;
   }
   isFirstStart = false;
-  if (std::optional<DataSave> loaded = ReadSave(dataPath)) {
+  engine::Result<DataSave> loaded = ReadSave(dataPath);
+  if (loaded) {
     TakeLoadedRecord(std::move(*loaded));
     return;
   }
-  MoveAside(files, dataPath, "save file");
+  engine::MoveAside(dataPath, "Save file", loaded.error());
   RecoverFromBackup();
 }
 
@@ -108,14 +92,15 @@ void SaveSystem::TakeLoadedRecord(DataSave loaded) {
 // Either way a readable save is written at once, so the next start is not taken for a new player.
 void SaveSystem::RecoverFromBackup() {
   const std::string backup = BackupPath();
-  if (Files().Exists(backup)) {
-    if (std::optional<DataSave> loaded = ReadSave(backup)) {
+  if (engine::Files().Exists(backup)) {
+    engine::Result<DataSave> loaded = ReadSave(backup);
+    if (loaded) {
       engine::Log::Warning("Save restored from its backup " + backup);
       TakeLoadedRecord(std::move(*loaded));
       SaveData();
       return;
     }
-    MoveAside(Files(), backup, "save file");
+    engine::MoveAside(backup, "Save file", loaded.error());
   }
   engine::Log::Warning("No readable save at " + dataPath + "; going on with a fresh record");
   dataSave = DataSave{};
@@ -130,34 +115,34 @@ void SaveSystem::FixSaveForVersion(int32_t target_version, [[maybe_unused]] int3
 bool SaveSystem::SaveData() {
   SetDefauldData();
   const std::vector<uint8_t> document = EncodeSaveDocument(dataSave);
-  SaveFileSystem& files = Files();
+  engine::FileSystem& files = engine::Files();
   const std::string temp = TempPath();
   const std::string backup = BackupPath();
-  const auto fail = [&](const std::string& step, int error, const std::string& outcome) {
+  const auto fail = [&](const std::string& why, const std::string& outcome) {
     files.Remove(temp);
-    engine::Log::Error("Save not written to " + dataPath + ": " + step + " failed (" + ErrorText(error) +
-                       "); " + outcome);
+    engine::Log::Error("Save not written to " + dataPath + ": " + why + "; " + outcome);
     return false;
+  };
+  const auto step_failed = [](const std::string& step, int error) {
+    return step + " failed (" + ErrorText(error) + ")";
   };
   const std::string kept = "the previous save is unchanged";
 
-  std::string step;
-  if (const int error = WriteFlushedFile(files, temp, document, step)) return fail(step, error, kept);
+  if (const engine::Status written = engine::WriteFlushedFile(temp, document); !written)
+    return fail(written.error(), kept);
 
   const bool had_save = files.Exists(dataPath);
   if (had_save) {
     if (const int rename_error = files.Rename(dataPath, backup))
-      return fail("keeping the backup " + backup, rename_error, kept);
+      return fail(step_failed("keeping the backup " + backup, rename_error), kept);
   }
   if (const int rename_error = files.Rename(temp, dataPath)) {
     // Put the previous save back where the next load looks first.
     const bool restored = !had_save || files.Rename(backup, dataPath) == 0;
-    return fail("renaming " + temp, rename_error,
+    return fail(step_failed("renaming " + temp, rename_error),
                 restored ? kept : "the previous save is in " + backup + ", where the next load finds it");
   }
-  if (const int sync_error = files.SyncDirectory(DirectoryOf(dataPath)))
-    engine::Log::Warning("Save written to " + dataPath + " but its directory was not flushed (" +
-                         ErrorText(sync_error) + "); a power loss now may undo it");
+  engine::FlushDirectoryOf(dataPath);
   return true;
 }
 
@@ -174,7 +159,7 @@ void SaveSystem::LevelSetFinished(std::string_view levelCode, int32_t stars) {
 }
 
 void SaveSystem::ResetAllData() {
-  SaveFileSystem& files = Files();
+  engine::FileSystem& files = engine::Files();
   if (!files.Exists(dataPath)) return;
   // The backup goes first: were it left behind alone, the next load would bring the old save back.
   for (const std::string& path : {BackupPath(), TempPath(), dataPath}) {

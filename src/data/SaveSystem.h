@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "src/data/DataSave.h"
-#include "src/data/SaveFileSystem.h"
 
 namespace sparkroll {
 
@@ -33,8 +32,6 @@ class SaveSystem {
 
   /// The persistent data directory, without a trailing separator; call before Init.
   static void SetDataDirectory(std::string directory);
-  /// Replaces the file operations (tests); null restores the real file system. Not owned.
-  static void SetFileSystem(SaveFileSystem* file_system);
 
   /// Sets `dataPath` to the data directory with "data.vqx" appended directly, no separator between.
   static void Init();

@@ -1,16 +1,15 @@
 #include "src/settings/SettingsStore.h"
 
-#include <cerrno>
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
-#include "src/data/SaveFileSystem.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 namespace {
@@ -36,8 +35,8 @@ std::string Join(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-void SettingsStore::Start(engine::Application& app) {
-  Load(app.Options().data_dir);
+void SettingsStore::Start(const std::string& data_dir) {
+  Load(data_dir);
   Apply();
 }
 
@@ -47,16 +46,16 @@ void SettingsStore::Load(const std::string& data_dir) {
   state.settings = {};
   if (data_dir.empty()) return;
   const std::string path = Path();
-  PosixSaveFileSystem files;
-  std::vector<uint8_t> bytes;
-  if (const int error = files.ReadFile(path, kMaxFileBytes + 1, bytes)) {
-    if (error == ENOENT)
-      engine::Log::Info("settings: no " + std::string(kFileName) + " yet; using the defaults");
-    else
-      engine::Log::Warning("settings: cannot read '" + path + "' (" + std::strerror(error) +
-                           "); using the defaults");
+  if (!engine::Files().Exists(path)) {
+    engine::Log::Info("settings: no " + std::string(kFileName) + " yet; using the defaults");
     return;
   }
+  const engine::Result<std::vector<uint8_t>> read = engine::ReadFile(path, kMaxFileBytes + 1);
+  if (!read) {
+    engine::Log::Warning("settings: " + read.error() + "; using the defaults");
+    return;
+  }
+  const std::vector<uint8_t>& bytes = *read;
   std::vector<std::string> problems;
   if (bytes.size() > kMaxFileBytes) {
     problems.push_back("larger than " + std::to_string(kMaxFileBytes) + " bytes");
@@ -93,7 +92,7 @@ void SettingsStore::Apply() {
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
   }
-  if (engine::Application* app = engine::Application::Current()) app->SetFullscreen(s.fullscreen);
+  if (engine::AppHost* app = engine::App::Host()) app->SetFullscreen(s.fullscreen);
 }
 
 bool SettingsStore::Write() {
@@ -101,13 +100,10 @@ bool SettingsStore::Write() {
   if (path.empty()) return false;
   const std::string text = SettingsToJson(Store().settings).dump(2) + "\n";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  PosixSaveFileSystem files;
-  std::string step;
-  if (const int error = ReplaceFile(files, path, bytes, step)) {
-    engine::Log::Warning("settings: cannot write '" + path + "': " + std::strerror(error));
+  if (const engine::Status replaced = engine::ReplaceFile(path, bytes); !replaced) {
+    engine::Log::Warning("settings: cannot write '" + path + "': " + replaced.error());
     return false;
   }
-  files.SyncDirectory(Store().dir);
   return true;
 }
 

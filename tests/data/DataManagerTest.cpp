@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace sparkroll {
 namespace {
@@ -120,7 +121,12 @@ TEST(DataCatalog, WorldLookupByIdFallsBackToTheFirstWorld) {
 
   DataManager empty;
   empty.worlds.clear();
-  EXPECT_THROW(empty.GetWorldById(1), std::out_of_range);
+  EXPECT_DEATH(
+      {
+        engine::Log::SetQuiet(false);
+        (void)empty.GetWorldById(1);
+      },
+      "check failed: !worlds.empty\\(\\)");
 }
 
 }  // namespace

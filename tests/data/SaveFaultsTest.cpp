@@ -50,10 +50,10 @@ TEST_F(SaveFaults, KilledAfterAnyStepTheNextLoadGetsTheOldOrTheNewRecord) {
 
     FaultFileSystem killed;
     killed.stop_after = done;
-    SaveSystem::SetFileSystem(&killed);
+    engine::SetFileSystem(&killed);
     SaveSystem::dataSave = new_record;
     SaveSystem::SaveData();
-    SaveSystem::SetFileSystem(nullptr);
+    engine::SetFileSystem(nullptr);
     EXPECT_EQ(killed.trace, std::vector<std::string>(steps.begin(), steps.begin() + done));
 
     Restart();
@@ -95,11 +95,11 @@ TEST_F(SaveFaults, AFailedStepLeavesTheOldFileAndTheNextSaveTriesAgain) {
     FaultFileSystem failing;
     failing.fail_step = c.step;
     failing.fail_error = c.error;
-    SaveSystem::SetFileSystem(&failing);
+    engine::SetFileSystem(&failing);
     SaveSystem::dataSave = new_record;
     const size_t lines_before = LogLineCount();
     EXPECT_FALSE(SaveSystem::SaveData());
-    SaveSystem::SetFileSystem(nullptr);
+    engine::SetFileSystem(nullptr);
 
     EXPECT_EQ(ReadBytes(SavePath()), old_file);
     EXPECT_FALSE(std::filesystem::exists(SaveSystem::TempPath()));
@@ -119,10 +119,10 @@ TEST_F(SaveFaults, AnUnflushedDirectoryIsReportedButTheSaveStands) {
   const DataSave old_record = SaveOldRecord();
   FaultFileSystem failing;
   failing.fail_step = 7;
-  SaveSystem::SetFileSystem(&failing);
+  engine::SetFileSystem(&failing);
   SaveSystem::dataSave = NewRecord(old_record);
   EXPECT_TRUE(SaveSystem::SaveData());
-  SaveSystem::SetFileSystem(nullptr);
+  engine::SetFileSystem(nullptr);
   EXPECT_TRUE(engine::Log::Contains("directory was not flushed"));
   EXPECT_EQ(ReadBytes(SaveSystem::BackupPath()), ExpectedSaveBytes(old_record));
   Restart();

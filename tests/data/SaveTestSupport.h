@@ -1,6 +1,6 @@
 // Shared by the save tests: a fixture that gives each test its own data directory and a clean
 // SaveSystem, a BSON byte builder written from the file format (independent of libbson), and a file
-// system double that fails or stops at a chosen step.
+// system double that fails or stops at a chosen step (from the test support).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 
 #include "engine/core/Log.h"
 #include "src/data/DataSave.h"
-#include "src/data/SaveFileSystem.h"
 #include "src/data/SaveSystem.h"
+#include "support/FaultFileSystem.h"
 
 namespace sparkroll {
 
@@ -140,62 +140,7 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Counts the steps that change the disk. Fails step `fail_step` (1-based) with `fail_error`; or, once
-// `stop_after` steps are done, does nothing more, as if the process had been killed there.
-class FaultFileSystem final : public SaveFileSystem {
- public:
-  int fail_step = 0;
-  int fail_error = EIO;
-  int stop_after = -1;
-  int steps = 0;
-  std::vector<std::string> trace;
-
-  bool Exists(const std::string& path) override { return !Dead() && real_.Exists(path); }
-  int ReadFile(const std::string& path, size_t max_bytes, Bytes& out) override {
-    return Dead() ? EIO : real_.ReadFile(path, max_bytes, out);
-  }
-  int CreateFile(const std::string& path, int& fd) override {
-    fd = -1;
-    return Step("create " + Name(path), [&] { return real_.CreateFile(path, fd); });
-  }
-  int WriteAll(int fd, std::span<const uint8_t> bytes) override {
-    return Step("write", [&] { return real_.WriteAll(fd, bytes); });
-  }
-  int Sync(int fd) override {
-    return Step("sync", [&] { return real_.Sync(fd); });
-  }
-  int Close(int fd) override {
-    // A killed process has its descriptors closed too; closing changes nothing on disk.
-    if (Dead()) {
-      if (fd >= 0) real_.Close(fd);
-      return EIO;
-    }
-    return Step("close", [&] { return real_.Close(fd); });
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    return Step("rename " + Name(from) + " " + Name(to), [&] { return real_.Rename(from, to); });
-  }
-  int Remove(const std::string& path) override {
-    return Step("remove " + Name(path), [&] { return real_.Remove(path); });
-  }
-  int SyncDirectory(const std::string& path) override {
-    return Step("sync-dir", [&] { return real_.SyncDirectory(path); });
-  }
-
- private:
-  bool Dead() const { return stop_after >= 0 && steps >= stop_after; }
-  static std::string Name(const std::string& path) { return std::filesystem::path(path).filename(); }
-  template <class Op>
-  int Step(std::string name, Op op) {
-    if (Dead()) return EIO;
-    ++steps;
-    trace.push_back(std::move(name));
-    if (steps == fail_step) return fail_error;
-    return op();
-  }
-
-  PosixSaveFileSystem real_;
-};
+using testing_support::FaultFileSystem;
 
 // Each test gets its own directory; the data directory "files" inside it need not exist, since the
 // save lies beside it as "filesdata.vqx".
@@ -207,14 +152,14 @@ class SaveTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "sparkroll-save-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    SaveSystem::SetFileSystem(nullptr);
+    engine::SetFileSystem(nullptr);
     SaveSystem::SetDataDirectory(root_ + "/files");
     SaveSystem::Init();
     SaveSystem::dataSave = DataSave{};
     SaveSystem::isFirstStart = false;
   }
   void TearDown() override {
-    SaveSystem::SetFileSystem(nullptr);
+    engine::SetFileSystem(nullptr);
     std::filesystem::remove_all(root_);
   }
 

@@ -132,8 +132,8 @@ sparkroll::DataSave FlowScenario::SavedFile() const {
   std::ifstream in(SavePath(), std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   auto save = sparkroll::DecodeSaveDocument(bytes, SavePath());
-  EXPECT_TRUE(save) << "no readable save at " << SavePath();
-  return save.value_or(sparkroll::DataSave{});
+  EXPECT_TRUE(save) << save.error();
+  return save ? *save : sparkroll::DataSave{};
 }
 
 }  // namespace testing_support

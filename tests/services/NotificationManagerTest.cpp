@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/FakeNotificationService.h"
+#include "engine/files/FileDocument.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
 #include "scenarios/FlowScenario.h"
@@ -72,7 +73,8 @@ class NotificationManagerTestBase : public testing_support::EngineFixture {
   }
   std::unique_ptr<Service> MakeService() {
     if constexpr (std::is_same_v<Service, engine::LocalNotificationService>)
-      return std::make_unique<Service>(data_.Str());
+      return std::make_unique<Service>(
+          std::make_unique<engine::FileDocument>(data_.Str(), engine::LocalNotificationService::kFileName));
     else
       return std::make_unique<Service>();
   }
@@ -188,7 +190,8 @@ class ReminderFlow : public testing_support::FlowScenario {
     Clock::Pin(std::nullopt);
   }
   void InstallServices(engine::Runtime& runtime) override {
-    auto service = std::make_unique<engine::LocalNotificationService>(DataDir());
+    auto service = std::make_unique<engine::LocalNotificationService>(
+        std::make_unique<engine::FileDocument>(DataDir(), engine::LocalNotificationService::kFileName));
     notifications = service.get();
     runtime.AddSystem(std::move(service));
     auto push_service = std::make_unique<engine::FakePushService>();

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "engine/files/Folders.h"
 
 namespace engine {
 namespace {
@@ -46,10 +47,8 @@ struct File {
 
 }  // namespace
 
-fs::path RasterCache::DefaultDirectory() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "sparkroll/art";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/sparkroll/art";
-  return {};
+fs::path RasterCache::DefaultDirectory(const std::string& game_name) {
+  return CacheFolder(game_name + "/art");
 }
 
 fs::path RasterCache::EntryPath(const std::string& svg, int width, int height) const {

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/FontLookup.h"
+#include "engine/platform/sdl/SoftwareBlit.h"
+#include "engine/platform/sdl/SvgSize.h"
 
 namespace engine {
 namespace {
@@ -70,61 +72,6 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
-// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
-// channels already scaled by its alpha) added, as SDL blends a translucent fill. Two pixels at a time, the
-// channels of a pixel pair side by side in 16-bit lanes; a lane's product of two bytes is divided by 255
-// as (v + (v >> 8) + 1) >> 8, which is exact for those.
-void BlendRow(Uint32* row, int count, Uint32 add, Uint32 keep) {
-  constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kOnes = 0x0001000100010001ull;
-  auto scale = [keep](uint64_t lanes) {
-    const uint64_t v = lanes * keep;
-    return ((v + ((v >> 8) & kLanes) + kOnes) >> 8) & kLanes;
-  };
-  const uint64_t add2 = static_cast<uint64_t>(add) << 32 | add;
-  int x = 0;
-  for (; x + 1 < count; x += 2) {
-    uint64_t d;
-    std::memcpy(&d, row + x, sizeof d);
-    d = (scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0x00ffffff00ffffffull;
-    d += add2;
-    std::memcpy(row + x, &d, sizeof d);
-  }
-  if (x < count) {
-    const uint64_t d = row[x];
-    row[x] = static_cast<Uint32>(((scale(d & kLanes) | scale((d >> 8) & kLanes) << 8) & 0xffffffu) + add);
-  }
-}
-
-// (v + (v >> 8) + 1) >> 8: v / 255 for a product of two bytes, without dividing.
-Uint32 Div255(Uint32 v) {
-  return (v + (v >> 8) + 1) >> 8;
-}
-
-// `p` (XRGB) laid over `d` with alpha `a`: each channel (p * a + d * (255 - a)) / 255, red and blue side
-// by side in one word.
-Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
-  const Uint32 keep = 255 - a;
-  const Uint32 rb = (p & 0xff00ffu) * a + (d & 0xff00ffu) * keep;
-  const Uint32 g = ((p >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * keep;
-  return (((rb + ((rb >> 8) & 0xff00ffu) + 0x10001u) >> 8) & 0xff00ffu) | Div255(g) << 8;
-}
-
-// `p` (ARGB) with each channel scaled by the tint's.
-Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
-  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
-         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
-}
-
-// Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
-void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
-  if (tinted) p = Tinted(p, tint);
-  const Uint32 a = p >> 24;
-  if (a == 255)
-    out = p | target_alpha;
-  else if (a != 0)
-    out = Over(out, p, a) | target_alpha;
-}
-
 // The opaque colour a text is rasterised in.
 SDL_Color TextColour(Color c) {
   auto channel = [](float v) {
@@ -138,48 +85,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// The pixel size an SVG declares on its root element (width="64" height="128", plain numbers or
-// "px"), read from the file's head: rasterising a whole picture to learn its size cost more than
-// half of a scene's first load. False when the head says something else; the caller rasterises.
-bool DeclaredSvgSize(const std::string& file, int& width, int& height) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
-  char head[1024];
-  const size_t n = std::fread(head, 1, sizeof head - 1, f);
-  std::fclose(f);
-  head[n] = 0;
-  const char* root = std::strstr(head, "<svg");
-  const char* end = root ? std::strchr(root, '>') : nullptr;
-  if (!end) return false;
-  const std::string tag(root, end);
-  auto attribute = [&](const char* name, int& out) {
-    const size_t at = tag.find(std::string(" ") + name + "=\"");
-    if (at == std::string::npos) return false;
-    const char* value = tag.c_str() + at + std::strlen(name) + 3;
-    char* rest = nullptr;
-    const double v = std::strtod(value, &rest);
-    if (rest == value || !(v >= 1 && v <= 16384) || !(*rest == '"' || std::strncmp(rest, "px\"", 3) == 0))
-      return false;
-    out = static_cast<int>(std::lround(v));
-    return true;
-  };
-  return attribute("width", width) && attribute("height", height);
-}
-
 }  // namespace
-
-std::string LocateFont() {
-  std::error_code ec;
-  if (const char* env = std::getenv("SPARKROLL_FONT"); env && *env) {
-    if (std::filesystem::is_regular_file(env, ec)) return env;
-    Log::Warning(std::string("SPARKROLL_FONT names no file ('") + env + "'): using the installed font");
-  }
-  for (const char* path :
-       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/local/share/fonts/DejaVuSans-Bold.ttf"})
-    if (std::filesystem::is_regular_file(path, ec)) return path;
-  return {};
-}
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) {
   ReplaceRenderer(renderer);
@@ -338,8 +244,8 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
       uv.y == 0 && uv.w == 1 && uv.h == 1) {
     // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
     if (SDL_Surface* target = DirectTarget()) {
-      BlendInSoftware(target, t, opaque_[texture], static_cast<int>(shown.x), static_cast<int>(shown.y),
-                      flip_x, flip_y, colour);
+      BlendInSoftware(target, DirectBounds(target), t, opaque_[texture], static_cast<int>(shown.x),
+                      static_cast<int>(shown.y), flip_x, flip_y, colour);
       return;
     }
   }
@@ -365,7 +271,7 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
       !InBand(rect.x + rect.w, rect.y + rect.h))
     return;
   if (SDL_Surface* target = DirectTarget()) {
-    TurnInSoftware(target, t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
+    TurnInSoftware(target, DirectBounds(target), t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
     return;
   }
   int w = 0, h = 0;
@@ -405,101 +311,6 @@ SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
     if (!SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {0, 0, 0, 0};
   }
   return bounds;
-}
-
-// Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
-// SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
-// the target is turned.
-void SdlRenderBackend::TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque,
-                                      const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
-                                      float degrees, const RenderVertex& colour) {
-  const float angle = degrees * kDegToRad, cs = std::cos(angle), sn = std::sin(angle);
-  const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
-  const float reach_x = (std::fabs(rect.w * cs) + std::fabs(rect.h * sn)) / 2;
-  const float reach_y = (std::fabs(rect.w * sn) + std::fabs(rect.h * cs)) / 2;
-  const SDL_Rect bounds = DirectBounds(target);
-  const int x0 = std::max(static_cast<int>(std::floor(cx - reach_x)), bounds.x);
-  const int y0 = std::max(static_cast<int>(std::floor(cy - reach_y)), bounds.y);
-  const int x1 = std::min(static_cast<int>(std::ceil(cx + reach_x)), bounds.x + bounds.w);
-  const int y1 = std::min(static_cast<int>(std::ceil(cy + reach_y)), bounds.y + bounds.h);
-  const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return;
-  int tex_w = 0, tex_h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tex_w, &tex_h);
-  // A software renderer's streaming texture locks onto its own pixels, so they can be read.
-  void* src_pixels = nullptr;
-  int src_pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
-  // Texel coordinates, in 16.16 fixed point, are affine in the target pixel: a step right in the target is
-  // a fixed step across the picture. Per row, the columns inside the rectangle are found first.
-  const float per_x = uv.w * static_cast<float>(tex_w) / rect.w * (flip_x ? -1.0f : 1.0f);
-  const float per_y = uv.h * static_cast<float>(tex_h) / rect.h * (flip_y ? -1.0f : 1.0f);
-  const float start_u = (flip_x ? uv.x + uv.w : uv.x) * static_cast<float>(tex_w);
-  const float start_v = (flip_y ? uv.y + uv.h : uv.y) * static_cast<float>(tex_h);
-  const int max_u =
-      std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.x + uv.w) * tex_w)), 1, tex_w) - 1;
-  const int max_v =
-      std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.y + uv.h) * tex_h)), 1, tex_h) - 1;
-  const int min_u = std::clamp(static_cast<int>(std::min(uv.x, uv.x + uv.w) * tex_w), 0, max_u);
-  const int min_v = std::clamp(static_cast<int>(std::min(uv.y, uv.y + uv.h) * tex_h), 0, max_v);
-  constexpr float kOne = 65536;
-  const auto du = static_cast<int32_t>(cs * per_x * kOne), dv = static_cast<int32_t>(-sn * per_y * kOne);
-  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
-  // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
-  // rectangle's frame.
-  auto inside = [w](float start, float step, float hi, int& first, int& last) {
-    if (std::fabs(step) < 1e-6f) {
-      if (!(start >= 0 && start < hi)) last = first;
-      return;
-    }
-    const float a = -start / step, b = (hi - start) / step, limit = static_cast<float>(w);
-    first = std::max(first, static_cast<int>(std::ceil(std::clamp(std::min(a, b) - 1e-4f, 0.0f, limit))));
-    last = std::min(last, static_cast<int>(std::ceil(std::clamp(std::max(a, b) + 1e-4f, 0.0f, limit))));
-  };
-  for (int row = 0; row < h; ++row) {
-    auto* out =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (y0 + row) * target->pitch) + x0;
-    // The first pixel centre in the rectangle's own frame (turned back), from its top-left corner.
-    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0 + row) + 0.5f - cy;
-    const float lx = dx * cs + dy * sn + rect.w / 2, ly = -dx * sn + dy * cs + rect.h / 2;
-    int first = 0, last = w;
-    inside(lx, cs, rect.w, first, last);
-    inside(ly, -sn, rect.h, first, last);
-    auto u = static_cast<int32_t>((start_u + (lx + first * cs) * per_x) * kOne);
-    auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
-    for (int col = first; col < last; ++col, u += du, v += dv) {
-      const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
-      const Uint32 p =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
-      PutTexel(out[col], p, tinted, colour, target_alpha);
-    }
-  }
-  SDL_UnlockTexture(texture);
-}
-
-void SdlRenderBackend::BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y,
-                                       bool flip_x, bool flip_y, const RenderVertex& colour) {
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  SDL_Rect area{x, y, w, h};
-  const SDL_Rect bounds = DirectBounds(target);
-  if (!SDL_IntersectRect(&area, &bounds, &area)) return;
-  void* src_pixels = nullptr;
-  int src_pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
-  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
-  for (int row = area.y; row < area.y + area.h; ++row) {
-    const int src_row = flip_y ? h - 1 - (row - y) : row - y;
-    const auto* in =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
-    for (int col = area.x; col < area.x + area.w; ++col) {
-      PutTexel(out[col], in[flip_x ? w - 1 - (col - x) : col - x] | solid, tinted, colour, target_alpha);
-    }
-  }
-  SDL_UnlockTexture(texture);
 }
 
 void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {

@@ -3,7 +3,7 @@
 // headless surface renderer derives from it. Over SDL's software renderer, turned sprites, tinted or
 // faded ones, and the rows of filled shapes are written into the target surface directly, after SDL's
 // queued drawing: SDL's own paths for them walk whole bounding boxes or blend through generic per-pixel
-// code. The font is DejaVu Sans Bold from the usual Debian paths,
+// code (SoftwareBlit). The font is DejaVu Sans Bold from the usual Debian paths,
 // or the file named by SPARKROLL_FONT.
 //
 // With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
@@ -26,9 +26,6 @@ struct SDL_Texture;
 struct _TTF_Font;
 
 namespace engine {
-
-/// The font file texts are drawn with; empty when none is installed.
-std::string LocateFont();
 
 class SdlRenderBackend : public RenderBackend {
  public:
@@ -76,12 +73,6 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Surface* DirectTarget();
   /// The part of `target` drawing may touch: the clip, within the target.
   SDL_Rect DirectBounds(const SDL_Surface* target) const;
-  /// Turns the picture on the CPU and blends it into `target`.
-  void TurnInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, const Rect& rect,
-                      const Rect& uv, bool flip_x, bool flip_y, float degrees, const RenderVertex& colour);
-  /// Blends the whole picture into `target`, one to one with its top-left corner at x, y.
-  void BlendInSoftware(SDL_Surface* target, SDL_Texture* texture, bool opaque, int x, int y, bool flip_x,
-                       bool flip_y, const RenderVertex& colour);
   /// Fills clipped_vertices_ and clipped_indices_ with the triangles cut to the guard band.
   void ClipToBand(const RenderVertex* vertices, const int* indices, int index_count);
   _TTF_Font* Font(int pixel_size);

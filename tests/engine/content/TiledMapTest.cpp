@@ -26,13 +26,13 @@ std::string Objects(const std::string& objects, std::string_view map_keys = kPpu
   return Map(R"({"type": "objectgroup", "name": "Objects", "objects": [)" + objects + "]}", map_keys);
 }
 
-const TiledObject& OnlyObject(const TiledMapResult& r) {
+const TiledObject& OnlyObject(const Result<TiledMap>& r) {
   static const TiledObject kNone;
-  if (r.map.object_layers.size() != 1 || r.map.object_layers[0].objects.size() != 1) {
-    ADD_FAILURE() << "expected one layer holding one object";
+  if (!r.ok() || r->object_layers.size() != 1 || r->object_layers[0].objects.size() != 1) {
+    ADD_FAILURE() << "expected one layer holding one object " << r.error();
     return kNone;
   }
-  return r.map.object_layers[0].objects[0];
+  return r->object_layers[0].objects[0];
 }
 
 void ExpectNear(Vec2 actual, Vec2 expected) {
@@ -43,7 +43,7 @@ void ExpectNear(Vec2 actual, Vec2 expected) {
 struct MapCase {
   std::string label;
   std::string json;
-  std::function<void(const TiledMapResult&)> check;
+  std::function<void(const Result<TiledMap>&)> check;
 };
 
 TEST(TiledMap, ReadsFixtureMaps) {
@@ -52,19 +52,19 @@ TEST(TiledMap, ReadsFixtureMaps) {
            {"id": 1, "name": "a", "type": "Spark", "x": 0, "y": 0},
            {"id": 2, "type": "", "class": "Coin", "x": 0, "y": 0},
            {"id": 3, "class": "Gate", "x": 0, "y": 0, "width": 64, "height": 32})"),
-       [](const TiledMapResult& r) {
-         ASSERT_TRUE(r.ok) << r.error;
-         EXPECT_EQ(r.map.name, "Level_Test");
-         EXPECT_EQ(r.map.width, 20);
-         EXPECT_EQ(r.map.height, 10);
-         EXPECT_EQ(r.map.tile_width, 32);
-         EXPECT_EQ(r.map.tile_height, 16);
-         EXPECT_EQ(r.map.orientation, "orthogonal");
-         ASSERT_TRUE(r.map.background_color.has_value());
-         EXPECT_EQ(*r.map.background_color, (Color{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1}));
-         EXPECT_FLOAT_EQ(r.map.pixels_per_unit, 50);
-         ASSERT_EQ(r.map.object_layers.size(), 1u);
-         const auto& objects = r.map.object_layers[0].objects;
+       [](const Result<TiledMap>& r) {
+         ASSERT_TRUE(r.ok()) << r.error();
+         EXPECT_EQ(r->name, "Level_Test");
+         EXPECT_EQ(r->width, 20);
+         EXPECT_EQ(r->height, 10);
+         EXPECT_EQ(r->tile_width, 32);
+         EXPECT_EQ(r->tile_height, 16);
+         EXPECT_EQ(r->orientation, "orthogonal");
+         ASSERT_TRUE(r->background_color.has_value());
+         EXPECT_EQ(*r->background_color, (Color{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1}));
+         EXPECT_FLOAT_EQ(r->pixels_per_unit, 50);
+         ASSERT_EQ(r->object_layers.size(), 1u);
+         const auto& objects = r->object_layers[0].objects;
          ASSERT_EQ(objects.size(), 3u);
          EXPECT_EQ(objects[0].class_name, "Spark");
          EXPECT_EQ(objects[0].name, "a");
@@ -76,12 +76,12 @@ TEST(TiledMap, ReadsFixtureMaps) {
        }},
       {"rotated polygon", Objects(R"({"id": 4, "x": 100, "y": 200, "rotation": 90,
            "polygon": [{"x": 0, "y": 0}, {"x": 50, "y": 0}, {"x": 50, "y": 20}]})"),
-       [](const TiledMapResult& r) {
+       [](const Result<TiledMap>& r) {
          const TiledObject& o = OnlyObject(r);
          EXPECT_EQ(o.kind, TiledObjectKind::kPolygon);
          EXPECT_FLOAT_EQ(TiledRotationToWorld(o.rotation), -90);
          // Clockwise on screen: +x of the object points down the screen, +y points left.
-         const auto world = TiledObjectWorldPoints(o, r.map.pixels_per_unit);
+         const auto world = TiledObjectWorldPoints(o, r->pixels_per_unit);
          ASSERT_EQ(world.size(), 3u);
          ExpectNear(world[0], {2, -4});
          ExpectNear(world[1], {2, -5});
@@ -89,7 +89,7 @@ TEST(TiledMap, ReadsFixtureMaps) {
        }},
       {"polyline",
        Objects(R"({"id": 5, "x": 10, "y": 20, "polyline": [{"x": 0, "y": 0}, {"x": 100, "y": -50}]})"),
-       [](const TiledMapResult& r) {
+       [](const Result<TiledMap>& r) {
          const TiledObject& o = OnlyObject(r);
          EXPECT_EQ(o.kind, TiledObjectKind::kPolyline);
          const auto world = TiledObjectWorldPoints(o, 50);
@@ -98,7 +98,7 @@ TEST(TiledMap, ReadsFixtureMaps) {
          ExpectNear(world[1], {2.2f, 0.6f});
        }},
       {"ellipse", Objects(R"({"id": 6, "x": 0, "y": 0, "width": 100, "height": 50, "ellipse": true})"),
-       [](const TiledMapResult& r) {
+       [](const Result<TiledMap>& r) {
          const TiledObject& o = OnlyObject(r);
          EXPECT_EQ(o.kind, TiledObjectKind::kEllipse);
          ExpectNear(TiledObjectWorldCenter(o, 50), {1, -0.5f});
@@ -109,7 +109,7 @@ TEST(TiledMap, ReadsFixtureMaps) {
        }},
       {"point", Objects(R"({"id": 7, "name": "wp", "type": "Waypoint", "x": 150, "y": -50, "point": true,
            "properties": [{"name": "order", "type": "int", "value": 3}]})"),
-       [](const TiledMapResult& r) {
+       [](const Result<TiledMap>& r) {
          const TiledObject& o = OnlyObject(r);
          EXPECT_EQ(o.kind, TiledObjectKind::kPoint);
          ExpectNear(TiledObjectWorldCenter(o, 50), {3, 1});
@@ -133,7 +133,7 @@ TEST(TiledMap, ReadsFixtureMaps) {
            {"name": "weird", "type": "vector", "value": 1},
            {"name": "spring", "type": "class", "propertytype": "Spring",
             "value": {"strength": 2.5, "label": "x", "inner": {"on": true, "count": 3}}}]})"),
-       [](const TiledMapResult& r) {
+       [](const Result<TiledMap>& r) {
          const auto& props = OnlyObject(r).properties;
          std::vector<std::string> names;
          for (const auto& p : props) names.push_back(p.name);
@@ -174,9 +174,10 @@ TEST(TiledMap, ReadsFixtureMaps) {
                         "properties": [{"name": "kind", "type": "string", "value": "deco"}],
                         "objects": [{"id": 9, "x": 0, "y": 0, "gid": 2147483653, "width": 32, "height": 32}]}]},
            {"type": "objectgroup", "name": "Top", "objects": []})"),
-       [](const TiledMapResult& r) {
-         ASSERT_EQ(r.map.object_layers.size(), 2u);
-         const TiledObjectLayer& inner = r.map.object_layers[0];
+       [](const Result<TiledMap>& r) {
+         ASSERT_TRUE(r.ok()) << r.error();
+         ASSERT_EQ(r->object_layers.size(), 2u);
+         const TiledObjectLayer& inner = r->object_layers[0];
          EXPECT_EQ(inner.name, "Inner");
          EXPECT_EQ(inner.path, "Outer/Inner");
          EXPECT_FALSE(inner.visible);
@@ -191,8 +192,8 @@ TEST(TiledMap, ReadsFixtureMaps) {
          EXPECT_FALSE(tile.flip_vertical || tile.flip_diagonal);
          // A tile hangs above its (x, y): its centre is half a tile up, then the layer offset applies.
          ExpectNear(TiledObjectWorldCenter(tile, 50, inner.offset), {0.54f, 0.2f});
-         EXPECT_EQ(r.map.object_layers[1].name, "Top");
-         EXPECT_TRUE(r.map.object_layers[1].visible);
+         EXPECT_EQ(r->object_layers[1].name, "Top");
+         EXPECT_TRUE(r->object_layers[1].visible);
          EXPECT_TRUE(Log::Contains("map 'Level_Test': layer 'Tiles': tilelayer ignored"));
        }},
       {"malformed objects", Objects(R"(
@@ -201,8 +202,8 @@ TEST(TiledMap, ReadsFixtureMaps) {
            5,
            {"id": 18, "x": 0, "y": 0, "polygon": [{"x": 0}]},
            {"id": 19, "x": 1, "y": 2, "visible": "yes", "width": "wide"})"),
-       [](const TiledMapResult& r) {
-         EXPECT_TRUE(r.ok);
+       [](const Result<TiledMap>& r) {
+         EXPECT_TRUE(r.ok());
          const TiledObject& o = OnlyObject(r);
          EXPECT_EQ(o.id, 19);
          EXPECT_TRUE(o.visible);
@@ -218,27 +219,29 @@ TEST(TiledMap, ReadsFixtureMaps) {
            EXPECT_TRUE(Log::Contains(line)) << line;
        }},
       {"pixels_per_unit missing", Objects("", ""),
-       [](const TiledMapResult& r) {
-         EXPECT_FLOAT_EQ(r.map.pixels_per_unit, kDefaultPixelsPerUnit);
+       [](const Result<TiledMap>& r) {
+         ASSERT_TRUE(r.ok()) << r.error();
+         EXPECT_FLOAT_EQ(r->pixels_per_unit, kDefaultPixelsPerUnit);
          EXPECT_TRUE(Log::Contains("map 'Level_Test': no 'pixels_per_unit' property; using 100"));
        }},
       {"pixels_per_unit not a number",
        Map("", R"("properties": [{"name": "pixels_per_unit", "type": "string", "value": "fast"}],)"),
-       [](const TiledMapResult& r) {
-         EXPECT_FLOAT_EQ(r.map.pixels_per_unit, kDefaultPixelsPerUnit);
+       [](const Result<TiledMap>& r) {
+         ASSERT_TRUE(r.ok()) << r.error();
+         EXPECT_FLOAT_EQ(r->pixels_per_unit, kDefaultPixelsPerUnit);
          EXPECT_TRUE(
              Log::Contains("warning: map 'Level_Test': property 'pixels_per_unit' should be a positive"));
        }},
       {"malformed JSON", R"({"width": 10, "layers": [)",
-       [](const TiledMapResult& r) {
-         EXPECT_FALSE(r.ok);
-         EXPECT_NE(r.error.find("map 'Level_Test': malformed JSON"), std::string::npos) << r.error;
-         EXPECT_TRUE(Log::Contains("error: map 'Level_Test': malformed JSON"));
+       [](const Result<TiledMap>& r) {
+         EXPECT_FALSE(r.ok());
+         EXPECT_NE(r.error().find("map 'Level_Test': malformed JSON"), std::string::npos) << r.error();
+         EXPECT_FALSE(Log::Contains("malformed JSON")) << "the caller logs the failure, once";
        }},
       {"no layers", R"({"width": 10, "height": "ten"})",
-       [](const TiledMapResult& r) {
-         EXPECT_FALSE(r.ok);
-         EXPECT_NE(r.error.find("no 'layers' array"), std::string::npos) << r.error;
+       [](const Result<TiledMap>& r) {
+         EXPECT_FALSE(r.ok());
+         EXPECT_NE(r.error().find("no 'layers' array"), std::string::npos) << r.error();
          EXPECT_TRUE(Log::Contains("map 'Level_Test': 'height' should be an integer, got a string"));
        }},
   };
@@ -260,14 +263,14 @@ TEST(TiledMap, LoadsFromFileNamedByStem) {
   const auto path = dir / "Level_01_01.tmj";
   std::ofstream(path) << Objects(R"({"id": 3, "x": "bad", "y": 0})");
 
-  const TiledMapResult loaded = LoadTiledMap(path);
-  EXPECT_TRUE(loaded.ok) << loaded.error;
-  EXPECT_EQ(loaded.map.name, "Level_01_01");
+  const Result<TiledMap> loaded = LoadTiledMap(path);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(loaded->name, "Level_01_01");
   EXPECT_TRUE(Log::Contains("map 'Level_01_01': object 3: 'x'"));
 
-  const TiledMapResult missing = LoadTiledMap(dir / "Level_09_09.tmj");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.error.find("map 'Level_09_09': cannot read"), std::string::npos) << missing.error;
+  const Result<TiledMap> missing = LoadTiledMap(dir / "Level_09_09.tmj");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("map 'Level_09_09': cannot read"), std::string::npos) << missing.error();
   std::filesystem::remove_all(dir);
   Log::SetQuiet(false);
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -548,6 +548,12 @@ TEST_F(RenderTest, FollowCameraEasesIntoItsDeadZoneAndSnaps) {
   rig->GetComponent<FollowCamera>()->SnapToTarget();
   EXPECT_NEAR(rig->Position().x, 9.8f, 1e-5f);
   EXPECT_NEAR(rig->Position().y, -0.9f, 1e-5f);
+}
+
+TEST(DrawListDeathTest, ATextWithoutItsCacheStopsTheProgram) {
+  DrawList list;
+  EXPECT_DEATH(list.Text("lost", {0, 0, 50, 20}, 12, {1, 1, 1, 1}, TextAlign::kStart, TextAlign::kStart, nullptr),
+               "check failed: cache");
 }
 
 TEST(Triangulate, TrianglesCoverThePolygonExactlyInEitherWinding) {

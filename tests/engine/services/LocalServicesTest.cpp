@@ -14,13 +14,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Script.h"
+#include "engine/files/FileDocument.h"
+#include "engine/files/FileSystem.h"
+#include "engine/harness/Script.h"
+#include "engine/harness/ScriptVerbs.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -63,7 +68,7 @@ class LocalAdServiceTest : public testing_support::EngineFixture {
   }
 
   int Cards() {
-    const nlohmann::json dump = rt().DumpTree();
+    const nlohmann::json dump = DumpTree(rt());
     int count = 0;
     for (const auto& object : dump["objects"]) count += object["components"].contains("AdCard");
     return count;
@@ -101,9 +106,9 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   const Case cases[] = {
       {"countdown", [this] { Frames(60); }, 4.9f, ShowResult::kFinished},
       {"skip control", [this] { ads->Card()->BroadcastMessage("Skip"); }, 0, ShowResult::kSkipped},
-      {"script failed", [this] { ads->HandleScriptLine(Line("1 ad result failed")); }, 0,
+      {"script failed", [this] { RunAdLine(*ads, Line("1 ad result failed")); }, 0,
        ShowResult::kFailed},
-      {"script other", [this] { ads->HandleScriptLine(Line("1 ad result shrug")); }, 0,
+      {"script other", [this] { RunAdLine(*ads, Line("1 ad result shrug")); }, 0,
        static_cast<ShowResult>(-1)},
       {"card destroyed", [this] { Destroy(ads->Card()), Frames(2); }, 0, ShowResult::kFailed},
   };
@@ -132,7 +137,7 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   }
   Time::SetScale(1);
   Log::Clear();
-  ads->HandleScriptLine(Line("1 ad result finished"));
+  RunAdLine(*ads, Line("1 ad result finished"));
   EXPECT_TRUE(Log::Contains("no ad is showing")) << "a result with nothing on screen is only logged";
 }
 
@@ -175,11 +180,14 @@ class LocalNotificationTest : public testing_support::EngineFixture {
   void TearDown() override { Clock::Pin(std::nullopt); }
   // A fresh service over the fixture's data directory, as at the next start of the game.
   LocalNotificationService* Install() {
-    auto owned = std::make_unique<LocalNotificationService>(data_.Str());
+    auto owned = std::make_unique<LocalNotificationService>(NotificationFile());
     auto* service = owned.get();
     rt().AddSystem(std::move(owned));
     service->NotificationReceived().Connect([this](const PostedNotification& p) { received.push_back(p); });
     return service;
+  }
+  std::unique_ptr<StoredDocument> NotificationFile() const {
+    return std::make_unique<FileDocument>(data_.Str(), LocalNotificationService::kFileName);
   }
   std::string FileText() const {
     std::ifstream in(data_.Path() / "notifications.json");
@@ -202,7 +210,7 @@ TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDelive
   EXPECT_NE(first, 0);
   EXPECT_NE(first, second);
 
-  const LocalNotificationService next_start(data_.Str());
+  const LocalNotificationService next_start(NotificationFile());
   EXPECT_EQ(next_start.GetNotificationChannels(), (std::vector<NotificationChannel>{channel}));
   EXPECT_EQ(next_start.Pending(), service->Pending());
   ASSERT_EQ(next_start.Pending().size(), 2u);
@@ -223,12 +231,12 @@ TEST_F(LocalNotificationTest, KeepsChannelsAndNotificationsAcrossStartsAndDelive
   EXPECT_TRUE(service->Displayed().empty());
   EXPECT_EQ(service->Pending().size(), 1u);
   service->CancelAllNotifications();
-  EXPECT_TRUE(LocalNotificationService(data_.Str()).Pending().empty());
+  EXPECT_TRUE(LocalNotificationService(NotificationFile()).Pending().empty());
 }
 
 TEST_F(LocalNotificationTest, WhatCameDueWhileTheGameWasAwayIsInTheTrayUnannounced) {
   {
-    LocalNotificationService last_run(data_.Str());
+    LocalNotificationService last_run(NotificationFile());
     last_run.RegisterNotificationChannel(
         {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
     last_run.SendNotification({"Hi", "there", Clock::Now() + 1h}, "daily");
@@ -263,6 +271,19 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
   }
 }
 
+TEST_F(LocalNotificationTest, AChangeIsFlushedAndRenamedIntoPlaceWithItsDirectory) {
+  auto* service = Install();
+  testing_support::FaultFileSystem traced;
+  SetFileSystem(&traced);
+  service->RegisterNotificationChannel(
+      {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+  SetFileSystem(nullptr);
+  EXPECT_EQ(traced.trace,
+            (std::vector<std::string>{"create notifications.json.tmp", "write", "sync", "close",
+                                      "rename notifications.json.tmp notifications.json", "sync-dir"}));
+  EXPECT_EQ(LocalNotificationService(NotificationFile()).GetNotificationChannels().size(), 1u);
+}
+
 TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFrameInOrder) {
   testing_support::TempDir assets;
   assets.Write("scenes/build.json", R"({"scenes": []})");
@@ -293,7 +314,7 @@ TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFra
   LocalPushService local;
   local.MessageReceived().Connect(
       [&](PushService&, const PushMessageEvent& e) { heard.push_back(e.message.from); });
-  local.HandleScriptLine(Line("2 push message SENDER ID"));
+  RunPushLine(local, Line("2 push message SENDER ID"));
   local.DispatchUi();
   EXPECT_EQ(heard.back(), "SENDER");
 }

@@ -1,0 +1,88 @@
+// The application: the command line, the runtime, the main loop and the application services
+// (version, quitting, outside links, the persistent data directory).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/harness/FrontEnd.h"
+#include "engine/harness/Script.h"
+#include "engine/runtime/App.h"
+
+namespace engine {
+
+class Runtime;
+
+/// What the engine needs to know of the game it runs; main.cpp fills it in.
+struct GameDescription {
+  std::string name;             // the command, in messages; its folder under the data and cache directories
+  std::string title;            // the window's title
+  std::string icon;             // resource path of the window icon
+  std::string assets_variable;  // the environment variable that may name the assets folder
+  std::string usage;            // what --help and a bad option print
+};
+
+struct AppOptions {
+  GameDescription game;
+  std::string scene;           // first scene; empty: the first of the build list
+  std::string data_dir;        // empty: $XDG_DATA_HOME/<game name>/files
+  std::string assets_dir;      // empty: the game's assets variable or the installed/source assets
+  bool fullscreen = false;
+  bool window_mode_given = false;  // --fullscreen or --windowed was on the command line: it beats settings
+  int width = 1280, height = 720;
+  bool headless = false;
+  long frames = -1;            // -1: until quit
+  double frame_dt = 1.0 / 60;  // headless only
+  std::string script;
+  bool autopilot = false;
+  std::string screenshot;      // written after the last frame
+  std::string dump_tree;       // written after the last frame
+  std::string version;
+};
+
+struct CommandLine {
+  std::optional<AppOptions> options;  // absent: exit now with `exit_code`
+  int exit_code = 0;
+};
+
+class Application final : public AppHost {
+ public:
+  /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
+  static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
+
+  /// `back_ends`: what main.cpp picked to run on; without them a run has no window and no screenshots.
+  explicit Application(AppOptions options, BackEnds back_ends = {});
+  ~Application() override;
+
+  Runtime& GetRuntime() { return *runtime_; }
+  ScriptRunner& Script() { return script_; }
+  const AppOptions& Options() const { return options_; }
+
+  /// Loads the first scene and runs frames until quit (or --frames). Returns the exit status.
+  int Run();
+
+  /// The running application; nullptr in tests that run a bare runtime.
+  static Application* Current();
+  static std::string Version();
+
+  bool SetFullscreen(bool fullscreen) override;
+  bool IsFullscreen() const override;
+  bool IsHeadless() const override { return options_.headless; }
+  bool AutopilotRequested() const override { return options_.autopilot; }
+  /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
+  /// it has none. False (with a log line) when the file could not be written.
+  bool TakeScreenshot(const std::string& path);
+
+ private:
+  void InstallScriptHandlers();
+  bool WriteDump(const std::string& path);
+
+  AppOptions options_;
+  BackEnds back_ends_;
+  std::unique_ptr<Runtime> runtime_;
+  ScriptRunner script_;
+  std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
+};
+
+}  // namespace engine

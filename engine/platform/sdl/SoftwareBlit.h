@@ -1,0 +1,32 @@
+// Drawing straight into the pixels of a software renderer's target, for what SDL's software renderer
+// does slowly: it walks whole bounding boxes for turned pictures and blends tinted or faded ones and
+// translucent fills by generic per-pixel code. Assumes a 32-bit XRGB target that needs no locking, with
+// SDL's queued drawing already flushed into it, and textures that are streaming ARGB8888 (translucent)
+// or RGB888 (opaque), so that locking one gives its own pixels. The results match SDL's blending.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Rect;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+/// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
+/// channels already scaled by its alpha) added, as SDL blends a translucent fill.
+void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep);
+/// Turns the picture (its `uv` part, mirrored as asked) clockwise by `degrees` about the centre of `rect`
+/// and blends it, tinted by `colour`, into the part of `target` inside `bounds`.
+void TurnInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* texture, bool opaque,
+                    const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
+                    const RenderVertex& colour);
+/// Blends the whole picture, tinted by `colour`, into the part of `target` inside `bounds`, one to one
+/// with its top-left corner at x, y.
+void BlendInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* texture, bool opaque, int x,
+                     int y, bool flip_x, bool flip_y, const RenderVertex& colour);
+
+}  // namespace engine
