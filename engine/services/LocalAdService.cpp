@@ -33,7 +33,8 @@ void LocalAdService::Show(const std::string& placement_id, ShowOptions options) 
     waiting_.emplace_back(placement_id, std::move(options));
     return;
   }
-  if (!ShowCard(placement_id, options) && options.result_callback) options.result_callback(ShowResult::kFailed);
+  if (!ShowCard(placement_id, options) && options.result_callback)
+    options.result_callback(ShowResult::kFailed);
 }
 
 bool LocalAdService::ShowCard(const std::string& placement_id, ShowOptions& options) {
@@ -77,7 +78,8 @@ void LocalAdService::DispatchUi() {
   while (!showing_ && !waiting_.empty()) {
     auto [placement_id, options] = std::move(waiting_.front());
     waiting_.pop_front();
-    if (!ShowCard(placement_id, options) && options.result_callback) options.result_callback(ShowResult::kFailed);
+    if (!ShowCard(placement_id, options) && options.result_callback)
+      options.result_callback(ShowResult::kFailed);
   }
 }
 

@@ -30,7 +30,8 @@ void Jumper::OnCollisionEnter(const engine::Collision2D& collision) {
   // Only a landing on the top: a ball rolling onto the pad meets the base's edge, and keeps what that
   // does to it.
   constexpr float kFromAbove = 0.9f;
-  if (!collision.collider || !collision.rigidbody || !IsBall(*collision.collider) || collision.normal.y < kFromAbove)
+  if (!collision.collider || !collision.rigidbody || !IsBall(*collision.collider) ||
+      collision.normal.y < kFromAbove)
     return;
   landed_step_ = step_;
   landed_speed_x_ = collision.rigidbody->PreviousVelocity().x;

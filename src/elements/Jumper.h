@@ -36,9 +36,9 @@ class Jumper : public engine::Component {
 
  private:
   int64_t step_ = 0;
-  int64_t landed_step_ = -2;   // when the ball last landed on the base
-  float landed_speed_x_ = 0;   // its horizontal speed as it came
-  int64_t thrown_step_ = -2;   // when the pad last threw the ball
+  int64_t landed_step_ = -2;  // when the ball last landed on the base
+  float landed_speed_x_ = 0;  // its horizontal speed as it came
+  int64_t thrown_step_ = -2;  // when the pad last threw the ball
   engine::Ref<engine::Rigidbody2D> thrown_;
 };
 

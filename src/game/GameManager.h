@@ -4,8 +4,8 @@
 // scene-loaded notification; every scene load then runs InitScene, which routes the start scene on,
 // places the ball, finds the UI by name, binds the buttons and touch areas, and resets or keeps the
 // level state. While a level runs the manager keeps the timer, the sparks collected, the last
-// checkpoint and the sparks and jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing and
-// the continue from a checkpoint are its operations.
+// checkpoint and the sparks and jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing
+// and the continue from a checkpoint are its operations.
 //
 // The world and level menus (LevelMenus) and the in-level display (InLevelDisplay) are built in
 // src/ui; the operations named after them stay here as thin calls, where scenes, bindings and tree
@@ -215,8 +215,8 @@ class GameManager : public engine::Component {
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 
-  bool won_ = false;   // Win ran since the scene was prepared
-  bool dead_ = false;  // PlayerDie ran since the scene was prepared
+  bool won_ = false;                          // Win ran since the scene was prepared
+  bool dead_ = false;                         // PlayerDie ran since the scene was prepared
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation

@@ -351,8 +351,8 @@ TEST_F(GameFlow, AContinuedRunCollectsEachSparkOnceAndCanStillEarnThreeStars) {
   Click("UI/finish_menu/last_check_point");
   Click("pay_for_check_point/sp_cost");
   Frames(2);
-  for (engine::Vec2 spark : {kSparks[0], kSparks[1], kSparks[2], engine::Vec2{5, 1.6f}, engine::Vec2{16, 0.8f},
-                             engine::Vec2{18, 0.8f}})
+  for (engine::Vec2 spark : {kSparks[0], kSparks[1], kSparks[2], engine::Vec2{5, 1.6f},
+                             engine::Vec2{16, 0.8f}, engine::Vec2{18, 0.8f}})
     PutBall(spark);  // the first three were collected before the death
   EXPECT_EQ(Game().sparksLevel, 6);
   PutBall(kAboveExit, 20);
@@ -396,7 +396,8 @@ TEST_F(GameFlow, TheSparkTotalHoldsAtThe32BitLimits) {
   struct Case {
     int before, added, after;
   };
-  const Case cases[] = {{kMax, kMax, kMax}, {kMax - 1, 5, kMax}, {kMin + 1, -5, kMin}, {kMin, kMin, kMin}, {3, -5, -2}};
+  const Case cases[] = {
+      {kMax, kMax, kMax}, {kMax - 1, 5, kMax}, {kMin + 1, -5, kMin}, {kMin, kMin, kMin}, {3, -5, -2}};
   AddSceneCopy("Level_01_01", "Level_Test");
   Launch("Level_01_01");
   Frames(2);

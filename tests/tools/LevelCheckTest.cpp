@@ -43,7 +43,8 @@ struct TempAssets {
     root = mkdtemp(name);
     const fs::path real = SPARKROLL_ASSETS_DIR;
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+      if (entry.path().filename() != "scenes")
+        fs::create_directory_symlink(entry.path(), root / entry.path().filename());
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "check");
     std::ofstream(root / "check" / "map.tmj") << kMap;
@@ -72,10 +73,10 @@ TEST(LevelCheck, ReportsGroundTooSteepForTheGroundProbeAndWindTooWeakToLiftTheBa
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << report;
   EXPECT_NE(report.find("ground at (11.500000, -12.500000) slopes 45°"), std::string::npos) << report;
   EXPECT_EQ(report.find("slopes 38°"), std::string::npos) << report;
-  EXPECT_NE(report.find("the wind zone 'weak' pushes 16.000000 against the ball's weight 20.6"), std::string::npos)
+  EXPECT_NE(report.find("the wind zone 'weak' pushes 16.000000 against the ball's weight 20.6"),
+            std::string::npos)
       << report;
   EXPECT_EQ(report.find("'strong'"), std::string::npos) << report;
-
 }
 
 }  // namespace

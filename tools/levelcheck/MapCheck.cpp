@@ -64,7 +64,8 @@ void ReportSteepGround(const engine::TiledMap& map, std::vector<std::string>& pr
         if (degrees <= kSteepestGround || degrees >= 89) continue;
         const engine::Vec2 at = (a + b) * 0.5f;
         problems.push_back("ground at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") slopes " +
-                           std::to_string(std::lround(degrees)) + "°: the ball rolling on it counts as airborne");
+                           std::to_string(std::lround(degrees)) +
+                           "°: the ball rolling on it counts as airborne");
       }
     }
 }
