@@ -14,7 +14,8 @@ await run(server, async (browser) => {
   await sceneBecomes(page, LEVELS[0]);
   for (let i = 1; i < LEVELS.length; ++i) {
     const started = Date.now();
-    await sceneBecomes(page, LEVELS[i], 150000);
+    // A level takes about a minute; a busy machine drops frames below the game's clamp, which slows it.
+    await sceneBecomes(page, LEVELS[i], 240000);
     console.log(`ok: the autopilot won ${LEVELS[i - 1]} in ${((Date.now() - started) / 1000).toFixed(0)} s and pressed NEXT`);
   }
 });

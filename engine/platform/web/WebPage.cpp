@@ -48,9 +48,15 @@ EM_JS(void, JsSyncStorage, (), {
     state.running = true;
     state.again = false;
     FS.syncfs(false, (error) => {
-      if (error) console.warn('sparkroll: the files could not be stored:', error);
+      // A file the game removed while the sync read it fails the sync: the next one stores the rest.
+      if (error) console.warn('sparkroll: the files could not be stored this time:', error.message || error);
       state.running = false;
-      if (state.again) run();
+      if (state.again || (error && !state.retried)) {
+        state.retried = !!error;
+        run();
+      } else {
+        state.retried = false;
+      }
     });
   };
   run();
