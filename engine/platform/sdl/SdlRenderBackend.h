@@ -8,7 +8,10 @@
 //
 // With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
 // "bench: first frame presented at monotonic SECONDS", the CLOCK_MONOTONIC time after SDL_RenderPresent
-// returned; bench/launch_time.py takes launch time from it. Nothing else changes.
+// returned; bench/launch_time.py takes launch time from it. The back end also keeps that time for every
+// presented frame (up to kBenchPresents, in room taken at start) and writes them on one line when it
+// closes, "bench: frames presented at monotonic: SECONDS ..."; bench/frame_interval.py reads them.
+// Nothing else changes.
 #pragma once
 
 #include <map>
@@ -91,6 +94,8 @@ class SdlRenderBackend : public RenderBackend {
   std::map<int, _TTF_Font*> fonts_;  // by pixel size
   std::string text_;                 // NUL-terminated copy for SDL_ttf
   bool report_first_present_ = false;
+  static constexpr size_t kBenchPresents = 1 << 16;
+  std::vector<double> presented_;  // with SPARKROLL_BENCH=1: when each frame was presented
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;
