@@ -134,6 +134,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
   tracked_.clear();
+  tracked_at_.clear();
+  untracked_ = 0;
   previous_.clear();
   current_.clear();
   begun_.clear();
@@ -147,6 +149,7 @@ int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
   const Pose2D pose = object.WorldPose();
+  tracked_at_[body] = tracked_.size();
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position, pose.rotation,
                       object.PoseVersion(), scenery});
 }
@@ -194,7 +197,22 @@ void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
-  std::erase_if(tracked_, [body](const Tracked& t) { return t.body == body; });
+  const auto at = tracked_at_.find(body);
+  if (at == tracked_at_.end()) return;
+  // Left in place as an entry that every loop passes over, so that the others keep their order (the
+  // order bodies are moved in is the order Box2D meets them in); swept out with others later.
+  Tracked& t = tracked_[at->second];
+  t = {nullptr, {}, nullptr, false, t.last_position, t.last_rotation, 0};
+  tracked_at_.erase(at);
+  ++untracked_;
+}
+
+void PhysicsWorld::SweepUntracked() {
+  // Once a quarter of the entries are empty: each sweep's cost is spread over the entries it drops.
+  if (untracked_ == 0 || untracked_ * 4 < tracked_.size()) return;
+  std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
+  for (size_t i = 0; i < tracked_.size(); ++i) tracked_at_[tracked_[i].body] = i;
+  untracked_ = 0;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -298,6 +316,7 @@ void PhysicsWorld::SyncAfterStep() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  SweepUntracked();
   for (const Tracked& t : tracked_)
     if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
   SyncBeforeStep(dt);

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -49,6 +50,7 @@ class PhysicsWorld {
   void Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery = false);
   /// Kinematic scenery sleeping out of reach of every dynamic body.
   int DormantCount() const;
+  /// In constant time (the entry is emptied in place, and swept out with others at a later step).
   void Untrack(b2Body* body);
 
   struct Listener;
@@ -67,10 +69,14 @@ class PhysicsWorld {
   bool KeepDriving(Tracked& t, Vec2 target);
   /// Puts the sleeping scenery near a ray query where its object is; it sleeps on.
   void PlaceDormantAlong(Vec2 from, Vec2 to);
+  /// Drops the entries Untrack emptied, keeping the order of the rest, once there are enough of them.
+  void SweepUntracked();
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
+  std::unordered_map<const b2Body*, size_t> tracked_at_;  // each tracked body's entry
+  size_t untracked_ = 0;                                   // emptied entries not yet swept out
   std::vector<Reacher> reachers_;  // the dynamic bodies of this step, refreshed before it
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;
