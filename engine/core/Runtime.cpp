@@ -132,6 +132,8 @@ bool Runtime::LoadSceneNow(std::string_view name) {
 void Runtime::UnloadScene() {
   for (auto& s : systems_) s->SceneUnloading();
   FlushDestroys();
+  // Unless persistent objects keep bodies, the world goes with the scene.
+  if (!physics_->TracksAnyUnder(persistent_roots_)) physics_->PrepareToDrop();
   while (!scene_roots_.empty()) DestroyNow(*scene_roots_.back());
   Compact();
   if (physics_->BodyCount() == 0) physics_->Reset();

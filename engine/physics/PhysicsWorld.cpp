@@ -144,6 +144,28 @@ void PhysicsWorld::Reset() {
   world_->SetContactListener(listener_.get());
 }
 
+bool PhysicsWorld::TracksAnyUnder(const std::vector<std::unique_ptr<SceneObject>>& roots) const {
+  if (roots.empty()) return false;
+  for (const Tracked& t : tracked_) {
+    const SceneObject* root = t.object.Get();
+    if (!root) continue;
+    while (root->Parent()) root = root->Parent();
+    for (const auto& r : roots)
+      if (r.get() == root) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::PrepareToDrop() {
+  // Box2D keeps the proxies moved since its last step in a list, and looks for each body it destroys
+  // in all of it: a scene torn down before it ever stepped (a reload straight after a load) would take
+  // time in the square of its bodies. A step of no time pairs them up and empties the list; what it
+  // finds goes with the world, and the contact listener hears none of it.
+  world_->SetContactListener(nullptr);
+  world_->Step(0, 0, 0);
+  world_->SetContactListener(listener_.get());
+}
+
 Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 

@@ -40,6 +40,11 @@ class PhysicsWorld {
   std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers);
   void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out);
   Vec2 Gravity() const;
+  /// Whether a tracked body's object lies under one of `roots`.
+  bool TracksAnyUnder(const std::vector<std::unique_ptr<SceneObject>>& roots) const;
+  /// Readies a world that is dropped (Reset) once its bodies are destroyed, for a teardown in time
+  /// linear in them. Not for a world that goes on.
+  void PrepareToDrop();
   int BodyCount() const;
 
   // Used by bodies and colliders of engine/physics.
