@@ -1,7 +1,9 @@
 // The windowed front end: an SDL window with a vsynced renderer (software when there is no GPU or no
 // accelerated one opens), the platform's events turned into engine input, and frame pacing. When
 // presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
-// it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz.
+// it: frames come faster than the display's rate), or a frame rate below the display's is chosen,
+// frames are paced by sleeping until each one's time on an absolute clock: frame n is due at start +
+// n periods, so a sleep that overruns is taken back from the next one instead of adding up.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -35,6 +37,8 @@ constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not 
 constexpr int kVsyncProbeFrames = 30;
 // Frames that come this much faster than the display refreshes on average are not waiting for it.
 constexpr double kVsyncSlack = 0.8;
+// A chosen frame period this much longer than the display's is slept out, vsync or not.
+constexpr double kSlowerThanDisplay = 1.2;
 constexpr const char* kUserMappingsFile = "gamecontrollerdb.txt";
 
 Key KeyFromScancode(SDL_Scancode code) {
@@ -191,15 +195,13 @@ class SdlFrontEnd final : public FrontEnd {
 
   float BeginFrame() override {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 now = SDL_GetPerformanceCounter();
-    // A minimised window may present without waiting, and an unchanged frame is not presented at all,
-    // so those are paced by sleeping too.
+    // A paced frame waited for its turn just before it was presented. A minimised window may present
+    // without waiting for the display, and an unchanged frame is not presented at all: those wait here.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (pace_by_sleep_ || hidden || backend_.SkippedLastPresent()) {
-      const double wait = kPacedFrame - static_cast<double>(now - last_) / frequency;
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      now = SDL_GetPerformanceCounter();
-    }
+    if (!waited_ && (Paced() || hidden || backend_.SkippedLastPresent())) WaitForTurn();
+    if (!waited_ && !Paced()) due_ = std::chrono::steady_clock::now();
+    waited_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
     first_frame_ = false;
     last_ = now;
@@ -229,7 +231,33 @@ class SdlFrontEnd final : public FrontEnd {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
   }
 
+  void SetFrameRate(int per_second) override { frame_rate_ = std::max(per_second, 0); }
+
+  /// Just before a frame is presented: a paced frame sleeps until its turn.
+  void BeforePresent() {
+    if (!Paced()) return;
+    WaitForTurn();
+    waited_ = true;
+  }
+
  private:
+  // Seconds between frames: the chosen rate's, or the display's (60 Hz when it reports none).
+  double FramePeriod() const { return frame_rate_ > 0 ? 1.0 / frame_rate_ : refresh_period_; }
+  // Whether frames are spaced by sleeping: presenting does not wait for the display, or the chosen
+  // rate is below the display's.
+  bool Paced() const { return pace_by_sleep_ || FramePeriod() > kSlowerThanDisplay * refresh_period_; }
+
+  // Sleeps until this frame is due, a period after the last one was. A frame more than a period late
+  // (a stall, a slow frame) starts the count again from now rather than hurrying the next ones; the
+  // fixed physics step takes the time it lost in its stride.
+  void WaitForTurn() {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
+    const auto now = Clock::now();
+    due_ = first_frame_ || now - due_ > 2 * step ? now : due_ + step;
+    std::this_thread::sleep_until(due_);
+  }
+
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
@@ -448,6 +476,9 @@ class SdlFrontEnd final : public FrontEnd {
   int probed_ = 0;
   double probe_time_ = 0;
   double refresh_period_ = kPacedFrame;  // the display's, when it reports one
+  int frame_rate_ = 0;                   // 0: the display's
+  std::chrono::steady_clock::time_point due_;  // when the frame under way was due
+  bool waited_ = false;                        // the frame under way waited for its turn before presenting
   bool focused_ = true;
   bool mouse_down_ = false;
   bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
@@ -565,8 +596,10 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   if (with_pads) LoadUserMappings(options.data_dir + "/" + kUserMappingsFile);
   auto drawing = std::make_unique<SdlRenderBackend>(renderer);
   drawing->KeepRasters(RasterCache::DefaultDirectory());
+  SdlRenderBackend& presenter = *drawing;
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
+  presenter.WaitBeforePresent([frame_pacer = front_end.get()] { frame_pacer->BeforePresent(); });
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));
   return front_end;

@@ -367,6 +367,7 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
 }
 
 void SdlRenderBackend::Present() {
+  if (before_present_) before_present_();
   SDL_RenderPresent(renderer_);
   if (presented_.capacity() == 0) return;
   timespec now{};
