@@ -3,6 +3,7 @@ window runs (a private Xvfb server when none is set), and starting the game with
 that it reports its first presented frame (see engine/platform/sdl/SdlRenderBackend.h)."""
 
 import argparse
+import json
 import os
 import platform
 import re
@@ -91,9 +92,13 @@ class Display:
 class Game:
     """A running game whose log is read until its first frame is presented."""
 
-    def __init__(self, cmd, env, data_dir=True):
-        """`data_dir`: give the process a private --data-dir (the game; not the bare window program)."""
+    def __init__(self, cmd, env, data_dir=True, settings=None):
+        """`data_dir`: give the process a private --data-dir (the game; not the bare window program),
+        with `settings` (a dict) as its settings.json."""
         self.data_dir = tempfile.mkdtemp(prefix="sparkroll-bench-")
+        if settings:
+            with open(os.path.join(self.data_dir, "settings.json"), "w") as f:
+                json.dump(settings, f)
         if data_dir:
             cmd = cmd + ["--data-dir", self.data_dir]
         self.start = time.monotonic()

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Frame intervals in a real window at 1280x720 (under a private Xvfb server when DISPLAY is not set):
+"""Frame intervals in a real window at 1280x720 (under a private Xvfb server when DISPLAY is not set),
+the frame rate set to 60 (--frame-rate):
 the game plays a scene (a level with the autopilot by default, so that every frame is drawn and
 presented) for --seconds, and reports the time of every presented frame when it closes (SPARKROLL_BENCH=1,
 see engine/platform/sdl/SdlRenderBackend.h). The first second (launch, first art) is not counted. Per
@@ -25,13 +26,15 @@ def main():
     p.set_defaults(scene="Level_01_01", autopilot=True)
     p.add_argument("--seconds", type=float, default=10, help="how long each run plays")
     p.add_argument("--size", default="1280x720", help="the window size")
+    p.add_argument("--frame-rate", default="60", choices=["display", "60", "30"], help="the frame rate setting")
     args = p.parse_args()
     print(benchlib.machine_line())
     display = benchlib.Display()
     try:
         fps, median, p99 = [], [], []
         for _ in range(args.runs):
-            game = benchlib.Game(benchlib.game_command(args, "--size", args.size), display.env())
+            game = benchlib.Game(benchlib.game_command(args, "--size", args.size), display.env(),
+                                 settings={"frame_rate": args.frame_rate})
             game.wait_first_frame()
             time.sleep(args.seconds)
             game.stop(keep_log=True)
@@ -45,7 +48,7 @@ def main():
             median.append(statistics.median(intervals))
             p99.append(percentile(intervals, 0.99))
         print(game.window_line().replace("info: ", ""))
-        where = f"{args.scene}, window {args.size}"
+        where = f"{args.scene}, window {args.size}, frame rate {args.frame_rate}"
         benchlib.summary(f"frames per second, {where}", fps, "fps", 2)
         benchlib.summary(f"frame interval, median, {where}", median, "ms", 2)
         benchlib.summary(f"frame interval, 99th percentile, {where}", p99, "ms", 2)

@@ -175,6 +175,11 @@ bool Application::SetFullscreen(bool fullscreen) {
   return true;
 }
 
+void Application::SetFrameRate(int per_second) {
+  frame_rate_ = per_second;
+  if (front_end_) front_end_->SetFrameRate(per_second);
+}
+
 bool Application::IsFullscreen() const {
   return front_end_ ? front_end_->IsFullscreen() : options_.fullscreen;
 }
@@ -254,6 +259,7 @@ int Application::Run() {
                    error.c_str());
       return 1;
     }
+    front_end_->SetFrameRate(frame_rate_);
   }
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;

@@ -65,12 +65,16 @@ class Application {
   bool SetFullscreen(bool fullscreen);
   /// What the window shows now (what it will open with, before it is open).
   bool IsFullscreen() const;
+  /// Frames a second the window shows (0: the display's rate), at once or when it opens.
+  void SetFrameRate(int per_second);
+  int FrameRate() const { return frame_rate_; }
 
  private:
   void InstallScriptHandlers();
   bool WriteDump(const std::string& path);
 
   AppOptions options_;
+  int frame_rate_ = 0;  // 0: the display's
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it

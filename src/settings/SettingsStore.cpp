@@ -92,7 +92,10 @@ void SettingsStore::Apply() {
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
   }
-  if (engine::Application* app = engine::Application::Current()) app->SetFullscreen(s.fullscreen);
+  if (engine::Application* app = engine::Application::Current()) {
+    app->SetFullscreen(s.fullscreen);
+    app->SetFrameRate(FramesPerSecond(s.frame_rate));
+  }
 }
 
 bool SettingsStore::Write() {

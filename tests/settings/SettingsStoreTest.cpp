@@ -45,6 +45,7 @@ GameSettings Custom() {
   s.fullscreen = true;
   s.button_size = sparkroll::ButtonSize::kLarge;
   s.hide_buttons_with_keys = false;
+  s.frame_rate = sparkroll::FrameRate::k30;
   s.bindings.BindKey(engine::Action::kRight, 0, engine::Key::kL);
   s.bindings.BindKey(engine::Action::kJump, 1, engine::Key::kUp);
   s.bindings.BindPad(engine::Action::kJump, engine::PadButton::kWest);
@@ -84,6 +85,7 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     EXPECT_TRUE(audio->Muted());
     EXPECT_FLOAT_EQ(audio->MixerVolume(), 0);
     EXPECT_EQ(app.IsFullscreen(), launch.fullscreen);
+    EXPECT_EQ(app.FrameRate(), 30);
   }
 }
 
@@ -111,6 +113,7 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
        }},
       {"volume below zero", R"({"effects_volume": -0.1})", "effects_volume", nullptr},
       {"unknown size", R"({"button_size": "huge"})", "button_size", nullptr},
+      {"a frame rate by number", R"({"frame_rate": 45})", "frame_rate", nullptr},
       {"a key twice", R"({"bindings": {"Jump": {"keys": ["A"]}}})", "bindings", nullptr},
       {"an unknown key", R"({"bindings": {"Left": {"keys": ["Hyper"]}}})", "bindings", nullptr},
       {"three key slots", R"({"bindings": {"Left": {"keys": ["J", "K", "L"]}}})", "bindings", nullptr},
