@@ -198,8 +198,10 @@ class SdlFrontEnd final : public FrontEnd {
     // A paced frame waited for its turn just before it was presented. A minimised window may present
     // without waiting for the display, and an unchanged frame is not presented at all: those wait here.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (!waited_ && (Paced() || hidden || backend_.SkippedLastPresent())) WaitForTurn();
-    if (!waited_ && !Paced()) due_ = std::chrono::steady_clock::now();
+    if (!waited_ && (hidden || backend_.SkippedLastPresent()))
+      WaitForTurn();
+    else if (!waited_)
+      due_ = std::chrono::steady_clock::now();  // the display paced the last frame (or there was none)
     waited_ = false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
@@ -254,7 +256,7 @@ class SdlFrontEnd final : public FrontEnd {
     using Clock = std::chrono::steady_clock;
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
     const auto now = Clock::now();
-    due_ = first_frame_ || now - due_ > 2 * step ? now : due_ + step;
+    due_ = now - due_ > 2 * step ? now : due_ + step;
     std::this_thread::sleep_until(due_);
   }
 
