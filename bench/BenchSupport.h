@@ -26,10 +26,10 @@
 
 #include "bench/TiledLevel.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Script.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/Script.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"

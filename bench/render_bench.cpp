@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/harness/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -25,7 +25,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Script.h"
+#include "engine/harness/Script.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "src/Register.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Registry.h"
+#include "engine/runtime/Runtime.h"
 #include "src/data/Register.h"
 #include "src/elements/Register.h"
 #include "src/game/Register.h"

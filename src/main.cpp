@@ -6,9 +6,45 @@
 #endif
 
 #include "DeploymentSettings.h"
-#include "engine/platform/Application.h"
+#include "engine/core/World.h"
+#include "engine/harness/Application.h"
+#include "engine/platform/headless/SurfaceBackend.h"
+#include "engine/platform/sdl/SdlFrontEnd.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
 #include "src/Register.h"
 #include "src/settings/SettingsStore.h"
+
+namespace {
+
+engine::GameDescription Description() {
+  engine::GameDescription game;
+  game.name = "sparkroll";
+  game.title = "Sparkroll";
+  game.icon = "sprites/icon/sparkroll";
+  game.assets_variable = "SPARKROLL_ASSETS";
+  game.usage =
+      "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
+      "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
+      "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
+      "\n"
+      "  --scene NAME        start in this scene instead of the first of the build list\n"
+      "  --data-dir DIR      where the save file and other data live\n"
+      "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
+      "  --windowed          a resizable window (the default)\n"
+      "  --fullscreen        fill the screen\n"
+      "  --size WxH          window size in pixels (default 1280x720)\n"
+      "  --headless          no window: fixed frame time, as fast as the machine allows\n"
+      "  --frames N          stop after N frames\n"
+      "  --frame-dt S        headless frame time in seconds (default 1/60)\n"
+      "  --script FILE       timed input events, one a line\n"
+      "  --autopilot         drive the ball along the level's waypoints\n"
+      "  --screenshot FILE   write a PNG of the last frame\n"
+      "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
+  return game;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -17,10 +53,13 @@ int main(int argc, char** argv) {
   // the heap, where a tour of the worlds left 10 MB resident that nothing used.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-  auto command_line = engine::Application::ParseCommandLine(argc, argv, deployment::kVersion);
+  auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
-  engine::Application app(*command_line.options);
+  engine::Application app(*command_line.options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
   sparkroll::RegisterGameComponents(app.GetRuntime());
-  sparkroll::SettingsStore::Start(app);
+  // While a ball rolls and time runs, the navigation keys steer it, not the menus.
+  if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
+    ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
+  sparkroll::SettingsStore::Start(app.Options().data_dir);
   return app.Run();
 }

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -21,8 +21,8 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volume_scale) {
   if (!clip) return;
   const float level = volume * volume_scale;
   AudioLog::Record({clip.path, level, Time::FrameCount()});
-  if (!Runtime::HasCurrent()) return;
-  if (auto* audio = Runtime::Current().GetSystem<AudioSystem>()) audio->Play(clip, level);
+  if (!World::HasCurrent()) return;
+  if (auto* audio = World::Current().GetSystem<AudioSystem>()) audio->Play(clip, level);
 }
 
 const std::vector<PlayedSound>& AudioLog::Played() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
 
 namespace engine {

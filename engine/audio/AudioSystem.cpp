@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/content/Resources.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ int AudioSystem::Slot(const AudioClipRef& clip) {
     if (clips_[i].path == clip.path) return clip.handle = static_cast<int>(i);
 
   Clip loaded{clip.path, nullptr};
-  const std::string file = Runtime::Current().GetResources().Locate(clip.path, {".wav", ".ogg"});
+  const std::string file = World::Current().Require<Resources>().Locate(clip.path, {".wav", ".ogg"});
   if (file.empty())
     Log::Warning("audio: no sound file for clip '" + clip.path + "'");
   else if (!(loaded.chunk = Mix_LoadWAV(file.c_str())))

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 
 struct Mix_Chunk;
 

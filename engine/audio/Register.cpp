@@ -1,7 +1,7 @@
 #include "engine/audio/Register.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

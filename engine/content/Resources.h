@@ -14,13 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Result.h"
+#include "engine/core/RuntimeSystem.h"
 
 namespace engine {
 
-class Resources {
+class Resources : public RuntimeSystem {
  public:
   explicit Resources(std::string assets_dir);
-  ~Resources();
+  ~Resources() override;
 
   const std::string& AssetsDir() const { return assets_dir_; }
   /// Extra directories searched after the assets directory (generated files such as sounds).

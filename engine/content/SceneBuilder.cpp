@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/content/FieldCodec.h"
-#include "engine/content/Registry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildTemplateAt(std::string_view path
     Log::Error("template '" + std::string(path) + "': templates nest too deeply (a template includes itself?)");
     return nullptr;
   }
-  const Result<const nlohmann::json*> json = runtime_.GetResources().Template(path);
+  const Result<const nlohmann::json*> json = runtime_.Require<Resources>().Template(path);
   if (!json) {
     Log::Error(json.error());
     return nullptr;

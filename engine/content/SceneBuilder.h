@@ -7,18 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/LoadContext.h"
-#include "engine/content/TemplateRef.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 
-class Runtime;
+class World;
 class SceneObject;
 class Component;
 
 class SceneBuilder {
  public:
-  explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
+  explicit SceneBuilder(World& runtime) : runtime_(runtime) {}
 
   /// One object entry with its children; templates are expanded and their own references resolved.
   /// `parent_path` is for messages only. Returns nullptr for an entry that is not an object.
@@ -37,7 +37,7 @@ class SceneBuilder {
   void ApplyFields(Component& c, const nlohmann::json& fields, LoadContext& ctx);
   void ApplyOverrides(SceneObject& o, const nlohmann::json& overrides, LoadContext& ctx);
 
-  Runtime& runtime_;
+  World& runtime_;
 };
 
 }  // namespace engine

@@ -7,17 +7,16 @@
 #include <set>
 #include <sstream>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledMap.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ShapeCleaning.h"
-#include "engine/render/ShapeRenderer.h"
 
 namespace engine {
 namespace {
@@ -25,6 +24,25 @@ namespace {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
+}
+
+// Level geometry is drawn by a ShapeRenderer, a type of the render layer above this one: it is made and
+// set through the type table, by its registered name and fields.
+constexpr const char* kShapeType = "ShapeRenderer";
+
+Component* AddByName(SceneObject& object, const char* type_name) {
+  const TypeInfo* type = World::Current().GetRegistry().Find(type_name);
+  return type ? &object.AddComponent(*type) : nullptr;
+}
+
+Component* FindByName(const SceneObject& object, const char* type_name) {
+  for (const auto& c : object.Components())
+    if (c->Type().name == type_name) return c.get();
+  return nullptr;
+}
+
+void SetField(Component& c, const char* field, const nlohmann::json& value, LoadContext& ctx) {
+  if (const FieldInfo* f = c.Type().FindField(field)) f->read(c, value, ctx);
 }
 
 bool IsGeometry(const std::string& cls) { return cls == "ground" || cls == "wall" || cls == "decoration"; }
@@ -121,16 +139,19 @@ class Importer {
     SceneObject& g = NewChild(std::move(object));
 
     static const Color kGround{0.16f, 0.2f, 0.26f, 1}, kWall{0.22f, 0.25f, 0.32f, 1}, kDecoration{0.3f, 0.34f, 0.42f, 0.6f};
-    auto& shape = g.AddComponent<ShapeRenderer>();
-    shape.shape = line ? ShapeKind::kPolyline : ShapeKind::kPolygon;
-    shape.points = points;
-    shape.fill_color = ColorProperty(o, "color", cls + "_color", cls == "ground" ? kGround : cls == "wall" ? kWall : kDecoration);
-    shape.filled = !line;
-    shape.outline_color = ColorProperty(o, "outline_color", cls + "_outline_color", Color{0, 0, 0, 0});
-    shape.outline_width = FloatProperty(o, "outline_width", line ? 0.08f : 0.0f);
-    if (line && shape.outline_color.a == 0) shape.outline_color = shape.fill_color;
-    shape.sorting_layer = cls == "decoration" ? "Background" : "Default";
-    shape.sorting_order = layer_index;
+    if (Component* shape = AddByName(g, kShapeType)) {
+      const Color fill = ColorProperty(o, "color", cls + "_color", cls == "ground" ? kGround : cls == "wall" ? kWall : kDecoration);
+      Color outline = ColorProperty(o, "outline_color", cls + "_outline_color", Color{0, 0, 0, 0});
+      if (line && outline.a == 0) outline = fill;
+      SetField(*shape, "shape", line ? "polyline" : "polygon", ctx_);
+      SetField(*shape, "points", FieldCodec<std::vector<Vec2>>::Write(points), ctx_);
+      SetField(*shape, "fill_color", FieldCodec<Color>::Write(fill), ctx_);
+      SetField(*shape, "filled", !line, ctx_);
+      SetField(*shape, "outline_color", FieldCodec<Color>::Write(outline), ctx_);
+      SetField(*shape, "outline_width", FloatProperty(o, "outline_width", line ? 0.08f : 0.0f), ctx_);
+      SetField(*shape, "sorting_layer", cls == "decoration" ? "Background" : "Default", ctx_);
+      SetField(*shape, "sorting_order", layer_index, ctx_);
+    }
     if (cls == "decoration") return &g;
 
     g.SetLayer(Layers::FromName("Ground") >= 0 ? Layers::FromName("Ground") : 0);
@@ -151,11 +172,11 @@ class Importer {
 
   SceneObject* Element(const TiledObject& o, const TiledObjectLayer& layer, const std::string& cls) {
     const std::string path = "elements/" + cls;
-    if (!Runtime::Current().GetResources().Exists("prefabs/" + path + ".json")) {
+    if (!World::Current().Require<Resources>().Exists("prefabs/" + path + ".json")) {
       Warn(o, "unknown class '" + o.class_name + "' (no template prefabs/" + path + ".json)");
       return nullptr;
     }
-    auto tree = SceneBuilder(Runtime::Current()).BuildTemplate(TemplateRef{path});
+    auto tree = SceneBuilder(World::Current()).BuildTemplate(TemplateRef{path});
     if (!tree) return nullptr;
     // Unnamed copies of one template get the object id, so that map references stay unambiguous.
     if (!o.name.empty()) tree->SetName(o.name);
@@ -172,16 +193,18 @@ class Importer {
 
   // A rectangle or polygon drawn in Tiled gives the element its area.
   void Shape(const TiledObject& o, SceneObject& e) const {
+    Component* shape = FindByName(e, kShapeType);
     if (o.kind == TiledObjectKind::kRectangle && o.width > 0 && o.height > 0) {
       const Vec2 size{o.width / Ppu(), o.height / Ppu()};
       if (auto* box = e.GetComponent<BoxCollider2D>()) box->size = size;
-      if (auto* shape = e.GetComponent<ShapeRenderer>(); shape && shape->shape == ShapeKind::kBox) shape->size = size;
+      if (shape && shape->Type().FindField("shape")->write(*shape) == "box")
+        SetField(*shape, "size", FieldCodec<Vec2>::Write(size), ctx_);
     } else if (o.kind == TiledObjectKind::kPolygon) {
       std::vector<Vec2> points = LocalPoints(o);
       if (auto* poly = e.GetComponent<PolygonCollider2D>()) poly->points = points;
-      if (auto* shape = e.GetComponent<ShapeRenderer>()) {
-        shape->shape = ShapeKind::kPolygon;
-        shape->points = std::move(points);
+      if (shape) {
+        SetField(*shape, "shape", "polygon", ctx_);
+        SetField(*shape, "points", FieldCodec<std::vector<Vec2>>::Write(points), ctx_);
       }
     }
   }
@@ -265,7 +288,7 @@ class Importer {
 }  // namespace
 
 void ImportTiledMap(SceneObject& into, const std::string& map_path, LoadContext& ctx) {
-  auto text = Runtime::Current().GetResources().ReadText(map_path);
+  auto text = World::Current().Require<Resources>().ReadText(map_path);
   if (!text) {
     ctx.Warn("map", "cannot read the map '" + map_path + "'");
     return;

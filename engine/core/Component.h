@@ -67,7 +67,7 @@ class Component : public Object {
 
  private:
   friend class SceneObject;
-  friend class Runtime;
+  friend class World;
   friend class SceneBuilder;
 
   SceneObject* owner_ = nullptr;

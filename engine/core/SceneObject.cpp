@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled && !enable_sent_) {
     enable_sent_ = true;
     OnEnable();
-    if (!started_) Runtime::Current().QueueFirstFrame(*this);
+    if (!started_) World::Current().QueueFirstFrame(*this);
   } else if (!enabled && enable_sent_) {
     enable_sent_ = false;
     sequences_.clear();
@@ -40,13 +40,13 @@ bool Component::IsActiveAndEnabled() const {
 void Component::StartSequence(Sequence sequence) {
   if (sequence.Done()) return;
   sequences_.push_back(std::move(sequence));
-  Runtime::Current().ListSequences(*this);
+  World::Current().ListSequences(*this);
 }
 
 bool SceneObject::IsPersistent() const {
   const SceneObject* root = this;
   while (root->parent_) root = root->parent_;
-  for (const auto& r : Runtime::Current().PersistentRoots())
+  for (const auto& r : World::Current().PersistentRoots())
     if (r.get() == root) return true;
   return false;
 }
@@ -65,7 +65,7 @@ void SceneObject::RefreshActivity(bool parent_active) {
   if (now) {
     // Flags first for the whole subtree, so creation hooks can find every newly active object.
     for (auto& child : children_) child->RefreshActivityFlagsOnly(true);
-    Runtime::RunCreationHooks(*this);
+    World::RunCreationHooks(*this);
     return;
   }
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -93,7 +93,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     }
   const Pose2D world = WorldPose();
   const float world_z = Position().z;
-  auto& rt = Runtime::Current();
+  auto& rt = World::Current();
   std::unique_ptr<SceneObject> self;
   if (parent_) {
     self = parent_->DetachChild(this);
@@ -219,7 +219,7 @@ Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {
 }
 
 Component& SceneObject::AddComponent(std::type_index type) {
-  const TypeInfo* info = Runtime::Current().GetRegistry().Find(type);
+  const TypeInfo* info = World::Current().GetRegistry().Find(type);
   ENGINE_CHECK(info, "component type is not registered");
   return AddComponent(*info);
 }
@@ -230,14 +230,14 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
   Component& c = *components_.back();
   c.owner_ = this;
   c.type_ = &type;
-  Runtime::Current().RegisterComponent(c);
+  World::Current().RegisterComponent(c);
   if (active_in_hierarchy_ && !pending_destroy_) {
     c.created_ = true;
     c.OnCreate();
     if (c.enabled_ && active_in_hierarchy_ && !c.enable_sent_) {
       c.enable_sent_ = true;
       c.OnEnable();
-      Runtime::Current().QueueFirstFrame(c);
+      World::Current().QueueFirstFrame(c);
     }
   }
   return c;

@@ -125,7 +125,7 @@ class SceneObject final : public Object {
   bool BroadcastMessage(std::string_view name, const Value& argument = {});
 
  private:
-  friend class Runtime;
+  friend class World;
   friend class SceneBuilder;
 
   void AttachChild(std::unique_ptr<SceneObject> child, size_t index);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

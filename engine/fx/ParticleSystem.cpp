@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/fx/NestedFields.h"
+#include "engine/core/NestedFields.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -70,7 +70,7 @@ void ParticleSystem::OnFrame() {
   Advance(dt);
   if (destroy_when_done && played_ && !playing_ && particles_.empty() && !destroy_requested_) {
     destroy_requested_ = true;
-    Runtime::Current().Destroy(Owner());
+    World::Current().Destroy(Owner());
   }
 }
 

@@ -1,7 +1,8 @@
 #include "engine/fx/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/fx/Animator.h"
+#include "engine/fx/FollowCamera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Timeline.h"
 #include "engine/fx/Tint.h"
@@ -12,6 +13,12 @@
 namespace engine {
 
 void RegisterFxComponents(Registry& registry) {
+  registry.Add<FollowCamera>("FollowCamera")
+      .Field("follow", &FollowCamera::follow)
+      .Field("offset", &FollowCamera::offset)
+      .Field("damping", &FollowCamera::damping)
+      .Field("dead_zone", &FollowCamera::dead_zone)
+      .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
   registry.Add<ParticleSystem>("ParticleSystem")
       .Field("emission", &ParticleSystem::emission)
       .Field("duration", &ParticleSystem::duration)
@@ -50,10 +57,10 @@ void RegisterFxComponents(Registry& registry) {
       .Operation("Play", &Timeline::Play)
       .Operation("Stop", &Timeline::Stop);
 
-  RegisterTint("SpriteRenderer",
+  RegisterTint(registry, "SpriteRenderer",
                {[](Component& c) -> Color& { return static_cast<SpriteRenderer&>(c).color; }});
-  RegisterTint("Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
-  RegisterTint("Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
+  RegisterTint(registry, "Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
+  RegisterTint(registry, "Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
                         [](Component& c) { return &static_cast<Text&>(c).text; }});
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/fx/NestedFields.h"
+#include "engine/core/NestedFields.h"
 
 namespace engine {
 namespace {

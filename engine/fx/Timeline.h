@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputBindings.h"
+#include "engine/core/RuntimeSystem.h"
 #include "engine/input/Keys.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ struct UnknownPad {
   std::string guid;  // SDL's GUID string, the key of a mapping line
 };
 
-class Input {
+class Input : public RuntimeSystem {
  public:
   /// Axis easing, as players of the genre expect: keys ramp at 3 units/s, return at 3 units/s and
   /// snap through zero on reversal; analog sticks are read directly past a dead zone.

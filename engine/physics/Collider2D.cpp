@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -33,7 +33,7 @@ void Collider2D::Refresh() {
 }
 
 void Collider2D::CreateFixtures() {
-  auto& world = Runtime::Current().Physics();
+  auto& world = World::Current().Require<PhysicsWorld>();
   const Pose2D pose = Owner().WorldPose();
   ShapeFrame frame;
   frame.scale = pose.scale;
@@ -81,7 +81,7 @@ void Collider2D::CreateFixtures() {
 }
 
 void Collider2D::DestroyFixtures() {
-  auto& world = Runtime::Current().Physics();
+  auto& world = World::Current().Require<PhysicsWorld>();
   if (own_body_) {
     world.Untrack(own_body_);
     world.B2().DestroyBody(own_body_);

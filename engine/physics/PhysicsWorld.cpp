@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -479,17 +479,17 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, Layer
 namespace Physics2D {
 
 std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers) {
-  return Runtime::Current().Physics().Raycast(origin, direction, distance, mask, hit_triggers);
+  return World::Current().Require<PhysicsWorld>().Raycast(origin, direction, distance, mask, hit_triggers);
 }
 void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) {
-  Runtime::Current().Physics().RaycastAll(origin, direction, distance, mask, out);
+  World::Current().Require<PhysicsWorld>().RaycastAll(origin, direction, distance, mask, out);
 }
 std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
   std::vector<RaycastHit> out;
   RaycastAll(origin, direction, distance, mask, out);
   return out;
 }
-Vec2 Gravity() { return Runtime::Current().Physics().Gravity(); }
+Vec2 Gravity() { return World::Current().Require<PhysicsWorld>().Gravity(); }
 
 }  // namespace Physics2D
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeSystem.h"
 #include "engine/physics/Physics2D.h"
 
 class b2World;
@@ -24,10 +25,10 @@ namespace engine {
 class SceneObject;
 class Rigidbody2D;
 
-class PhysicsWorld {
+class PhysicsWorld : public RuntimeSystem {
  public:
   PhysicsWorld();
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
 
   /// A fresh b2World, so a scene's run never depends on what was loaded before it. Bodies of
   /// persistent objects are not carried over.

@@ -1,7 +1,7 @@
 // Registers the physics component types.
 #pragma once
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {

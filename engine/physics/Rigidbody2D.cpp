@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,7 +54,7 @@ void Rigidbody2D::EnsureBody() {
   def.bullet = bullet;
   def.fixedRotation = fixed_rotation;
   def.enabled = Owner().ActiveInHierarchy() && IsEnabled();
-  auto& world = Runtime::Current().Physics();
+  auto& world = World::Current().Require<PhysicsWorld>();
   body_ = world.B2().CreateBody(&def);
   world.Track(body_, Owner(), body_type == BodyType::kDynamic ? this : nullptr);
   previous_position_ = pose.position;
@@ -74,7 +74,7 @@ void Rigidbody2D::OnDestroy() {
   if (!body_) return;
   for (Collider2D* c : colliders_) c->ForgetFixtures();
   colliders_.clear();
-  auto& world = Runtime::Current().Physics();
+  auto& world = World::Current().Require<PhysicsWorld>();
   world.Untrack(body_);
   world.B2().DestroyBody(body_);
   body_ = nullptr;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 

@@ -1,7 +1,6 @@
 #include "engine/render/Register.h"
 
-#include "engine/content/Registry.h"
-#include "engine/fx/FollowCamera.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,12 +32,6 @@ void RegisterRenderComponents(Registry& registry) {
       .Field("outline_width", &ShapeRenderer::outline_width)
       .Field("sorting_layer", &ShapeRenderer::sorting_layer)
       .Field("sorting_order", &ShapeRenderer::sorting_order);
-  registry.Add<FollowCamera>("FollowCamera")
-      .Field("follow", &FollowCamera::follow)
-      .Field("offset", &FollowCamera::offset)
-      .Field("damping", &FollowCamera::damping)
-      .Field("dead_zone", &FollowCamera::dead_zone)
-      .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
 }
 
 }  // namespace engine

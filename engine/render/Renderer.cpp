@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -56,12 +57,12 @@ const Camera& NoCamera() {
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
+Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
     : runtime_(runtime),
       backend_(std::move(backend)),
       draw_every_frame_(draw_every_frame),
       spans_(*backend_, [this] { FlushTriangles(); }),
-      sprites_(*backend_, runtime.GetResources()),
+      sprites_(*backend_, runtime.Require<Resources>()),
       texts_(*backend_) {
   camera_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Camera)));
   body_type_ = runtime_.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)));

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpanRasteriser.h"
@@ -42,7 +43,7 @@ struct View {
 class Renderer : public RuntimeSystem, public SpriteSource {
  public:
   /// `draw_every_frame`: true for a window; a headless renderer draws only in DrawFrame and Screenshot.
-  Renderer(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame);
+  Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame);
   ~Renderer() override;
 
   /// Frame step 7: draws and presents the frame (window renderers only).
@@ -98,7 +99,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     return item.space == DrawSpace::kWorld ? view_.pixels_per_unit : 1.0f;
   }
 
-  Runtime& runtime_;
+  World& runtime_;
   std::unique_ptr<RenderBackend> backend_;
   bool draw_every_frame_;
   const TypeInfo* camera_type_ = nullptr;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 
 namespace engine {
 

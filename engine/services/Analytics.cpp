@@ -8,7 +8,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -108,7 +107,7 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
                                {"parameters", event.parameters}};
   const std::string text = line.dump();
   Log::Info("analytics: " + text);
-  const std::string directory = Application::PersistentDataPath();
+  const std::string& directory = data_dir_;
   bool written = false;
   if (!directory.empty()) {
     std::ofstream out(directory + "/analytics.jsonl", std::ios::app | std::ios::binary);

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 
 namespace engine {
 
@@ -93,6 +93,8 @@ class EngineAnalytics {
 /// that cannot be written is reported once; events go on to the log.
 class LocalAnalytics final : public RuntimeSystem, public MobileAnalytics, public EngineAnalytics {
  public:
+  /// `data_dir`: the persistent data directory, without a trailing separator; empty: the log only.
+  explicit LocalAnalytics(std::string data_dir) : data_dir_(std::move(data_dir)) {}
   void LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) override;
 
  protected:
@@ -100,6 +102,7 @@ class LocalAnalytics final : public RuntimeSystem, public MobileAnalytics, publi
 
  private:
   void Write(const AnalyticsEvent& event);
+  std::string data_dir_;
   bool write_error_reported_ = false;
 };
 

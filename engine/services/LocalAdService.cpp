@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Script.h"
 #include "engine/services/AdCard.h"
 
 namespace engine {
@@ -57,10 +56,6 @@ void LocalAdService::EndShowing(ShowResult result) {
   NotifyFinished(ended.placement_id, result);
   if (ended.result_callback) ended.result_callback(result);
   NotifyReady(ended.placement_id);  // the next ad of this placement is loaded
-}
-
-void LocalAdService::HandleScriptLine(const ScriptLine& line) {
-  EndShowing(ParseShowResult(line.args.at(1)));
 }
 
 void LocalAdService::DispatchUi() {

@@ -8,14 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Object.h"
 #include "engine/services/AdService.h"
 
 namespace engine {
 
 class SceneObject;
-struct ScriptLine;
 
 class LocalAdService final : public AdService {
  public:
@@ -35,8 +34,6 @@ class LocalAdService final : public AdService {
   SceneObject* Card() const;
   /// Ends the ad on screen with `result`, as the network would; a warning when none shows.
   void EndShowing(ShowResult result);
-  /// The script line "ad result finished|skipped|failed|OTHER".
-  void HandleScriptLine(const ScriptLine& line);
 
   /// Completes a pending initialisation; a card destroyed by someone else ends its ad as failed.
   void DispatchUi() override;

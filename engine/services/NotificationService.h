@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 #include "engine/core/Signal.h"
 
 namespace engine {

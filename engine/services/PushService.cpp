@@ -1,6 +1,5 @@
 #include "engine/services/PushService.h"
 
-#include "engine/platform/Script.h"
 
 namespace engine {
 
@@ -29,11 +28,10 @@ void PushService::DispatchUi() {
   }
 }
 
-void LocalPushService::HandleScriptLine(const ScriptLine& line) {
-  if (line.args.at(0) == "token")
-    PostToken(line.args.at(1));
-  else
-    PostMessage(line.args.at(1), line.args.at(2));
+void LocalPushService::InjectToken(std::string token) { PostToken(std::move(token)); }
+
+void LocalPushService::InjectMessage(std::string from, std::string message_id) {
+  PostMessage(std::move(from), std::move(message_id));
 }
 
 void FakePushService::SendTokenFromThread(std::string token) {

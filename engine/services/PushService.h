@@ -10,12 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
 
-struct ScriptLine;
 
 struct PushTokenEvent {
   std::string token;
@@ -53,11 +52,14 @@ class PushService : public RuntimeSystem {
   Signal<PushService&, const PushMessageEvent&> message_received_;
 };
 
-/// The push service of desktop and headless builds: tokens and messages come from script lines.
+/// The push service of desktop and headless builds: tokens and messages come from whoever drives the
+/// run (the harness's script lines).
 class LocalPushService final : public PushService {
  public:
-  /// "push token TOKEN" or "push message SENDER ID".
-  void HandleScriptLine(const ScriptLine& line);
+  /// A token arrives, as from the platform, delivered at the next frame.
+  void InjectToken(std::string token);
+  /// A message arrives, as from the platform, delivered at the next frame.
+  void InjectMessage(std::string from, std::string message_id);
 };
 
 /// Test double: posts from a thread of its own, as a platform SDK would.

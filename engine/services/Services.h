@@ -3,14 +3,14 @@
 // them here and treats a missing service as one that never answers.
 #pragma once
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 /// The installed service of kind S in the current runtime, or nullptr. Not for per-frame use.
 template <class S>
 S* FindService() {
-  return Runtime::HasCurrent() ? Runtime::Current().GetSystem<S>() : nullptr;
+  return World::HasCurrent() ? World::Current().GetSystem<S>() : nullptr;
 }
 
 }  // namespace engine

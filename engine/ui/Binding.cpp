@@ -1,6 +1,6 @@
 #include "engine/ui/Binding.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 

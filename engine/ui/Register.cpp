@@ -2,7 +2,7 @@
 
 #include "engine/render/DrawList.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"

@@ -1,13 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <charconv>
 #include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Script.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -87,7 +85,7 @@ void UiSystem::LayoutAll() {
 }
 
 void UiSystem::DispatchUi() {
-  const Input& input = runtime_.GetInput();
+  const Input& input = runtime_.Require<Input>();
   for (const PointerEvent& e : input.Pointers()) {
     switch (e.phase) {
       case PointerPhase::kDown:
@@ -213,7 +211,7 @@ bool UiSystem::EditFocused() {
   InputField* field = focused_.Get();
   if (field && !field->IsActiveAndEnabled()) SetFocus(nullptr), field = nullptr;
   if (!field) return false;
-  const Input& input = runtime_.GetInput();
+  const Input& input = runtime_.Require<Input>();
   const bool editable = !field->read_only;
   if (input.GetKeyDown(Key::kEscape)) {
     SetFocus(nullptr);
@@ -231,7 +229,7 @@ bool UiSystem::EditFocused() {
 }
 
 void UiSystem::Navigate() {
-  const Input& in = runtime_.GetInput();
+  const Input& in = runtime_.Require<Input>();
   // The arrows, the d-pad, Return and the south button always work, so rebinding can never lock a
   // player out of the menus; the bound Left, Right and Jump work as well.
   Vec2 dir;
@@ -248,7 +246,7 @@ void UiSystem::Navigate() {
   const bool press = in.GetKeyDown(Key::kReturn) || in.GetPadButtonDown(PadButton::kSouth) ||
                      in.GetActionDown(Action::kJump);
   if (dir == Vec2{} && !press) return;
-  if (Time::Scale() != 0 && runtime_.Find("Player")) return;  // a ball is steering: these keys are its
+  if (Time::Scale() != 0 && world_owns_keys_ && world_owns_keys_()) return;  // the world is steering: these keys are its
 
   Button* current = highlighted_.Get();
   if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;
@@ -293,32 +291,20 @@ void UiSystem::SetHighlight(Button* button) {
         }
 }
 
-bool QueueUiPointer(Runtime& runtime, PointerPhase phase, int id, std::string_view path,
+bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,
                     std::string_view where) {
   SceneObject* object = runtime.Find(path);
   if (!object || !CanvasOf(*object)) {
     Log::Error(std::string(where) + ": no active UI object '" + std::string(path) + "'");
     return false;
   }
-  runtime.GetInput().QueuePointer({id, phase, ScreenRectOf(*object).Center()});
+  runtime.Require<Input>().QueuePointer({id, phase, ScreenRectOf(*object).Center()});
   return true;
 }
 
-bool QueueUiClick(Runtime& runtime, std::string_view path, std::string_view where) {
+bool QueueUiClick(World& runtime, std::string_view path, std::string_view where) {
   if (!QueueUiPointer(runtime, PointerPhase::kDown, UiSystem::kClickPointerId, path, where)) return false;
   return QueueUiPointer(runtime, PointerPhase::kUp, UiSystem::kClickPointerId, path, where);
-}
-
-void InstallUiScriptVerbs(ScriptRunner& script, Runtime& runtime) {
-  auto where = [](const ScriptLine& l) { return "script line " + std::to_string(l.number); };
-  script.On("pointer", [&runtime, where](const ScriptLine& l) {
-    int id = 0;
-    std::from_chars(l.args[1].data(), l.args[1].data() + l.args[1].size(),
-                    id);  // checked when the script was read
-    QueueUiPointer(runtime, l.args[0] == "down" ? PointerPhase::kDown : PointerPhase::kUp, id, l.args[2],
-                   where(l));
-  });
-  script.On("click", [&runtime, where](const ScriptLine& l) { QueueUiClick(runtime, l.args[0], where(l)); });
 }
 
 }  // namespace engine

@@ -15,10 +15,10 @@
 //
 // Navigation: arrow keys, the d-pad or the keys bound to Left and Right move the highlight to the
 // nearest interactable button in that direction; Return, the gamepad's south button or what is bound
-// to Jump (Space by default) press it. It works only while no ball is
-// steering: when time is stopped (Time::Scale() == 0: finish menu, pause) or when there is no active
-// object named "Player" (menus). That lookup runs only on a frame with a navigation key press. A
-// focused editable text field takes the keyboard instead.
+// to Jump (Space by default) press it. It works only while the world is not steering: when time is
+// stopped (Time::Scale() == 0: finish menu, pause) or when the game's "world input owns the keys" test
+// says no (menus). That test runs only on a frame with a navigation key press. A focused editable text
+// field takes the keyboard instead.
 #pragma once
 
 #include <functional>
@@ -28,7 +28,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiTree.h"
 
@@ -39,7 +40,6 @@ class Canvas;
 class EventTrigger;
 class InputField;
 class SceneObject;
-class ScriptRunner;
 class ScrollRect;
 
 class UiSystem : public RuntimeSystem {
@@ -47,7 +47,7 @@ class UiSystem : public RuntimeSystem {
   static constexpr float kDragThreshold = 10;   // screen pixels a press travels before it drags a scroll view
   static constexpr int kClickPointerId = 1000;  // the pointer of script `click` lines
 
-  explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+  explicit UiSystem(World& runtime) : runtime_(runtime) {}
 
   /// Frame step 4: pointer events in the order they happened, then wheel, text and navigation.
   void DispatchUi() override;
@@ -72,6 +72,9 @@ class UiSystem : public RuntimeSystem {
   void Copy();
   /// Where copies go (the platform's clipboard); none by default.
   void SetClipboardSink(std::function<void(const std::string&)> sink) { clipboard_ = std::move(sink); }
+  /// The game's word on whether its world input (a ball rolling) owns the navigation keys while time
+  /// runs; without one they are always the menus'.
+  void SetWorldOwnsKeys(std::function<bool()> owns) { world_owns_keys_ = std::move(owns); }
 
  private:
   struct Press {
@@ -101,21 +104,21 @@ class UiSystem : public RuntimeSystem {
   void SetHighlight(Button* button);
   void RefreshPressed(Button& button);
 
-  Runtime& runtime_;
+  World& runtime_;
   std::vector<Press> presses_;
   mutable std::vector<Node> nodes_;  // scratch of the last walk, kept for its capacity
   Ref<InputField> focused_;
   Ref<Button> highlighted_;
   std::function<void(const std::string&)> clipboard_;
+  std::function<bool()> world_owns_keys_;
 };
 
-/// Script lines `pointer down|up ID PATH`: queues the event, for the next frame, at the centre of the
-/// active UI object at `path`. False, after one error line starting with `where`, when there is none.
-bool QueueUiPointer(Runtime& runtime, PointerPhase phase, int id, std::string_view path,
+/// Queues a pointer event, for the next frame, at the centre of the active UI object at `path` (the
+/// harness's `pointer down|up ID PATH`). False, after one error line starting with `where`, when there
+/// is none.
+bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,
                     std::string_view where);
-/// Script lines `click PATH`: a pointer down and up at the object's centre, in that order, in one frame.
-bool QueueUiClick(Runtime& runtime, std::string_view path, std::string_view where);
-/// Registers the `pointer` and `click` verbs with the application's script runner.
-void InstallUiScriptVerbs(ScriptRunner& script, Runtime& runtime);
+/// A pointer down and up at the object's centre, in that order, in one frame (the harness's `click PATH`).
+bool QueueUiClick(World& runtime, std::string_view path, std::string_view where);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "src/data/DataWorld.h"
 
 #include "engine/content/Resources.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 

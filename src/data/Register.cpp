@@ -1,6 +1,6 @@
 #include "src/data/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "src/data/DataManager.h"
 
 namespace sparkroll {

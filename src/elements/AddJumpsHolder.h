@@ -3,7 +3,7 @@
 // keeps the raised capacity) the pickup found again at that position is hidden too.
 #pragma once
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
 
 namespace sparkroll {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"

@@ -1,6 +1,6 @@
 #include "src/elements/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/fx/Tint.h"
 #include "src/elements/AddJump.h"
 #include "src/elements/AddJumpsHolder.h"
@@ -95,7 +95,7 @@ void RegisterLevelElements(engine::Registry& registry) {
       .Field("tile", &TiledSprite::tile)
       .Field("sorting_layer", &TiledSprite::sorting_layer)
       .Field("sorting_order", &TiledSprite::sorting_order);
-  engine::RegisterTint("TiledSprite", {[](engine::Component& c) -> engine::Color& {
+  engine::RegisterTint(registry, "TiledSprite", {[](engine::Component& c) -> engine::Color& {
                          return static_cast<TiledSprite&>(c).color;
                        }});
   registry.Add<SpritePair>("SpritePair")

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"

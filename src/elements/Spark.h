@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
 
 namespace sparkroll {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -49,8 +49,8 @@ void ForEachComponent(const std::vector<std::unique_ptr<engine::SceneObject>>& r
 }  // namespace
 
 void Autopilot::OnFirstFrame() {
-  const engine::Application* app = engine::Application::Current();
-  active_ = always_on || (app && app->Options().autopilot);
+  const engine::AppHost* app = engine::App::Host();
+  active_ = always_on || (app && app->AutopilotRequested());
   if (!active_) return;
   for (Waypoint* w : LevelRoute()) route_.emplace_back(w);
   ball_ = engine::Find("Player");

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "src/data/DataLevel.h"
 
 namespace engine {

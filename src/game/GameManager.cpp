@@ -8,14 +8,14 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
@@ -102,10 +102,10 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::InitGame() {
-  SaveSystem::SetDataDirectory(engine::Application::PersistentDataPath());
+  SaveSystem::SetDataDirectory(engine::App::PersistentDataPath());
   SaveSystem::Init();
   SaveSystem::LoadData();
-  LevelRecords::Load(engine::Application::PersistentDataPath());
+  LevelRecords::Load(engine::App::PersistentDataPath());
   if (auto* analytics = engine::FindService<MobileAnalytics>())
     analytics->LogEvent(MobileAnalytics::kEventLogin,
                         {{MobileAnalytics::kParameterMethod, std::string("noauth")}});

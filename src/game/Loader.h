@@ -4,7 +4,7 @@
 // preparation also reads the ball and spark-icon templates from here.
 #pragma once
 
-#include "engine/content/TemplateRef.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
 
 namespace sparkroll {

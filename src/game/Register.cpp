@@ -1,6 +1,6 @@
 #include "src/game/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/game/Autopilot.h"

@@ -1,6 +1,6 @@
 #include "src/game/RestartKey.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "src/game/GameManager.h"
 

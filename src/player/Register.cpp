@@ -1,6 +1,6 @@
 #include "src/player/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "src/player/PlayerMovement.h"
 #include "src/player/ScreenMoveController.h"
 

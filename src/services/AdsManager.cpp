@@ -1,10 +1,10 @@
 #include "src/services/AdsManager.h"
 
 #include "DeploymentSettings.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"

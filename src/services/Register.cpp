@@ -1,6 +1,6 @@
 #include "src/services/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "src/services/SoundManager.h"
 
 namespace sparkroll {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "engine/ui/Text.h"
 
 namespace sparkroll {
@@ -19,7 +19,7 @@ void PadNotice::OnFrame() {
   const engine::UnknownPad& pad = pads.back();
   text->text = "Gamepad \"" + pad.name + "\" (GUID " + pad.guid +
                ") is not known to SDL.\nTo use it, add a mapping line for it to " +
-               engine::Application::PersistentDataPath() + "/gamecontrollerdb.txt and restart.";
+               engine::App::PersistentDataPath() + "/gamecontrollerdb.txt and restart.";
 }
 
 }  // namespace sparkroll

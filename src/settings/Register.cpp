@@ -1,6 +1,6 @@
 #include "src/settings/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "src/settings/OnScreenButtons.h"
 #include "src/settings/PadNotice.h"
 #include "src/settings/SettingsPanel.h"

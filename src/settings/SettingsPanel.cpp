@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -231,7 +231,7 @@ void SettingsPanel::SetSlot(const std::string& path, const std::string& text, bo
 
 void SettingsPanel::Refresh() {
   const GameSettings& s = SettingsStore::Current();
-  const engine::Application* app = engine::Application::Current();
+  const engine::AppHost* app = engine::App::Host();
   SetLabel("window/volume_value",
            std::to_string(static_cast<int>(std::lround(s.effects_volume * 100))) + "%");
   SetLabel("window/mute/label", s.muted ? "MUTED" : "SOUND ON");

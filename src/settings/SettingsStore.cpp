@@ -5,11 +5,11 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 namespace {
@@ -35,8 +35,8 @@ std::string Join(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-void SettingsStore::Start(engine::Application& app) {
-  Load(app.Options().data_dir);
+void SettingsStore::Start(const std::string& data_dir) {
+  Load(data_dir);
   Apply();
 }
 
@@ -92,7 +92,7 @@ void SettingsStore::Apply() {
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
   }
-  if (engine::Application* app = engine::Application::Current()) {
+  if (engine::AppHost* app = engine::App::Host()) {
     app->SetFullscreen(s.fullscreen);
     app->SetFrameRate(FramesPerSecond(s.frame_rate));
   }

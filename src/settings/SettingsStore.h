@@ -12,18 +12,14 @@
 
 #include "src/settings/GameSettings.h"
 
-namespace engine {
-class Application;
-}
-
 namespace sparkroll {
 
 class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.json";
 
-  /// Start-up, before Application::Run: Load from the application's data directory, then Apply.
-  static void Start(engine::Application& app);
+  /// Start-up, before the application runs: Load from its data directory, then Apply.
+  static void Start(const std::string& data_dir);
   /// Reads `data_dir`/settings.json and makes it current. A missing file gives the defaults with one
   /// info line; an unreadable or broken one gives the defaults (for the broken fields) with one warning
   /// line, and is left alone until the next change rewrites it. An empty `data_dir` gives the defaults

@@ -1,6 +1,6 @@
 #include "src/ui/ControlsGuide.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -1,9 +1,9 @@
 #include "src/ui/MenuController.h"
 
 #include "DeploymentSettings.h"
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/App.h"
 #include "src/game/GameManager.h"
 
 namespace sparkroll {
@@ -33,23 +33,23 @@ void MenuController::showLevelsMenu(int32_t worldId) {
 }
 
 void MenuController::Exit() {
-  engine::Application::Quit();
+  engine::App::Quit();
 }
 
 void MenuController::OpenUpvote() {
-  engine::Application::OpenURL(deployment::kLinkUpvote);
+  engine::App::OpenURL(deployment::kLinkUpvote);
 }
 void MenuController::OpenDiscardApp() {
-  engine::Application::OpenURL(deployment::kLinkDiscord);
+  engine::App::OpenURL(deployment::kLinkDiscord);
 }
 void MenuController::OpenTelegram() {
-  engine::Application::OpenURL(deployment::kLinkTelegram);
+  engine::App::OpenURL(deployment::kLinkTelegram);
 }
 void MenuController::OpenYoutube() {
-  engine::Application::OpenURL(deployment::kLinkYoutube);
+  engine::App::OpenURL(deployment::kLinkYoutube);
 }
 void MenuController::OpenTwitter() {
-  engine::Application::OpenURL(deployment::kLinkTwitter);
+  engine::App::OpenURL(deployment::kLinkTwitter);
 }
 
 }  // namespace sparkroll

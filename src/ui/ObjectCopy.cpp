@@ -3,10 +3,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/LoadContext.h"
-#include "engine/content/Registry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Registry.h"
 #include "engine/content/SceneBuilder.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 
 namespace sparkroll {

@@ -1,6 +1,6 @@
 #include "src/ui/Register.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "src/ui/ControlsGuide.h"
 #include "src/ui/DevPromoHelper.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"

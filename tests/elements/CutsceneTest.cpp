@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/fx/Timeline.h"
 #include "engine/input/Input.h"

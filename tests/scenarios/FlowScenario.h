@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/services/Analytics.h"
 #include "src/data/DataSave.h"
 #include "support/EngineFixture.h"
@@ -60,7 +61,7 @@ class FlowScenario : public ::testing::Test {
   /// Puts the ball at `position` at rest and runs `frames` frames, so that it touches what is there.
   void PutBall(engine::Vec2 position, int frames = 6);
 
-  nlohmann::json Dump() const { return runtime_->DumpTree(); }
+  nlohmann::json Dump() const { return DumpTree(*runtime_); }
   /// The dump entry of the object at `path` (a path from the root, as the dump writes it); null if absent.
   static nlohmann::json Entry(const nlohmann::json& dump, const std::string& path);
   /// The number of objects named `name` in the dump.

@@ -11,9 +11,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
 #include "src/settings/SettingsStore.h"
 #include "support/EngineFixture.h"
 
@@ -65,6 +65,8 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     bool fullscreen;
   };
   const Launch launches[] = {{{}, true}, {{"--windowed"}, false}, {{"--fullscreen"}, true}};
+  engine::GameDescription game;
+  game.name = "sparkroll";
   for (const auto& launch : launches) {
     SCOPED_TRACE(launch.window_option.empty() ? "no window option" : launch.window_option[0]);
     std::vector<std::string> args = {"sparkroll", "--headless", "--data-dir",
@@ -72,11 +74,11 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     args.insert(args.end(), launch.window_option.begin(), launch.window_option.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "test");
+    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), game, "test");
     ASSERT_TRUE(line.options);
     SettingsStore::Load("");  // a new process knows nothing yet
     engine::Application app(*line.options);
-    SettingsStore::Start(app);
+    SettingsStore::Start(app.Options().data_dir);
     EXPECT_EQ(SettingsStore::Current(), Custom());
     EXPECT_EQ(app.GetRuntime().GetInput().Bindings(), Custom().bindings);
     auto* audio = app.GetRuntime().GetSystem<engine::AudioSystem>();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/LoadContext.h"
-#include "engine/content/Registry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Registry.h"
 
 namespace testing_support {
 namespace {

@@ -2,6 +2,8 @@
 // the developer screen's info text, the promo rotation, and copying an authored entry template.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "src/Register.h"
@@ -33,7 +36,7 @@ class MenuParts : public testing_support::EngineFixture {
   }
   /// The dump entry of the first object at `path`.
   json Entry(const std::string& path) {
-    const json dump = rt().DumpTree();
+    const json dump = engine::DumpTree(rt());
     for (const auto& object : dump["objects"])
       if (object["path"] == path) return object;
     ADD_FAILURE() << "no object " << path;
@@ -126,7 +129,7 @@ TEST_F(MenuParts, ACopyOfAnAuthoredEntryHasItsTreeAndFieldsButNotItsRunTimeListe
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Parent(), engine::Find("UI/list"));
   EXPECT_TRUE(copy->ActiveInHierarchy());
-  const json dump = rt().DumpTree();
+  const json dump = engine::DumpTree(rt());
   std::vector<json> originals, copies;
   for (const auto& object : dump["objects"]) {
     const std::string path = object["path"];

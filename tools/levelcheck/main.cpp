@@ -10,7 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/TiledMap.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "src/Register.h"

@@ -47,8 +47,8 @@ struct File {
 
 }  // namespace
 
-fs::path RasterCache::DefaultDirectory() {
-  return CacheFolder("sparkroll/art");
+fs::path RasterCache::DefaultDirectory(const std::string& game_name) {
+  return CacheFolder(game_name + "/art");
 }
 
 fs::path RasterCache::EntryPath(const std::string& svg, int width, int height) const {

@@ -1,6 +1,6 @@
 // Large SVG art rasterised once and kept between runs: a level's background takes nanosvg 50 to 150 ms
 // at window size, most of a launch, while reading its pixels back takes about a millisecond. Entries
-// live in $XDG_CACHE_HOME/sparkroll/art (or ~/.cache/sparkroll/art), one raw 32-bit file per picture
+// live in $XDG_CACHE_HOME/<game>/art (or ~/.cache/<game>/art), one raw 32-bit file per picture
 // and size, in the pixel format it was kept in, keyed by the source path and checked against the source's size and modification time. Any
 // entry that does not read back exactly is ignored and rasterised again. The folder is kept under
 // kMaxBytes by dropping the oldest entries.
@@ -20,8 +20,9 @@ class RasterCache {
   static constexpr int64_t kMinPixels = 256 * 256;
   static constexpr uintmax_t kMaxBytes = 64u << 20;
 
-  /// The cache folder of this user; empty when neither XDG_CACHE_HOME nor HOME is set.
-  static std::filesystem::path DefaultDirectory();
+  /// The cache folder of this user for the game named `game_name`; empty when neither XDG_CACHE_HOME
+  /// nor HOME is set.
+  static std::filesystem::path DefaultDirectory(const std::string& game_name);
 
   /// `directory` empty: the cache is off (Load misses, Store does nothing).
   explicit RasterCache(std::filesystem::path directory) : directory_(std::move(directory)) {}

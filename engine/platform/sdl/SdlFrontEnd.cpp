@@ -4,6 +4,8 @@
 // it: frames come faster than the display's rate), or a frame rate below the display's is chosen,
 // frames are paced by sleeping until each one's time on an absolute clock: frame n is due at start +
 // n periods, so a sleep that overruns is taken back from the next one instead of adding up.
+#include "engine/platform/sdl/SdlFrontEnd.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,10 +21,10 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FrontEnd.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/FrontEnd.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -491,8 +493,8 @@ class SdlFrontEnd final : public FrontEnd {
   std::vector<std::pair<SDL_FingerID, int>> fingers_;
 };
 
-void SetWindowIcon(SDL_Window* window, Runtime& runtime) {
-  const std::string icon = runtime.GetResources().Locate("sprites/icon/sparkroll", {".svg", ".png"});
+void SetWindowIcon(SDL_Window* window, Runtime& runtime, const std::string& path) {
+  const std::string icon = runtime.GetResources().Locate(path, {".svg", ".png"});
   if (icon.empty()) return;
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
@@ -559,7 +561,7 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   const AppOptions& options = app.Options();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("Sparkroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow(options.game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
   if (!window) {
     error = SDL_GetError();
@@ -591,13 +593,13 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " +
             (info.name ? info.name : "?") + " renderer" + (vsync ? " with vsync" : ", no vsync"));
-  SetWindowIcon(window, app.GetRuntime());
+  SetWindowIcon(window, app.GetRuntime(), options.game.icon);
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   if (with_pads) LoadUserMappings(options.data_dir + "/" + kUserMappingsFile);
   auto drawing = std::make_unique<SdlRenderBackend>(renderer);
-  drawing->KeepRasters(RasterCache::DefaultDirectory());
+  drawing->KeepRasters(RasterCache::DefaultDirectory(options.game.name));
   SdlRenderBackend& presenter = *drawing;
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);

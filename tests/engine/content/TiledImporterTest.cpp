@@ -1,10 +1,11 @@
 // Tiled maps turned into scene objects, checked through the tree dump and the physics world.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/physics/Physics2D.h"
 #include "support/EngineFixture.h"
 
@@ -46,7 +47,7 @@ class TiledImporterTest : public testing_support::EngineFixture {
         {"type": "BoxCollider2D", "is_trigger": true}]})");
     assets_.Write("levels/l.tmj", map_json);
     EXPECT_TRUE(rt().LoadSceneNow("L"));
-    return rt().DumpTree();
+    return engine::DumpTree(rt());
   }
   static const nlohmann::json* ObjectAt(const nlohmann::json& tree, const std::string& path) {
     for (const auto& o : tree["objects"])

@@ -3,7 +3,7 @@
 // they write go to a test component registered as a tint, as SpriteRenderer, Image and Text are.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -33,7 +33,7 @@ class AnimationTest : public testing_support::EngineFixture {
     StartRuntime({{"S", R"({"objects": [)" + objects + "]}"}});
     rt().GetRegistry().Add<Tinted>("Tinted").Field("color", &Tinted::color).Field("text", &Tinted::text);
     rt().GetRegistry().Add<Bloomer>("Bloomer").Operation("Bloom", &Bloomer::Bloom);
-    RegisterTint("Tinted", {[](Component& c) -> Color& { return static_cast<Tinted&>(c).color; },
+    RegisterTint(rt().GetRegistry(), "Tinted", {[](Component& c) -> Color& { return static_cast<Tinted&>(c).color; },
                             [](Component& c) { return &static_cast<Tinted&>(c).text; }});
     ASSERT_TRUE(rt().LoadSceneNow("S"));
     ASSERT_FALSE(Log::Contains("warning")) << Log::Lines().front();

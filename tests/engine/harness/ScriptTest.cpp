@@ -2,7 +2,7 @@
 // (cases found by the script reader's fuzz target included).
 #include <gtest/gtest.h>
 
-#include "engine/platform/Script.h"
+#include "engine/harness/Script.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Contacts and ray queries on real Box2D worlds built from scene files.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "support/EngineFixture.h"
@@ -55,7 +55,7 @@ TEST_F(AnalyticsTest, EngineLevelEventsGainTheLevelNameAndIndexAndRefuseAnEmptyN
 }
 
 TEST_F(AnalyticsTest, TheLocalServiceAppendsOneTypedLinePerEventAndEchoesIt) {
-  rt().AddSystem(std::make_unique<LocalAnalytics>());
+  rt().AddSystem(std::make_unique<LocalAnalytics>(rt().Options().data_dir));
   auto* mobile = FindService<MobileAnalytics>();
   auto* engine_service = FindService<EngineAnalytics>();
   ASSERT_TRUE(mobile && engine_service) << "the one local service is found under both interfaces";
@@ -75,7 +75,7 @@ TEST_F(AnalyticsTest, TheLocalServiceAppendsOneTypedLinePerEventAndEchoesIt) {
 TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndEventsGoOnToTheLog) {
   // A directory where the file should be: every append fails.
   std::filesystem::create_directories(data_.Str() + "/analytics.jsonl");
-  LocalAnalytics local;
+  LocalAnalytics local(rt().Options().data_dir);
   for (int i = 0; i < 3; ++i)
     local.LogEvent(MobileAnalytics::kEventLogin,
                    {{MobileAnalytics::kParameterMethod, std::string("noauth")}});

@@ -16,7 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/files/FileDocument.h"
 #include "engine/files/FileSystem.h"
-#include "engine/platform/Script.h"
+#include "engine/harness/Script.h"
+#include "engine/harness/ScriptVerbs.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
@@ -97,9 +98,9 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   const Case cases[] = {
       {"countdown", [this] { Frames(60); }, 4.9f, ShowResult::kFinished},
       {"skip control", [this] { ads->Card()->BroadcastMessage("Skip"); }, 0, ShowResult::kSkipped},
-      {"script failed", [this] { ads->HandleScriptLine(Line("1 ad result failed")); }, 0,
+      {"script failed", [this] { RunAdLine(*ads, Line("1 ad result failed")); }, 0,
        ShowResult::kFailed},
-      {"script other", [this] { ads->HandleScriptLine(Line("1 ad result shrug")); }, 0,
+      {"script other", [this] { RunAdLine(*ads, Line("1 ad result shrug")); }, 0,
        static_cast<ShowResult>(-1)},
       {"card destroyed", [this] { Destroy(ads->Card()), Frames(2); }, 0, ShowResult::kFailed},
   };
@@ -129,7 +130,7 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   }
   Time::SetScale(1);
   Log::Clear();
-  ads->HandleScriptLine(Line("1 ad result finished"));
+  RunAdLine(*ads, Line("1 ad result finished"));
   EXPECT_TRUE(Log::Contains("no ad is showing")) << "a result with nothing on screen is only logged";
 }
 
@@ -276,7 +277,7 @@ TEST(PushService, EventsPostedOnAnotherThreadArriveOnTheMainThreadWithTheNextFra
   LocalPushService local;
   local.MessageReceived().Connect(
       [&](PushService&, const PushMessageEvent& e) { heard.push_back(e.message.from); });
-  local.HandleScriptLine(Line("2 push message SENDER ID"));
+  RunPushLine(local, Line("2 push message SENDER ID"));
   local.DispatchUi();
   EXPECT_EQ(heard.back(), "SENDER");
 }

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/content/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Script.h"
+#include "engine/harness/Script.h"
+#include "engine/harness/ScriptVerbs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
@@ -311,7 +312,7 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
   PressKey(Key::kReturn);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 3"}));
 
-  rt().CreateObject("Player");  // a ball rolls: the arrows are its, not the menu's
+  ui().SetWorldOwnsKeys([] { return true; });  // a ball rolls: the arrows are its, not the menu's
   PressKey(Key::kUp);
   PressKey(Key::kSpace);
   EXPECT_EQ(ui().Highlighted(), &Get<Button>("item3"));

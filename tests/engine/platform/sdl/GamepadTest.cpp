@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FrontEnd.h"
+#include "engine/harness/Application.h"
+#include "engine/platform/sdl/SdlFrontEnd.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/platform/Script.h"
+#include "engine/harness/Script.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "engine/Register.h"
+#include "engine/runtime/Register.h"
 
 #include "engine/audio/Register.h"
 #include "engine/fx/Register.h"

@@ -1,10 +1,11 @@
-#include "engine/services/LocalServices.h"
+#include "engine/harness/LocalServices.h"
 
 #include <memory>
 
-#include "engine/core/Runtime.h"
 #include "engine/files/FileDocument.h"
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/ScriptVerbs.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
@@ -17,13 +18,13 @@ void InstallLocalServices(Application& app) {
   auto ads = std::make_unique<LocalAdService>();
   auto push = std::make_unique<LocalPushService>();
   // The runtime owns the services and is destroyed before the script runner.
-  app.Script().On("ad", [ads = ads.get()](const ScriptLine& line) { ads->HandleScriptLine(line); });
-  app.Script().On("push", [push = push.get()](const ScriptLine& line) { push->HandleScriptLine(line); });
+  app.Script().On("ad", [ads = ads.get()](const ScriptLine& line) { RunAdLine(*ads, line); });
+  app.Script().On("push", [push = push.get()](const ScriptLine& line) { RunPushLine(*push, line); });
   runtime.AddSystem(std::move(ads));
   runtime.AddSystem(std::move(push));
   runtime.AddSystem(std::make_unique<LocalNotificationService>(
       std::make_unique<FileDocument>(app.Options().data_dir, LocalNotificationService::kFileName)));
-  runtime.AddSystem(std::make_unique<LocalAnalytics>());
+  runtime.AddSystem(std::make_unique<LocalAnalytics>(app.Options().data_dir));
 }
 
 }  // namespace engine

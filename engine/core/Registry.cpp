@@ -1,4 +1,4 @@
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -49,6 +49,13 @@ TypeInfo& Registry::Insert(std::string name, std::type_index type) {
 const TypeInfo* Registry::Find(std::string_view name) const {
   auto it = by_name_.find(std::string(name));
   return it == by_name_.end() ? nullptr : it->second;
+}
+
+bool Registry::SetTint(std::string_view name, TintAccess access) {
+  auto it = by_name_.find(std::string(name));
+  if (it == by_name_.end()) return false;
+  it->second->tint = access;
+  return true;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) const {

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/LoadContext.h"
-#include "engine/content/TemplateRef.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -1,4 +1,4 @@
-#include "engine/fx/NestedFields.h"
+#include "engine/core/NestedFields.h"
 
 #include <string>
 

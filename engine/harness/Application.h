@@ -6,17 +6,28 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Script.h"
+#include "engine/harness/FrontEnd.h"
+#include "engine/harness/Script.h"
+#include "engine/runtime/App.h"
 
 namespace engine {
 
 class Runtime;
-class FrontEnd;
+
+/// What the engine needs to know of the game it runs; main.cpp fills it in.
+struct GameDescription {
+  std::string name;             // the command, in messages; its folder under the data and cache directories
+  std::string title;            // the window's title
+  std::string icon;             // resource path of the window icon
+  std::string assets_variable;  // the environment variable that may name the assets folder
+  std::string usage;            // what --help and a bad option print
+};
 
 struct AppOptions {
+  GameDescription game;
   std::string scene;           // first scene; empty: the first of the build list
-  std::string data_dir;        // empty: $XDG_DATA_HOME/sparkroll/files
-  std::string assets_dir;      // empty: $SPARKROLL_ASSETS or the installed/source assets
+  std::string data_dir;        // empty: $XDG_DATA_HOME/<game name>/files
+  std::string assets_dir;      // empty: the game's assets variable or the installed/source assets
   bool fullscreen = false;
   bool window_mode_given = false;  // --fullscreen or --windowed was on the command line: it beats settings
   int width = 1280, height = 720;
@@ -35,13 +46,14 @@ struct CommandLine {
   int exit_code = 0;
 };
 
-class Application {
+class Application final : public AppHost {
  public:
   /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
-  static CommandLine ParseCommandLine(int argc, char** argv, const std::string& version);
+  static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
 
-  explicit Application(AppOptions options);
-  ~Application();
+  /// `back_ends`: what main.cpp picked to run on; without them a run has no window and no screenshots.
+  explicit Application(AppOptions options, BackEnds back_ends = {});
+  ~Application() override;
 
   Runtime& GetRuntime() { return *runtime_; }
   ScriptRunner& Script() { return script_; }
@@ -53,27 +65,23 @@ class Application {
   /// The running application; nullptr in tests that run a bare runtime.
   static Application* Current();
   static std::string Version();
-  /// Asks the main loop to end after this frame.
-  static void Quit();
-  /// Opens a link with the desktop's opener, without a shell; only http(s) links are passed on.
-  static void OpenURL(const std::string& url);
-  /// The persistent data directory, without a trailing separator.
-  static std::string PersistentDataPath();
 
-  /// The player's choice of full screen or window: applied to the window at once, or when it opens.
-  /// Ignored (false) when the command line chose the window mode.
-  bool SetFullscreen(bool fullscreen);
-  /// What the window shows now (what it will open with, before it is open).
-  bool IsFullscreen() const;
-  /// Frames a second the window shows (0: the display's rate), at once or when it opens.
-  void SetFrameRate(int per_second);
-  int FrameRate() const { return frame_rate_; }
+  bool SetFullscreen(bool fullscreen) override;
+  bool IsFullscreen() const override;
+  void SetFrameRate(int per_second) override;
+  int FrameRate() const override { return frame_rate_; }
+  bool IsHeadless() const override { return options_.headless; }
+  bool AutopilotRequested() const override { return options_.autopilot; }
+  /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
+  /// it has none. False (with a log line) when the file could not be written.
+  bool TakeScreenshot(const std::string& path);
 
  private:
   void InstallScriptHandlers();
   bool WriteDump(const std::string& path);
 
   AppOptions options_;
+  BackEnds back_ends_;
   int frame_rate_ = 0;  // 0: the display's
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Application;
-class Runtime;
+class RenderBackend;
 
 class FrontEnd {
  public:
@@ -29,15 +29,16 @@ class FrontEnd {
   virtual void SetFrameRate(int per_second) = 0;
 };
 
-/// Opens the window of `app` (its size and fullscreen options) and installs the window renderer into
-/// its runtime; nullptr and a reason in `error` when there is no display.
-std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& error);
+/// The back ends a run may use. main.cpp picks them; the harness reaches them only through here.
+struct BackEnds {
+  /// Opens the window of `app` (its size and fullscreen options) and installs the window renderer into
+  /// its runtime; nullptr and a reason in `error` when there is no display.
+  std::unique_ptr<FrontEnd> (*open_window)(Application& app, std::string& error) = nullptr;
+  /// A render back end that draws into memory, for screenshots of runs without a window.
+  std::unique_ptr<RenderBackend> (*offscreen)() = nullptr;
+};
 
 /// Called by InstallSystems: registers the `screenshot` script verb.
 void InstallRenderSystems(Application& app);
-
-/// Draws the current state of `runtime` into a PNG with its renderer, installing a headless one when
-/// it has none. False (with a log line) when the file could not be written.
-bool TakeScreenshot(Runtime& runtime, const std::string& path);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/content/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -15,9 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -35,6 +36,13 @@ struct OperationInfo {
   std::function<void(Component&, const Value&)> call;  // the argument is already of the right kind
 };
 
+/// How the animator and the cutscene player reach the colour (and a label's text) of a drawing
+/// component; entered by RegisterTint (fx/Tint.h).
+struct TintAccess {
+  Color& (*color)(Component&) = nullptr;       // nullptr: the type shows no tint
+  std::string* (*text)(Component&) = nullptr;  // nullptr: the type shows no text
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type{typeid(void)};
@@ -42,6 +50,7 @@ struct TypeInfo {
   uint8_t tick_hooks = 0;  // bit 1 << TickHook for each per-frame hook the type overrides
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  TintAccess tint;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
@@ -119,6 +128,8 @@ class Registry {
 
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
+  /// Enters how the effects reach the tint of the type named `name`; false when there is none.
+  bool SetTint(std::string_view name, TintAccess access);
   const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
 
  private:

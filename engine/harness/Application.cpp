@@ -1,7 +1,6 @@
-#include "engine/platform/Application.h"
+#include "engine/harness/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,72 +9,55 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/files/Folders.h"
 #include "engine/input/Input.h"
-#include "engine/platform/FrontEnd.h"
-#include "engine/platform/Systems.h"
+#include "engine/harness/FrontEnd.h"
+#include "engine/harness/Systems.h"
 #include "engine/render/Camera.h"
-
-extern char** environ;
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 
 Application* current_app = nullptr;
 
-constexpr const char* kUsage =
-    "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
-    "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
-    "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
-    "\n"
-    "  --scene NAME        start in this scene instead of the first of the build list\n"
-    "  --data-dir DIR      where the save file and other data live\n"
-    "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
-    "  --windowed          a resizable window (the default)\n"
-    "  --fullscreen        fill the screen\n"
-    "  --size WxH          window size in pixels (default 1280x720)\n"
-    "  --headless          no window: fixed frame time, as fast as the machine allows\n"
-    "  --frames N          stop after N frames\n"
-    "  --frame-dt S        headless frame time in seconds (default 1/60)\n"
-    "  --script FILE       timed input events, one a line\n"
-    "  --autopilot         drive the ball along the level's waypoints\n"
-    "  --screenshot FILE   write a PNG of the last frame\n"
-    "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
-
-// The first of: $SPARKROLL_ASSETS; the assets of the install tree the binary runs from (found relative to
+// The first of: the game's assets variable; the assets of the install tree the binary runs from (found relative to
 // the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still finds its
 // own); the source tree, for a binary run from its build directory; the configured install location,
 // for a binary copied out of its tree; "assets" in the working directory.
-std::string DefaultAssetsDirectory() {
+std::string DefaultAssetsDirectory(const std::string& variable) {
   namespace fs = std::filesystem;
-  if (const char* env = std::getenv("SPARKROLL_ASSETS"); env && *env) return env;
+  if (const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str()); env && *env) return env;
   std::error_code ec;
-#ifdef SPARKROLL_ASSETS_FROM_BINDIR
+#ifdef ENGINE_ASSETS_FROM_BINDIR
   // A tree counts as installed only when it holds a build list, so a stray empty folder is no match.
   if (const fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
-    const fs::path installed = (exe.parent_path() / SPARKROLL_ASSETS_FROM_BINDIR).lexically_normal();
+    const fs::path installed = (exe.parent_path() / ENGINE_ASSETS_FROM_BINDIR).lexically_normal();
     if (fs::is_regular_file(installed / "scenes/build.json", ec)) return installed.string();
   }
 #endif
-#ifdef SPARKROLL_SOURCE_ASSETS
-  if (fs::is_directory(SPARKROLL_SOURCE_ASSETS, ec)) return SPARKROLL_SOURCE_ASSETS;
+#ifdef ENGINE_SOURCE_ASSETS
+  if (fs::is_directory(ENGINE_SOURCE_ASSETS, ec)) return ENGINE_SOURCE_ASSETS;
 #endif
-#ifdef SPARKROLL_INSTALLED_ASSETS
-  if (fs::is_directory(SPARKROLL_INSTALLED_ASSETS, ec)) return SPARKROLL_INSTALLED_ASSETS;
+#ifdef ENGINE_INSTALLED_ASSETS
+  if (fs::is_directory(ENGINE_INSTALLED_ASSETS, ec)) return ENGINE_INSTALLED_ASSETS;
 #endif
   return "assets";
 }
 
 }  // namespace
 
-CommandLine Application::ParseCommandLine(int argc, char** argv, const std::string& version) {
+CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescription& game,
+                                          const std::string& version) {
   AppOptions o;
+  o.game = game;
   o.version = version;
-  auto fail = [](const std::string& message) {
-    std::fprintf(stderr, "sparkroll: %s\n%s", message.c_str(), kUsage);
+  auto fail = [&game](const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s", game.name.c_str(), message.c_str(), game.usage.c_str());
     return CommandLine{std::nullopt, 2};
   };
   for (int i = 1; i < argc; ++i) {
@@ -87,10 +69,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(game.usage.c_str(), stdout);
       return {std::nullopt, 0};
     } else if (arg == "--version") {
-      std::printf("sparkroll %s\n", version.c_str());
+      std::printf("%s %s\n", game.name.c_str(), version.c_str());
       return {std::nullopt, 0};
     } else if (arg == "--headless") {
       o.headless = true;
@@ -137,9 +119,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const std::stri
   return {o, 0};
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
-  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory();
-  if (options_.data_dir.empty()) options_.data_dir = DataFolder("sparkroll/files");
+Application::Application(AppOptions options, BackEnds back_ends)
+    : options_(std::move(options)), back_ends_(back_ends) {
+  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
+  if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(options_.data_dir, ec);
@@ -147,6 +130,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   Screen::Set(options_.width, options_.height);
   runtime_ = std::make_unique<Runtime>(RuntimeOptions{options_.assets_dir, options_.data_dir});
   current_app = this;
+  App::SetHost(this);
   InstallScriptHandlers();
   InstallSystems(*this);
 }
@@ -154,19 +138,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 Application::~Application() {
   runtime_.reset();
   if (current_app == this) current_app = nullptr;
+  if (App::Host() == this) App::SetHost(nullptr);
 }
 
 Application* Application::Current() { return current_app; }
 std::string Application::Version() { return current_app ? current_app->options_.version : std::string(); }
-
-void Application::Quit() {
-  if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
-}
-
-std::string Application::PersistentDataPath() {
-  if (current_app) return current_app->options_.data_dir;
-  return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string();
-}
 
 bool Application::SetFullscreen(bool fullscreen) {
   if (options_.window_mode_given) return false;
@@ -184,28 +160,6 @@ bool Application::IsFullscreen() const {
   return front_end_ ? front_end_->IsFullscreen() : options_.fullscreen;
 }
 
-void Application::OpenURL(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    Log::Warning("OpenURL: refused a link that is not http(s): " + url);
-    return;
-  }
-  if (current_app && current_app->options_.headless) {
-    Log::Info("OpenURL (headless, not opened): " + url);
-    return;
-  }
-  // No shell: the link is one argument to the desktop's opener, whatever characters it holds.
-  pid_t pid = 0;
-  char opener[] = "xdg-open";
-  std::string link = url;
-  char* args[] = {opener, link.data(), nullptr};
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0) {
-    Log::Error("OpenURL: could not start xdg-open");
-    return;
-  }
-  Log::Info("OpenURL: " + url);
-  waitpid(pid, nullptr, WNOHANG);
-}
-
 void Application::InstallScriptHandlers() {
   script_.On("key", [this](const ScriptLine& l) { runtime_->GetInput().SetKey(KeyFromName(l.args[1]), l.args[0] == "down"); });
   script_.On("focus", [this](const ScriptLine& l) { runtime_->SetFocus(l.args[0] == "gained"); });
@@ -221,9 +175,23 @@ void Application::InstallScriptHandlers() {
   });
 }
 
+bool Application::TakeScreenshot(const std::string& path) {
+  auto* renderer = runtime_->GetSystem<Renderer>();
+  if (!renderer) {
+    if (!back_ends_.offscreen) {
+      Log::Error("no screenshot '" + path + "': this build has no offscreen back end");
+      return false;
+    }
+    auto made = std::make_unique<Renderer>(*runtime_, back_ends_.offscreen(), false);
+    renderer = made.get();
+    runtime_->AddSystem(std::move(made));
+  }
+  return renderer->Screenshot(path);
+}
+
 bool Application::WriteDump(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << runtime_->DumpTree().dump(1) << "\n";
+  out << DumpTree(*runtime_).dump(1) << "\n";
   out.close();
   if (!out) {
     Log::Error("could not write the tree dump '" + path + "'");
@@ -236,7 +204,7 @@ int Application::Run() {
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
     if (!in) {
-      std::fprintf(stderr, "sparkroll: cannot read the script '%s'\n", options_.script.c_str());
+      std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(), options_.script.c_str());
       return 2;
     }
     std::stringstream ss;
@@ -244,19 +212,20 @@ int Application::Run() {
     std::string error;
     auto lines = ParseScript(ss.str(), error);
     if (!lines) {
-      std::fprintf(stderr, "sparkroll: %s: %s\n", options_.script.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", options_.game.name.c_str(), options_.script.c_str(), error.c_str());
       return 2;
     }
     script_.SetLines(std::move(*lines));
   }
   if (!options_.headless) {
     std::string error;
-    front_end_ = OpenWindowFrontEnd(*this, error);
+    if (back_ends_.open_window) front_end_ = back_ends_.open_window(*this, error);
+    else error = "this build has no window back end";
     if (!front_end_) {
       std::fprintf(stderr,
-                   "sparkroll: cannot open a window: %s\n"
-                   "sparkroll: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
-                   error.c_str());
+                   "%s: cannot open a window: %s\n"
+                   "%s: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
+                   options_.game.name.c_str(), error.c_str(), options_.game.name.c_str());
       return 1;
     }
     front_end_->SetFrameRate(frame_rate_);
@@ -264,7 +233,7 @@ int Application::Run() {
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;
   if (!runtime_->LoadSceneNow(first)) {
-    std::fprintf(stderr, "sparkroll: cannot load the scene '%s'\n", first.c_str());
+    std::fprintf(stderr, "%s: cannot load the scene '%s'\n", options_.game.name.c_str(), first.c_str());
     return 1;
   }
   const float fixed_dt = static_cast<float>(options_.frame_dt);
@@ -278,7 +247,7 @@ int Application::Run() {
   }
   int status = 0;
   if (!options_.dump_tree.empty() && !WriteDump(options_.dump_tree)) status = 1;
-  if (!options_.screenshot.empty() && !TakeScreenshot(*runtime_, options_.screenshot)) status = 1;
+  if (!options_.screenshot.empty() && !TakeScreenshot(options_.screenshot)) status = 1;
   return status;
 }
 

@@ -1,10 +1,11 @@
-#include "engine/platform/Systems.h"
+#include "engine/harness/Systems.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FrontEnd.h"
-#include "engine/services/LocalServices.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/harness/Application.h"
+#include "engine/harness/FrontEnd.h"
+#include "engine/harness/LocalServices.h"
+#include "engine/harness/ScriptVerbs.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine::SceneManager {
 
