@@ -202,8 +202,8 @@ class SdlFrontEnd final : public FrontEnd {
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     if (!waited_ && (hidden || backend_.SkippedLastPresent()))
       WaitForTurn();
-    else if (!waited_)
-      due_ = std::chrono::steady_clock::now();  // the display paced the last frame (or there was none)
+    else if (!waited_ && !Paced())
+      due_ = std::chrono::steady_clock::now();  // the display paced the last frame
     waited_ = false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
