@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +208,10 @@ class SdlFrontEnd final : public FrontEnd {
     waited_ = false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
+    if (!first_frame_ && after_first_frame_) {
+      after_first_frame_();
+      after_first_frame_ = nullptr;
+    }
     first_frame_ = false;
     last_ = now;
     if (!pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
@@ -236,6 +241,9 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void SetFrameRate(int per_second) override { frame_rate_ = std::max(per_second, 0); }
+
+  /// Work that the first frame shown should not wait for, done as the second frame begins.
+  void AfterFirstFrame(std::function<void()> work) { after_first_frame_ = std::move(work); }
 
   /// Just before a frame is presented: a paced frame sleeps until its turn.
   void BeforePresent() {
@@ -476,6 +484,7 @@ class SdlFrontEnd final : public FrontEnd {
   bool pace_by_sleep_;
   bool with_pads_;
   bool first_frame_ = true;
+  std::function<void()> after_first_frame_;
   Uint64 last_ = 0;
   int probed_ = 0;
   double probe_time_ = 0;
@@ -593,7 +602,6 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " +
             (info.name ? info.name : "?") + " renderer" + (vsync ? " with vsync" : ", no vsync"));
-  SetWindowIcon(window, app.GetRuntime(), options.game.icon);
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
@@ -604,6 +612,9 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   presenter.WaitBeforePresent([frame_pacer = front_end.get()] { frame_pacer->BeforePresent(); });
+  // Rasterising the icon's SVG is a few milliseconds the first frame need not wait for.
+  front_end->AfterFirstFrame(
+      [window, &runtime = app.GetRuntime(), icon = options.game.icon] { SetWindowIcon(window, runtime, icon); });
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));
   return front_end;
