@@ -16,7 +16,7 @@ Uint32 Div255(Uint32 v) {
 
 // `p` (XRGB) laid over `d` with alpha `a`: each channel (p * a + d * (255 - a)) / 255, red and blue side
 // by side in one word.
-Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
+[[gnu::always_inline]] inline Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
   const Uint32 keep = 255 - a;
   const Uint32 rb = (p & 0xff00ffu) * a + (d & 0xff00ffu) * keep;
   const Uint32 g = ((p >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * keep;
@@ -30,7 +30,8 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
 }
 
 // Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
-void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
+// Inlined into the loops that call it per pixel, where its branches are the same pixel after pixel.
+[[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
   if (tinted) p = Tinted(p, tint);
   const Uint32 a = p >> 24;
   if (a == 255)
