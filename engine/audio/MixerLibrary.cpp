@@ -13,10 +13,12 @@ bool Find(void* library, const char* name, Fn& out) {
   return out != nullptr;
 }
 
+MixerLibrary mixer{};
+const MixerLibrary* opened = nullptr;
+
 }  // namespace
 
 const MixerLibrary* Mixer(std::string& why) {
-  static MixerLibrary mixer{};
   static std::string failure;
   static const bool loaded = [] {
     void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
@@ -33,12 +35,24 @@ const MixerLibrary* Mixer(std::string& why) {
                      Find(library, "Mix_MasterVolume", mixer.MasterVolume) &&
                      Find(library, "Mix_Volume", mixer.Volume) && Find(library, "Mix_Playing", mixer.Playing) &&
                      Find(library, "Mix_GroupOldest", mixer.GroupOldest) &&
-                     Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed);
+                     Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
+                     Find(library, "Mix_QuerySpec", mixer.QuerySpec) && Find(library, "Mix_LoadMUS", mixer.LoadMUS) &&
+                     Find(library, "Mix_FreeMusic", mixer.FreeMusic) && Find(library, "Mix_PlayMusic", mixer.PlayMusic) &&
+                     Find(library, "Mix_HaltMusic", mixer.HaltMusic) &&
+                     Find(library, "Mix_VolumeMusic", mixer.VolumeMusic) &&
+                     Find(library, "Mix_PausedMusic", mixer.PausedMusic) &&
+                     Find(library, "Mix_PauseMusic", mixer.PauseMusic) &&
+                     Find(library, "Mix_ResumeMusic", mixer.ResumeMusic);
     if (!all) failure = std::string(kLibrary) + " lacks a function the game uses";
     return all;
   }();
   if (!loaded) why = failure;
-  return loaded ? &mixer : nullptr;
+  opened = loaded ? &mixer : nullptr;
+  return opened;
+}
+
+const MixerLibrary* MixerIfOpened() {
+  return opened;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 struct SDL_RWops;
 
 namespace engine {
@@ -21,10 +22,21 @@ struct MixerLibrary {
   int (*Playing)(int channel);
   int (*GroupOldest)(int tag);
   int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks);
+  int (*QuerySpec)(int* frequency, unsigned short* format, int* channels);
+  _Mix_Music* (*LoadMUS)(const char* file);
+  void (*FreeMusic)(_Mix_Music* music);
+  int (*PlayMusic)(_Mix_Music* music, int loops);
+  int (*HaltMusic)();
+  int (*VolumeMusic)(int volume);
+  int (*PausedMusic)();
+  void (*PauseMusic)();
+  void (*ResumeMusic)();
 };
 
 /// The library, opened on the first call; nullptr (and why, in `why`) when it cannot be opened or
 /// lacks a function. Never closed: chunks and the device may outlive any one user.
 const MixerLibrary* Mixer(std::string& why);
+/// The library if a call to Mixer has opened it already; nullptr before (it is not opened here).
+const MixerLibrary* MixerIfOpened();
 
 }  // namespace engine

@@ -177,7 +177,10 @@ void UiSystem::PointerUp(const PointerEvent& e) {
   if (EventTrigger* trigger = press.trigger.Get(); trigger && trigger->IsEnabled())
     trigger->Fire(TriggerEvent::kPointerUp, {e.id, e.screen});
   // Checked after the pointer-up handlers, which may have changed the button or what lies under the pointer.
-  if (Usable(press.button.Get()) && Nearest<Button>(HitTest(e.screen)) == button) button->Click();
+  if (Usable(press.button.Get()) && Nearest<Button>(HitTest(e.screen)) == button) {
+    if (cue_) cue_(UiCue::kClick);
+    button->Click();
+  }
 }
 
 void UiSystem::RefreshPressed(Button& button) {
@@ -251,6 +254,7 @@ void UiSystem::Navigate() {
   Button* current = highlighted_.Get();
   if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;
   if (press) {
+    if (current && cue_) cue_(UiCue::kClick);
     if (current) current->Click();
     return;
   }
@@ -273,7 +277,9 @@ void UiSystem::Navigate() {
     }
     if (!best || score < best_score) best = b, best_score = score;
   }
-  if (best) SetHighlight(best);
+  if (!best) return;
+  SetHighlight(best);
+  if (cue_) cue_(UiCue::kMove);
 }
 
 void UiSystem::SetHighlight(Button* button) {

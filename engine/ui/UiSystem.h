@@ -42,6 +42,10 @@ class InputField;
 class SceneObject;
 class ScrollRect;
 
+/// What the player's interface actions sound like: a click when a button is clicked (pointer, Return
+/// or the south button), a move when the keys or the pad move the highlight.
+enum class UiCue { kClick, kMove };
+
 class UiSystem : public RuntimeSystem {
  public:
   static constexpr float kDragThreshold = 10;   // screen pixels a press travels before it drags a scroll view
@@ -75,6 +79,8 @@ class UiSystem : public RuntimeSystem {
   /// The game's word on whether its world input (a ball rolling) owns the navigation keys while time
   /// runs; without one they are always the menus'.
   void SetWorldOwnsKeys(std::function<bool()> owns) { world_owns_keys_ = std::move(owns); }
+  /// Who hears the interface cues (the game's interface sounds); none by default.
+  void SetCueSink(std::function<void(UiCue)> sink) { cue_ = std::move(sink); }
 
  private:
   struct Press {
@@ -111,6 +117,7 @@ class UiSystem : public RuntimeSystem {
   Ref<Button> highlighted_;
   std::function<void(const std::string&)> clipboard_;
   std::function<bool()> world_owns_keys_;
+  std::function<void(UiCue)> cue_;
 };
 
 /// Queues a pointer event, for the next frame, at the centre of the active UI object at `path` (the

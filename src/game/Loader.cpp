@@ -7,6 +7,7 @@
 #include "src/data/DataManager.h"
 #include "src/game/GameManager.h"
 #include "src/services/AdsManager.h"
+#include "src/services/MusicPlayer.h"
 #include "src/services/NotificationManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/UICache.h"
@@ -29,6 +30,7 @@ void Loader::OnCreate() {
   CreateIfMissing(static_cast<bool>(GameManager::instance), gameManager, "GameManager");
   CreateIfMissing(static_cast<bool>(AdsManager::instance), adsManager, "AdsManager");
   CreateIfMissing(static_cast<bool>(SoundManager::instance), soundManager, "SoundManager");
+  CreateIfMissing(static_cast<bool>(MusicPlayer::instance), musicPlayer, "MusicPlayer");
   CreateIfMissing(static_cast<bool>(DataManager::instance), dataManager, "DataManager");
   CreateIfMissing(static_cast<bool>(UICache::instance), uICache, "UICache");
   CreateIfMissing(static_cast<bool>(NotificationManager::instance), notificationManager,

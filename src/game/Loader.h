@@ -14,6 +14,8 @@ class Loader : public engine::Component {
   engine::TemplateRef gameManager;
   engine::TemplateRef adsManager;
   engine::TemplateRef soundManager;
+  /// The music player, with the interface sounds on its object.
+  engine::TemplateRef musicPlayer;
   engine::TemplateRef dataManager;
   engine::TemplateRef uICache;
   engine::TemplateRef notificationManager;

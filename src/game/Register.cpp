@@ -16,6 +16,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Field("gameManager", &Loader::gameManager)
       .Field("adsManager", &Loader::adsManager)
       .Field("soundManager", &Loader::soundManager)
+      .Field("musicPlayer", &Loader::musicPlayer)
       .Field("dataManager", &Loader::dataManager)
       .Field("uICache", &Loader::uICache)
       .Field("notificationManager", &Loader::notificationManager)

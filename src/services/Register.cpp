@@ -1,6 +1,8 @@
 #include "src/services/Register.h"
 
 #include "engine/core/Registry.h"
+#include "src/services/InterfaceSounds.h"
+#include "src/services/MusicPlayer.h"
 #include "src/services/SoundManager.h"
 
 namespace sparkroll {
@@ -24,6 +26,12 @@ void RegisterServiceComponents(engine::Registry& registry) {
       .Operation("Pause", &SoundManager::Pause)
       .Operation("UnPause", &SoundManager::UnPause)
       .Operation("Win", &SoundManager::Win);
+  registry.Add<MusicPlayer>("MusicPlayer")
+      .Field("menu_theme", &MusicPlayer::menu_theme)
+      .Field("world_themes", &MusicPlayer::world_themes);
+  registry.Add<InterfaceSounds>("InterfaceSounds")
+      .Field("click", &InterfaceSounds::click)
+      .Field("tick", &InterfaceSounds::tick);
 }
 
 }  // namespace sparkroll

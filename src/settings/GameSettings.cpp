@@ -94,6 +94,8 @@ nlohmann::json SettingsToJson(const GameSettings& s) {
   // Written in hundredths, so that 0.9 reads 0.9 and not the float's 0.8999999761581421.
   return {{"effects_volume", std::round(static_cast<double>(s.effects_volume) * 100) / 100},
           {"muted", s.muted},
+          {"music_volume", std::round(static_cast<double>(s.music_volume) * 100) / 100},
+          {"music_muted", s.music_muted},
           {"fullscreen", s.fullscreen},
           {"button_size", ButtonSizeName(s.button_size)},
           {"hide_buttons_with_keys", s.hide_buttons_with_keys},
@@ -108,12 +110,16 @@ GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::strin
     return s;
   }
   const auto present = [&json](const char* key) { return json.contains(key) ? &json[key] : nullptr; };
-  if (const auto* v = present("effects_volume")) {
-    if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 && v->get<double>() <= 1)
-      s.effects_volume = v->get<float>();
-    else
-      problems.push_back("effects_volume is not a number from 0 to 1");
-  }
+  const auto read_volume = [&](const char* key, float& out) {
+    if (const auto* v = present(key)) {
+      if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 && v->get<double>() <= 1)
+        out = v->get<float>();
+      else
+        problems.push_back(std::string(key) + " is not a number from 0 to 1");
+    }
+  };
+  read_volume("effects_volume", s.effects_volume);
+  read_volume("music_volume", s.music_volume);
   const auto read_bool = [&](const char* key, bool& out) {
     if (const auto* v = present(key)) {
       if (v->is_boolean())
@@ -123,6 +129,7 @@ GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::strin
     }
   };
   read_bool("muted", s.muted);
+  read_bool("music_muted", s.music_muted);
   read_bool("fullscreen", s.fullscreen);
   read_bool("hide_buttons_with_keys", s.hide_buttons_with_keys);
   if (const auto* v = present("button_size")) {

@@ -1,6 +1,7 @@
 // The player's comforts, kept in settings.json in the data directory (never in the save file): the
-// effects volume and mute, full screen or window, the size of the on-screen buttons, hiding them while
-// keys or a gamepad are used, the frame rate, and the key and gamepad bindings. A plain record and its JSON form.
+// effects volume and mute, the music volume and mute, full screen or window, the size of the on-screen
+// buttons, hiding them while keys or a gamepad are used, the frame rate, and the key and gamepad
+// bindings. A plain record and its JSON form.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -28,8 +29,12 @@ const char* FrameRateName(FrameRate rate);
 struct GameSettings {
   /// Effects volume, 0..1.
   float effects_volume = 1;
-  /// Nothing is heard; the volume is kept.
+  /// No effect is heard; the volume is kept.
   bool muted = false;
+  /// Music volume, 0..1; a little under the effects by default, so that they stay on top.
+  float music_volume = 0.7f;
+  /// No music is heard; the volume is kept.
+  bool music_muted = false;
   /// Full screen rather than a window (unless the command line chose).
   bool fullscreen = false;
   /// The drawn size of the level's left and right on-screen buttons.

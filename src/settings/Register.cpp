@@ -16,6 +16,8 @@ void RegisterSettingsComponents(engine::Registry& registry) {
       .Operation("Close", &SP::Close)
       .Operation("StepVolume", &SP::StepVolume)
       .Operation("ToggleMute", &SP::ToggleMute)
+      .Operation("StepMusicVolume", &SP::StepMusicVolume)
+      .Operation("ToggleMusicMute", &SP::ToggleMusicMute)
       .Operation("ToggleFullscreen", &SP::ToggleFullscreen)
       .Operation("CycleButtonSize", &SP::CycleButtonSize)
       .Operation("ToggleHideButtons", &SP::ToggleHideButtons)

@@ -31,6 +31,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// Volumes move on tenths, so that repeated steps land on round figures.
+float Stepped(float volume, float step) {
+  return std::clamp(std::round((volume + step) * 10) / 10, 0.0f, 1.0f);
+}
+
 bool ClickIfShowing(const std::string& path) {
   engine::SceneObject* object = engine::Find(path);
   engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
@@ -134,13 +139,19 @@ void SettingsPanel::Change(Edit edit) {
 }
 
 void SettingsPanel::StepVolume(float step) {
-  Change([step](GameSettings& s) {
-    s.effects_volume = std::clamp(std::round((s.effects_volume + step) * 10) / 10, 0.0f, 1.0f);
-  });
+  Change([step](GameSettings& s) { s.effects_volume = Stepped(s.effects_volume, step); });
 }
 
 void SettingsPanel::ToggleMute() {
   Change([](GameSettings& s) { s.muted = !s.muted; });
+}
+
+void SettingsPanel::StepMusicVolume(float step) {
+  Change([step](GameSettings& s) { s.music_volume = Stepped(s.music_volume, step); });
+}
+
+void SettingsPanel::ToggleMusicMute() {
+  Change([](GameSettings& s) { s.music_muted = !s.music_muted; });
 }
 
 void SettingsPanel::ToggleFullscreen() {
@@ -235,6 +246,9 @@ void SettingsPanel::Refresh() {
   SetLabel("window/volume_value",
            std::to_string(static_cast<int>(std::lround(s.effects_volume * 100))) + "%");
   SetLabel("window/mute/label", s.muted ? "MUTED" : "SOUND ON");
+  SetLabel("window/music_volume_value",
+           std::to_string(static_cast<int>(std::lround(s.music_volume * 100))) + "%");
+  SetLabel("window/music_mute/label", s.music_muted ? "MUTED" : "MUSIC ON");
   SetLabel("window/fullscreen/label", (app ? app->IsFullscreen() : s.fullscreen) ? "FULL SCREEN" : "WINDOW");
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");

@@ -49,6 +49,10 @@ class SettingsPanel : public engine::Component {
   void StepVolume(float step);
   /// Mute on and off; the volume is kept for when the sound comes back.
   void ToggleMute();
+  /// Music volume up or down by `step`, kept within 0..1 on tenths.
+  void StepMusicVolume(float step);
+  /// Music mute on and off; the music volume is kept.
+  void ToggleMusicMute();
   /// Full screen and window; the command line's choice, when it made one, stays in force.
   void ToggleFullscreen();
   /// Small, normal, large, small, ...

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicSystem.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
@@ -91,6 +92,7 @@ void SettingsStore::Apply() {
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
+    if (auto* music = runtime.GetSystem<engine::MusicSystem>()) music->SetVolume(s.music_volume, s.music_muted);
   }
   if (engine::AppHost* app = engine::App::Host()) {
     app->SetFullscreen(s.fullscreen);

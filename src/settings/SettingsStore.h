@@ -3,7 +3,8 @@
 // the data directory and applies it before the window opens; every change writes the file again
 // (temporary file, flushed, renamed over the old one) and applies it at once.
 //
-// Applying: the bindings go to the runtime's Input, the effects volume and mute to its AudioSystem,
+// Applying: the bindings go to the runtime's Input, the effects volume and mute to its AudioSystem, the
+// music volume and mute to its MusicSystem,
 // full screen to the Application (where --fullscreen or --windowed on the command line wins). The
 // on-screen buttons read their size and hiding rule from Current() as they draw.
 #pragma once

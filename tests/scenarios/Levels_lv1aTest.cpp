@@ -1,6 +1,6 @@
 // The opening levels of world 1 played by the autopilot: each must be finished with every spark in
 // time, and one with a kill zone must also be finished after a death and a continue from its
-// checkpoint. Level_01_01 has nothing that kills, so it has no death run.
+// checkpoint.
 #include <gtest/gtest.h>
 
 #include "scenarios/LevelRun.h"
@@ -14,10 +14,10 @@ struct OpeningLevel {
 };
 
 constexpr OpeningLevel kLevels[] = {
-    {"Level_01_01", 30, false},
-    {"Level_01_02", 40, true},
-    {"Level_01_03", 40, true},
-    {"Level_01_04", 40, true},
+    {"Level_01_01", 75, true},
+    {"Level_01_02", 75, true},
+    {"Level_01_03", 75, true},
+    {"Level_01_04", 75, true},
 };
 
 }  // namespace
@@ -29,6 +29,7 @@ TEST(WorldOneOpening, TheAutopilotFinishesEachLevelWithAllSparksAndAfterADeathFr
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.won) << run.log;
     EXPECT_EQ(run.stars, 3);
+    EXPECT_TRUE(run.secret_found) << "the route passes the level's secret area";
     EXPECT_GT(run.won_at, 0);
     EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos);
     if (!level.can_die) continue;

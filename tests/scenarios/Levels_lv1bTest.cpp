@@ -1,5 +1,5 @@
-// The second half of world 1 played by the autopilot: each level is finished with every spark, and
-// again after a death past the first checkpoint, continuing from it.
+// The second half of world 1 played by the autopilot: each level is finished with every spark, its
+// secret area found on the way, and again after a death past the first checkpoint, continuing from it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +11,11 @@ namespace {
 struct LevelCase {
   const char* code;
   double seconds;  // game-time limit for one run, the death, the finish menu and the continue included
-  bool secret;     // the route passes the level's secret area
 };
 
 constexpr LevelCase kLevels[] = {
-    {"Level_01_05", 35, false},
-    {"Level_01_06", 35, false},
-    {"Level_01_07_pre1", 35, false},
-    {"Level_01_07", 35, true},
-    {"Level_01_08", 45, false},
+    {"Level_01_05", 110}, {"Level_01_06", 110}, {"Level_01_07_pre1", 110},
+    {"Level_01_07", 110}, {"Level_01_08", 110},
 };
 
 }  // namespace
@@ -27,13 +23,14 @@ constexpr LevelCase kLevels[] = {
 TEST(Levels_lv1b, TheAutopilotFinishesEachLevelWithEverySparkAndAlsoAfterADeath) {
   for (const LevelCase& level : kLevels) {
     for (bool die_once : {false, true}) {
-      SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
+      SCOPED_TRACE(std::string(level.code) +
+                   (die_once ? ", dies once after the checkpoint" : ", straight run"));
       const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
       EXPECT_EQ(run.status, 0);
       EXPECT_TRUE(run.won) << run.log;
       if (!die_once) {
         EXPECT_EQ(run.stars, 3) << run.log;
-        EXPECT_EQ(run.secret_found, level.secret);
+        EXPECT_TRUE(run.secret_found) << "the route passes the level's secret area";
       }
       EXPECT_GT(run.won_at, 0);
       EXPECT_EQ(run.log.find("autopilot: no waypoint reached"), std::string::npos) << run.log;

@@ -10,13 +10,13 @@ namespace {
 
 struct World2Level {
   const char* code;
-  double limit_seconds;  // game time; about twice what the autopilot needs
+  double limit_seconds;  // game time; about twice what the autopilot needs (50–70 s)
 };
 
 constexpr World2Level kWorld2Levels[] = {
-    {"Level_02_01_pre1", 45},
-    {"Level_02_01", 60},
-    {"Level_02_02", 90},
+    {"Level_02_01_pre1", 110},
+    {"Level_02_01", 125},
+    {"Level_02_02", 135},
 };
 
 }  // namespace
@@ -35,6 +35,8 @@ TEST(Levels_lv2, TheAutopilotFinishesEachLevelWithEverySparkAndAgainAfterADeath)
         EXPECT_NE(run.log.find("level_fail"), std::string::npos) << "the run died once";
       } else {
         EXPECT_EQ(run.stars, 3);
+        EXPECT_TRUE(run.secret_found) << "the route passes the level's secret";
+        EXPECT_GE(run.won_at, 40) << "a level takes the autopilot 40 s or more";
         EXPECT_EQ(run.log.find("level_fail"), std::string::npos) << "a straight run never dies";
       }
     }

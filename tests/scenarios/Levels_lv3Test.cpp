@@ -10,11 +10,11 @@ namespace {
 
 struct HallLevel {
   const char* code;
-  double seconds;  // game time for a run; about twice what the autopilot needs
+  double seconds;  // game time for a run; about twice what the autopilot needs (50–70 s)
 };
 
 constexpr HallLevel kHallLevels[] = {
-    {"Level_1", 40}, {"Level_2", 45}, {"Level_3", 45}, {"Level_4", 45}, {"Level_5", 60},
+    {"Level_1", 105}, {"Level_2", 110}, {"Level_3", 125}, {"Level_4", 105}, {"Level_5", 130},
 };
 
 // The log up to the level's win: after it the autopilot plays on into the next level.
@@ -38,6 +38,8 @@ TEST(SpinningHallLevels, TheAutopilotFinishesEachWithEverySparkAndAgainAfterADea
       } else {
         // Sparks taken before a death come back with the reload, so only the straight run rates 3.
         EXPECT_EQ(run.stars, 3);
+        EXPECT_TRUE(run.secret_found) << "the route passes the level's secret";
+        EXPECT_GE(run.won_at, 40) << "a level takes the autopilot 40 s or more";
         EXPECT_EQ(own.find("level_fail"), std::string::npos) << "a straight run never dies";
       }
     }

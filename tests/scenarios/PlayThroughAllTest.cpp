@@ -21,7 +21,7 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
   const std::string data = dir.Str() + "/files";
   // Long enough for the intro and every level at the autopilot's pace, with room to spare.
   const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --autopilot --assets " + SPARKROLL_ASSETS_DIR +
-                          " --frames 60000 --data-dir " + data + " > " +
+                          " --frames 90000 --data-dir " + data + " > " +
                           dir.Str() + "/log.txt 2>&1";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);

@@ -114,6 +114,13 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
          EXPECT_TRUE(s.muted);
        }},
       {"volume below zero", R"({"effects_volume": -0.1})", "effects_volume", nullptr},
+      {"music volume too high, music mute a word", R"({"music_volume": 1.5, "music_muted": "yes", "muted": true})",
+       "music_volume",
+       [](const GameSettings& s) {
+         EXPECT_FLOAT_EQ(s.music_volume, GameSettings{}.music_volume);
+         EXPECT_FALSE(s.music_muted);
+         EXPECT_TRUE(s.muted);
+       }},
       {"unknown size", R"({"button_size": "huge"})", "button_size", nullptr},
       {"a frame rate by number", R"({"frame_rate": 45})", "frame_rate", nullptr},
       {"a key twice", R"({"bindings": {"Jump": {"keys": ["A"]}}})", "bindings", nullptr},

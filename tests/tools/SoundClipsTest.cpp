@@ -33,6 +33,15 @@ constexpr ClipBounds kClips[] = {
     {"pause", 0.15, 0.40}, {"unpause", 0.15, 0.40}, {"win", 1.00, 1.50},        {"bounced", 0.08, 0.20},
 };
 
+// The interface sounds: far shorter than any effect, so that a quick run through a menu stays light.
+constexpr ClipBounds kInterfaceClips[] = {{"click", 0.02, 0.08}, {"tick", 0.01, 0.05}};
+
+std::vector<ClipBounds> EveryClip() {
+  std::vector<ClipBounds> all(std::begin(kClips), std::end(kClips));
+  all.insert(all.end(), std::begin(kInterfaceClips), std::end(kInterfaceClips));
+  return all;
+}
+
 constexpr int kRate = 44100;
 constexpr double kFullScale = 32768.0;
 
@@ -135,7 +144,7 @@ fs::path ClipPath(const std::string& name) {
 const std::map<std::string, Measures>& AllMeasures() {
   static const std::map<std::string, Measures> measures = [] {
     std::map<std::string, Measures> out;
-    for (const ClipBounds& clip : kClips) {
+    for (const ClipBounds& clip : EveryClip()) {
       if (auto samples = ReadPcm16Mono(ClipPath(clip.name)); samples && !samples->empty()) {
         out[clip.name] = Measure(*samples);
       }
@@ -188,6 +197,19 @@ INSTANTIATE_TEST_SUITE_P(SoundClips, EachClip, testing::ValuesIn(kClips),
                          [](const testing::TestParamInfo<ClipBounds>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+INSTANTIATE_TEST_SUITE_P(InterfaceSounds, EachClip, testing::ValuesIn(kInterfaceClips),
+                         [](const testing::TestParamInfo<ClipBounds>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// Heard on every button and highlight, so they sit well under the quietest effect.
+TEST(SoundClips, InterfaceSoundsSitUnderTheEffects) {
+  for (const ClipBounds& ui : kInterfaceClips)
+    for (const ClipBounds& effect : kClips)
+      EXPECT_LT(Db(MeasuresOf(ui.name).active_rms), Db(MeasuresOf(effect.name).active_rms) - 4.0)
+          << ui.name << " against " << effect.name;
+}
 
 TEST(SoundClips, ActiveLoudnessIsMatched) {
   double sum_db = 0.0;
@@ -261,7 +283,7 @@ TEST(SoundClips, GeneratorRepeatsByteForByte) {
   const fs::path dir = fs::path(testing::TempDir()) / "sfxgen_repeat";
   fs::remove_all(dir);
   ASSERT_EQ(ExitStatus(std::string(SFXGEN_PATH) + " '" + dir.string() + "'"), 0);
-  for (const ClipBounds& clip : kClips) {
+  for (const ClipBounds& clip : EveryClip()) {
     const std::vector<char> built = Bytes(ClipPath(clip.name));
     EXPECT_FALSE(built.empty()) << clip.name;
     EXPECT_TRUE(built == Bytes(dir / (std::string(clip.name) + ".wav"))) << clip.name;

@@ -1,42 +1,29 @@
-// levelcheck: loads every level scene of the build list that holds a Tiled map, as the game would, and
-// reports what would spoil it: unknown classes or properties (the importer's warnings), a missing spawn,
-// exit or checkpoint, objects outside the map, and sparks far from the autopilot's route.
-// Usage: levelcheck ASSETS_DIR. Exit status 1 when anything is reported.
-#include <cmath>
+// levelcheck: plays every level of the catalog (or the levels named) as the game would and prints the
+// level table: the autopilot's time to the win, its jumps, the narrowest landing and the longest gap of
+// its route, the secrets and checkpoints, the reload time and the median drawn frame at 1280×720 in
+// software. A level fails on a content problem (unknown classes or properties, a missing spawn or exit,
+// objects outside the map, sparks far from the route) or outside the limits below.
+// Usage: levelcheck ASSETS_DIR [LEVEL...]. Exit status 1 when any level fails.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/content/Resources.h"
-#include "engine/content/TiledMap.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "src/Register.h"
-#include "src/elements/Waypoint.h"
+#include "src/data/DataManager.h"
+#include "tools/levelcheck/MapCheck.h"
+#include "tools/levelcheck/PlayCheck.h"
 
 namespace {
 
-// A spark further than this from every leg of the route is one the route does not pass. The ball and
-// the spark add their radii; above a leg, a jump's arc (about 2.8 units) counts as on the route too.
-constexpr float kReach = 2.5f;
-constexpr float kJumpRise = 2.8f;
-
-float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
-  const engine::Vec2 ab = b - a;
-  const float len2 = ab.SqrLength();
-  float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
-  t = std::fmax(0, std::fmin(1, t));
-  const engine::Vec2 d = p - (a + ab * t);
-  return engine::Vec2{d.x, d.y > 0 ? std::fmax(0.0f, d.y - kJumpRise) : d.y}.Length();
-}
-
-template <class Fn>
-void Walk(engine::SceneObject& o, Fn& fn) {
-  fn(o);
-  for (const auto& c : o.Children()) Walk(*c, fn);
-}
+// What a level must measure. The play limit leaves the run room to show how far past the longest
+// allowed time a level goes.
+constexpr double kMinSeconds = 40, kMaxSeconds = 120, kPlayLimit = 180;
+constexpr int kMinSecrets = 1, kMinCheckpoints = 2, kMaxCheckpoints = 3;
+constexpr double kMaxReloadMs = 10, kMaxFrameMs = 6;
 
 std::string MapOf(const nlohmann::json& scene) {
   if (!scene.contains("objects")) return {};
@@ -45,88 +32,92 @@ std::string MapOf(const nlohmann::json& scene) {
   return {};
 }
 
-int CheckLevel(engine::Runtime& rt, const std::string& scene_name, const std::string& map_path) {
-  std::vector<std::string> problems;
-  engine::Log::Clear();
-  if (!rt.LoadSceneNow(scene_name)) problems.push_back("the scene does not load");
-  // Content problems name the scene, a template or the map; other lines are about the machine (no sound
-  // device, no notification service in a bare runtime).
-  for (const auto& line : engine::Log::Lines()) {
-    const size_t colon = line.find(": ");
-    const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 2);
-    const bool content = rest.rfind("scene ", 0) == 0 || rest.rfind("template ", 0) == 0 || rest.rfind("map '", 0) == 0;
-    if (content && line.rfind("info: ", 0) != 0) problems.push_back(line);
+std::vector<std::string> LimitProblems(const levelcheck::MapReport& map, const levelcheck::PlayReport& play,
+                                       bool time_limits) {
+  std::vector<std::string> out;
+  char line[160];
+  if (!play.won)
+    out.push_back("the autopilot does not win within " + std::to_string(static_cast<int>(kPlayLimit)) + " s");
+  if (play.won && (play.seconds < kMinSeconds || play.seconds > kMaxSeconds)) {
+    std::snprintf(line, sizeof line, "the autopilot takes %.1f s, outside %.0f-%.0f s", play.seconds,
+                  kMinSeconds, kMaxSeconds);
+    out.push_back(line);
   }
-
-  auto text = rt.GetResources().ReadText(map_path);
-  // A map that does not read was reported above, by the scene load.
-  engine::TiledMap map;
-  if (text) {
-    if (auto read = engine::ReadTiledMap(*text, scene_name)) map = std::move(*read);
+  for (const auto& fault : play.faults) out.push_back("the autopilot " + fault);
+  if (map.secrets < kMinSecrets) out.push_back("has no secret area");
+  if (map.checkpoints < kMinCheckpoints || map.checkpoints > kMaxCheckpoints)
+    out.push_back("has " + std::to_string(map.checkpoints) + " checkpoints, not 2 or 3");
+  if (!time_limits) return out;
+  if (play.reload_ms > kMaxReloadMs) {
+    std::snprintf(line, sizeof line, "a reload takes %.1f ms, over %.0f ms", play.reload_ms, kMaxReloadMs);
+    out.push_back(line);
   }
-  const float ppu = map.pixels_per_unit;
-  const float width = map.width * map.tile_width / ppu, height = map.height * map.tile_height / ppu;
-
-  int spawns = 0, exits = 0, checkpoints = 0;
-  std::vector<engine::Vec2> sparks;
-  engine::SceneObject* map_root = engine::Find("map");
-  auto visit = [&](engine::SceneObject& o) {
-    if (&o == map_root) return;
-    const engine::Vec3 p = o.Position();
-    if (o.Parent() == map_root && (p.x < 0 || p.x > width || p.y > 0 || p.y < -height))
-      problems.push_back("'" + o.Name() + "' lies outside the map");
-    spawns += o.Name() == "spawn";
-    exits += o.Name() == "win_zone";
-    checkpoints += o.Name().rfind("checkpoint", 0) == 0;
-    if (o.CompareTag("Spark")) sparks.push_back(p.xy());
-  };
-  if (map_root) Walk(*map_root, visit);
-  else problems.push_back("no map object");
-  if (spawns != 1) problems.push_back("needs exactly one spawn, has " + std::to_string(spawns));
-  if (exits != 1) problems.push_back("needs exactly one win_zone, has " + std::to_string(exits));
-  if (checkpoints < 1) problems.push_back("has no checkpoint");
-  if (sparks.empty()) problems.push_back("has no sparks");
-
-  std::vector<engine::Vec2> route;
-  if (engine::SceneObject* spawn = engine::Find("spawn")) route.push_back(spawn->Position().xy());
-  for (sparkroll::Waypoint* w : sparkroll::LevelRoute()) route.push_back(w->Owner().Position().xy());
-  if (route.size() < 2) problems.push_back("has no waypoint route");
-  for (engine::Vec2 s : sparks) {
-    float best = INFINITY;
-    for (size_t i = 0; i + 1 < route.size(); ++i) best = std::fmin(best, DistanceToSegment(s, route[i], route[i + 1]));
-    if (route.size() >= 2 && best > kReach)
-      problems.push_back("a spark at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") is " + std::to_string(best) +
-                         " units from the route");
+  if (play.median_frame_ms > kMaxFrameMs) {
+    std::snprintf(line, sizeof line, "the median drawn frame takes %.2f ms, over %.0f ms",
+                  play.median_frame_ms, kMaxFrameMs);
+    out.push_back(line);
   }
-  for (const auto& p : problems) std::printf("%s: %s\n", scene_name.c_str(), p.c_str());
-  std::printf("%s: %s (%zu sparks, %zu waypoints)\n", scene_name.c_str(), problems.empty() ? "ok" : "PROBLEMS", sparks.size(),
-              route.size() > 0 ? route.size() - 1 : 0);
-  return problems.empty() ? 0 : 1;
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: levelcheck ASSETS_DIR\n");
+  // A sanitizer or debug build plays the same levels many times slower: its times say nothing.
+  const bool time_limits = !(argc > 1 && std::string(argv[1]) == "--no-time-limits");
+  if (!time_limits) --argc, ++argv;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: levelcheck [--no-time-limits] ASSETS_DIR [LEVEL...]\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::Log::SetQuiet(true);
-  char data_template[] = "/tmp/levelcheck-XXXXXX";
-  const char* data = mkdtemp(data_template);
-  engine::Runtime rt({argv[1], data ? data : "/tmp"});
-  sparkroll::RegisterGameComponents(rt);
-  int failed = 0, checked = 0;
-  for (const std::string& scene : rt.BuildList()) {
-    auto json = rt.GetResources().SceneFile(scene);
-    if (!json) continue;
-    const std::string map = MapOf(*json);
-    if (map.empty()) continue;
-    ++checked;
-    failed += CheckLevel(rt, scene, map);
+  setenv("SPARKROLL_ASSETS", argv[1], 1);
+  std::vector<std::string> levels(argv + 2, argv + argc);
+  if (levels.empty())
+    for (const sparkroll::DataWorld& world : sparkroll::DataManager().worlds)
+      for (const sparkroll::DataLevel& level : world.levels) levels.push_back(level.code);
+
+  std::vector<std::string> rows, problems;
+  for (const std::string& level : levels) {
+    std::fprintf(stderr, "levelcheck: playing %s\n", level.c_str());
+    levelcheck::MapReport map;
+    {
+      bench::Options options;
+      options.scene = level;
+      bench::Session session(options, false);
+      engine::Log::Clear();
+      session.Start();
+      auto scene = session.Runtime().GetResources().SceneFile(level);
+      const std::string map_path = scene ? MapOf(*scene) : "";
+      if (map_path.empty())
+        map.problems.push_back("the scene holds no map");
+      else
+        map = levelcheck::CheckLoadedMap(level, map_path);
+    }
+    const levelcheck::PlayReport play = levelcheck::PlayLevel(level, kPlayLimit);
+    std::vector<std::string> found = map.problems;
+    for (auto& p : LimitProblems(map, play, time_limits)) found.push_back(std::move(p));
+    char row[256];
+    std::snprintf(
+        row, sizeof row, "| %-16s | %6.1f | %5d | %8.1f | %7.1f | %6d | %5d | %6d | %6.2f | %6.2f | %-4s |",
+        level.c_str(), play.seconds, play.jumps, play.narrowest_landing, play.longest_gap, map.secrets,
+        map.checkpoints, map.sparks, play.reload_ms, play.median_frame_ms, found.empty() ? "ok" : "FAIL");
+    rows.push_back(row);
+    for (const auto& p : found) problems.push_back(level + ": " + p);
   }
-  std::printf("levelcheck: %d level(s) checked, %d with problems\n", checked, failed);
-  return failed ? 1 : 0;
+  std::printf(
+      "| level            | time s | jumps | landing  | gap     | secret | check | sparks | reload | frame  "
+      "|      |\n");
+  std::printf(
+      "|------------------|-------:|------:|---------:|--------:|-------:|------:|-------:|-------:|-------:|"
+      "------|\n");
+  for (const auto& r : rows) std::printf("%s\n", r.c_str());
+  std::printf(
+      "\n(time: the autopilot to the win; landing and gap in units; reload and frame in ms, the frame drawn "
+      "at "
+      "1280x720 in software)\n");
+  for (const auto& p : problems) std::printf("%s\n", p.c_str());
+  std::printf("levelcheck: %zu level(s) checked, %zu problem(s)\n", levels.size(), problems.size());
+  return problems.empty() ? 0 : 1;
 }

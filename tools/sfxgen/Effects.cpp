@@ -2,7 +2,8 @@
 // obvious from its numbers: an upward pulse sweep for the jump, a dull thud for the landing (it plays on
 // every touch-down, so it is the shortest and quietest), sparkling and bell-like arpeggios for the two
 // rewards, a sagging buzz for death, a falling and a rising two-note blip for pause and resume, and a
-// short major fanfare that ends on a held chord for the win.
+// short major fanfare that ends on a held chord for the win. Two interface sounds follow, well under the
+// effects: a soft wooden click for a button and a faint tick for a highlight moving.
 #include "tools/sfxgen/Effects.h"
 
 namespace sfxgen {
@@ -90,6 +91,25 @@ const std::vector<Effect>& Effects() {
        .lowpass_hz = 1800.0,
        .level_db = -2.0,
        .amp = {.attack_s = 0.002, .decay_s = 0.1, .sustain = 0.0, .release_s = 0.01},
+       .notes = {{.start_s = 0.0, .semitones = 0.0, .hold_s = 0.0}}},
+      {.name = "click",
+       .shape = Shape::kTriangle,
+       .base_hz = 1100.0,
+       .glide_semitones = -5.0,
+       .glide_s = 0.03,
+       .noise_mix = 0.2,
+       .noise_decay_s = 0.003,
+       .lowpass_hz = 3500.0,
+       .level_db = -8.0,
+       .amp = {.attack_s = 0.005, .decay_s = 0.035, .sustain = 0.0, .release_s = 0.01},
+       .notes = {{.start_s = 0.0, .semitones = 0.0, .hold_s = 0.0}}},
+      {.name = "tick",
+       .shape = Shape::kSine,
+       .base_hz = 2400.0,
+       .partial_ratio = 1.5,
+       .partial_mix = 0.2,
+       .level_db = -13.0,
+       .amp = {.attack_s = 0.005, .decay_s = 0.018, .sustain = 0.0, .release_s = 0.006},
        .notes = {{.start_s = 0.0, .semitones = 0.0, .hold_s = 0.0}}},
   };
   return kEffects;

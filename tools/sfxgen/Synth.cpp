@@ -108,7 +108,7 @@ void AddNote(const Effect& effect, const Note& note, Noise& noise, std::vector<d
       const double fade = effect.noise_decay_s > 0.0 ? std::exp(-t / effect.noise_decay_s) : 1.0;
       voice += effect.noise_mix * fade * noise.Next();
     }
-    out[first + i] += EnvelopeAt(effect.amp, note.hold_s, t) * voice;
+    out[first + i] += note.gain * EnvelopeAt(effect.amp, note.hold_s, t) * voice;
 
     phase += dt;
     phase -= std::floor(phase);
@@ -174,16 +174,6 @@ std::vector<double> Scaled(const std::vector<double>& x, double gain) {
   return y;
 }
 
-// The limiter takes a little off the loudest clips, so the gain is refined on the limited result.
-std::vector<double> Normalise(const std::vector<double>& x, double target_db) {
-  const double rms = ActiveRms(x);
-  if (rms <= 0.0) return x;
-  const double target = FromDb(target_db);
-  double gain = target / rms;
-  for (int pass = 0; pass < 6; ++pass) gain *= target / ActiveRms(Scaled(x, gain));
-  return Scaled(x, gain);
-}
-
 }  // namespace
 
 double ActiveRms(const std::vector<double>& samples) {
@@ -208,7 +198,7 @@ double ActiveRms(const std::vector<double>& samples) {
   return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
 }
 
-std::vector<double> Render(const Effect& effect) {
+std::vector<double> Synthesise(const Effect& effect) {
   double length_s = 0.0;
   for (const Note& note : effect.notes)
     length_s = std::max(length_s, note.start_s + NoteLength(effect, note));
@@ -219,7 +209,21 @@ std::vector<double> Render(const Effect& effect) {
   if (effect.lowpass_hz > 0.0) LowPass(effect.lowpass_hz, out);
   BlockDc(out);
   FadeEdges(out);
-  return Normalise(out, kTargetRmsDb + effect.level_db);
+  return out;
+}
+
+std::vector<double> Render(const Effect& effect) {
+  return Normalise(Synthesise(effect), kTargetRmsDb + effect.level_db);
+}
+
+// The limiter takes a little off the loudest clips, so the gain is refined on the limited result.
+std::vector<double> Normalise(const std::vector<double>& x, double target_db) {
+  const double rms = ActiveRms(x);
+  if (rms <= 0.0) return x;
+  const double target = FromDb(target_db);
+  double gain = target / rms;
+  for (int pass = 0; pass < 6; ++pass) gain *= target / ActiveRms(Scaled(x, gain));
+  return Scaled(x, gain);
 }
 
 std::vector<std::int16_t> ToPcm16(const std::vector<double>& samples) {

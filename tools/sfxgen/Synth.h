@@ -33,6 +33,7 @@ struct Note {
   double start_s = 0.0;
   double semitones = 0.0;
   double hold_s = 0.0;
+  double gain = 1.0;  ///< Loudness of this note against the others of the same effect.
 };
 
 /// One row of the sound table: everything that makes an effect sound the way it does.
@@ -58,6 +59,14 @@ struct Effect {
 /// Synthesises the effect as floating-point samples at kSampleRate, already faded and normalised:
 /// active RMS at kTargetRmsDb + level_db, no sample beyond kCeilingDb, silent first and last sample.
 std::vector<double> Render(const Effect& effect);
+
+/// The voice alone: every note, filtered, edges faded, at the oscillators' own level (level_db unused).
+/// Music mixes many of these before it brings the whole to its loudness.
+std::vector<double> Synthesise(const Effect& effect);
+
+/// Scales `samples` so that their active RMS is `target_db`, through the soft limiter that keeps every
+/// sample below kCeilingDb. Interleaved channels are measured together.
+std::vector<double> Normalise(const std::vector<double>& samples, double target_db);
 
 /// Rounds to 16-bit PCM, clamping anything out of range.
 std::vector<std::int16_t> ToPcm16(const std::vector<double>& samples);

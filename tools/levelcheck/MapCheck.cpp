@@ -1,0 +1,94 @@
+#include "tools/levelcheck/MapCheck.h"
+
+#include <cmath>
+
+#include "engine/content/Resources.h"
+#include "engine/content/TiledMap.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "src/elements/AnalEvent.h"
+#include "src/elements/Waypoint.h"
+
+namespace levelcheck {
+namespace {
+
+// A spark further than this from every leg of the route is one the route does not pass. The ball and
+// the spark add their radii; above a leg, a jump's arc (about 2.8 units) counts as on the route too.
+constexpr float kReach = 2.5f;
+constexpr float kJumpRise = 2.8f;
+
+float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+  const engine::Vec2 ab = b - a;
+  const float len2 = ab.SqrLength();
+  float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
+  t = std::fmax(0, std::fmin(1, t));
+  const engine::Vec2 d = p - (a + ab * t);
+  return engine::Vec2{d.x, d.y > 0 ? std::fmax(0.0f, d.y - kJumpRise) : d.y}.Length();
+}
+
+}  // namespace
+
+MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_path) {
+  MapReport report;
+  auto& problems = report.problems;
+  // Content problems name the scene, a template or the map; other lines are about the machine (no sound
+  // device, no notification service in a bare runtime).
+  for (const auto& line : engine::Log::Lines()) {
+    const size_t colon = line.find(": ");
+    const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 2);
+    const bool content =
+        rest.rfind("scene ", 0) == 0 || rest.rfind("template ", 0) == 0 || rest.rfind("map '", 0) == 0;
+    if (content && line.rfind("info: ", 0) != 0) problems.push_back(line);
+  }
+
+  auto text = engine::Runtime::Current().GetResources().ReadText(map_path);
+  // A map that does not read was reported above, by the scene load.
+  engine::TiledMap map;
+  if (text) {
+    if (auto read = engine::ReadTiledMap(*text, scene_name)) map = std::move(*read);
+  }
+  const float ppu = map.pixels_per_unit;
+  const float width = map.width * map.tile_width / ppu, height = map.height * map.tile_height / ppu;
+
+  int spawns = 0, exits = 0;
+  std::vector<engine::Vec2> sparks;
+  engine::SceneObject* map_root = engine::Find("map");
+  auto visit = [&](engine::SceneObject& o) {
+    if (&o == map_root) return;
+    const engine::Vec3 p = o.Position();
+    if (o.Parent() == map_root && (p.x < 0 || p.x > width || p.y > 0 || p.y < -height))
+      problems.push_back("'" + o.Name() + "' lies outside the map");
+    spawns += o.Name() == "spawn";
+    exits += o.Name() == "win_zone";
+    report.checkpoints += o.Name().rfind("checkpoint", 0) == 0;
+    report.secrets += o.GetComponent<sparkroll::AnalEvent>() != nullptr;
+    if (o.CompareTag("Spark")) sparks.push_back(p.xy());
+  };
+  if (map_root)
+    WalkTree(*map_root, visit);
+  else
+    problems.push_back("no map object");
+  if (spawns != 1) problems.push_back("needs exactly one spawn, has " + std::to_string(spawns));
+  if (exits != 1) problems.push_back("needs exactly one win_zone, has " + std::to_string(exits));
+  if (sparks.empty()) problems.push_back("has no sparks");
+  report.sparks = static_cast<int>(sparks.size());
+
+  std::vector<engine::Vec2> route;
+  if (engine::SceneObject* spawn = engine::Find("spawn")) route.push_back(spawn->Position().xy());
+  for (sparkroll::Waypoint* w : sparkroll::LevelRoute()) route.push_back(w->Owner().Position().xy());
+  report.waypoints = route.empty() ? 0 : static_cast<int>(route.size()) - 1;
+  if (route.size() < 2) problems.push_back("has no waypoint route");
+  for (engine::Vec2 s : sparks) {
+    float best = INFINITY;
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+      best = std::fmin(best, DistanceToSegment(s, route[i], route[i + 1]));
+    if (route.size() >= 2 && best > kReach)
+      problems.push_back("a spark at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") is " +
+                         std::to_string(best) + " units from the route");
+  }
+  return report;
+}
+
+}  // namespace levelcheck

@@ -1,0 +1,32 @@
+// What a level's map and scene hold, read from the loaded scene: the content problems that would spoil
+// it (importer warnings, a missing spawn or exit, objects outside the map, sparks off the route) and the
+// counts the level table shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace levelcheck {
+
+struct MapReport {
+  std::vector<std::string> problems;
+  int sparks = 0;
+  int checkpoints = 0;
+  int secrets = 0;  // secret areas (the analytics trigger that reports "secret_found")
+  int waypoints = 0;
+};
+
+/// Calls `fn` on `o` and on everything below it, depth first.
+template <class Fn>
+void WalkTree(engine::SceneObject& o, Fn& fn) {
+  fn(o);
+  for (const auto& c : o.Children()) WalkTree(*c, fn);
+}
+
+/// Checks the scene now loaded, `scene_name`, whose map file is `map_path`. Call right after the load:
+/// the log lines since the last Log::Clear are the load's.
+MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_path);
+
+}  // namespace levelcheck
