@@ -2,8 +2,8 @@
 // accelerated one opens), the platform's events turned into engine input, and frame pacing. When
 // presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
 // it: frames come faster than the display's rate), or a frame rate below the display's is chosen,
-// frames are paced by sleeping until each one's time on an absolute clock: frame n is due at start +
-// n periods, so a sleep that overruns is taken back from the next one instead of adding up.
+// frames are paced by sleeping, just before each is presented, until its time on an absolute clock
+// (FrameSchedule).
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
@@ -26,6 +26,7 @@
 #include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/FrontEnd.h"
+#include "engine/platform/sdl/FrameSchedule.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -204,7 +205,7 @@ class SdlFrontEnd final : public FrontEnd {
     if (!waited_ && (hidden || backend_.SkippedLastPresent()))
       WaitForTurn();
     else if (!waited_ && !Paced())
-      due_ = std::chrono::steady_clock::now();  // the display paced the last frame
+      schedule_.Shown(FrameSchedule::Clock::now());  // the display paced the last frame
     waited_ = false;
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
@@ -259,15 +260,12 @@ class SdlFrontEnd final : public FrontEnd {
   // rate is below the display's.
   bool Paced() const { return pace_by_sleep_ || FramePeriod() > kSlowerThanDisplay * refresh_period_; }
 
-  // Sleeps until this frame is due, a period after the last one was. A frame more than a period late
-  // (a stall, a slow frame) starts the count again from now rather than hurrying the next ones; the
-  // fixed physics step takes the time it lost in its stride.
+  // Sleeps until this frame is due; a late frame's lost time is taken up by the fixed physics step in
+  // its stride.
   void WaitForTurn() {
-    using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
-    const auto now = Clock::now();
-    due_ = now - due_ > 2 * step ? now : due_ + step;
-    std::this_thread::sleep_until(due_);
+    using Clock = FrameSchedule::Clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
+    std::this_thread::sleep_until(schedule_.Next(Clock::now(), period));
   }
 
   struct Pad {
@@ -490,7 +488,7 @@ class SdlFrontEnd final : public FrontEnd {
   double probe_time_ = 0;
   double refresh_period_ = kPacedFrame;  // the display's, when it reports one
   int frame_rate_ = 0;                   // 0: the display's
-  std::chrono::steady_clock::time_point due_;  // when the frame under way was due
+  FrameSchedule schedule_;
   bool waited_ = false;                        // the frame under way waited for its turn before presenting
   bool focused_ = true;
   bool mouse_down_ = false;
