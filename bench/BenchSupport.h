@@ -26,13 +26,13 @@
 
 #include "bench/TiledLevel.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/Script.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 #include "src/Register.h"
 
 namespace bench {
@@ -131,8 +131,8 @@ class Session {
  public:
   static constexpr float kFrameTime = 1.0f / 60;
 
-  /// A headless application at the options' size (1280×720) with the game's components; `with_renderer` adds the
-  /// software (surface) renderer, which draws only when DrawFrame is called. No scene is loaded yet.
+  /// A headless application at the options' size (1280×720) with the game's components; `with_renderer` adds
+  /// the software (surface) renderer, which draws only when DrawFrame is called. No scene is loaded yet.
   Session(const Options& options, bool with_renderer) : options_(options) {
     engine::Log::SetQuiet(true);
     char dir[] = "/tmp/sparkroll-bench-XXXXXX";

@@ -59,9 +59,9 @@ Figures Measure(const bench::Options& options, long frames, int reloads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Options options = bench::ParseOptions(
-      argc, argv,
-      "[--scene NAME (Level_5)] [--copies N (100)] [--runs N (5)] [--frames N per run (300)] [--autopilot is on]");
+  bench::Options options = bench::ParseOptions(argc, argv,
+                                               "[--scene NAME (Level_5)] [--copies N (100)] [--runs N (5)] "
+                                               "[--frames N per run (300)] [--autopilot is on]");
   // The options' default scene has no map to tile.
   if (options.scene == bench::Options{}.scene) options.scene = "Level_5";
   options.autopilot = true;
@@ -94,10 +94,10 @@ int main(int argc, char** argv) {
     bench::PrintSummary("logic frame, " + name, column(*runs_of, &Figures::logic), "ms");
     bench::PrintSummary("drawn frame 1280x720, " + name, column(*runs_of, &Figures::draw), "ms");
   }
-  bench::PrintSummary("drawn frame, " + xn + " / x1 (target <= 1.5)", ratio(tiled, &Figures::draw, plain, &Figures::draw),
-                      "x", 2);
-  bench::PrintSummary("logic frame, " + xn + " / x1 (target <= 3)", ratio(tiled, &Figures::logic, plain, &Figures::logic),
-                      "x", 2);
+  bench::PrintSummary("drawn frame, " + xn + " / x1 (target <= 1.5)",
+                      ratio(tiled, &Figures::draw, plain, &Figures::draw), "x", 2);
+  bench::PrintSummary("logic frame, " + xn + " / x1 (target <= 3)",
+                      ratio(tiled, &Figures::logic, plain, &Figures::logic), "x", 2);
   bench::PrintSummary("reload / first load, " + xn + " (target <= 1.0)",
                       ratio(tiled, &Figures::reload, tiled, &Figures::first_load), "x", 2);
   return 0;

@@ -8,8 +8,8 @@
 
 #include "engine/audio/MixerLibrary.h"
 #include "engine/content/Resources.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {

@@ -82,7 +82,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
   std::unordered_map<const b2Body*, size_t> tracked_at_;  // each tracked body's entry
-  size_t untracked_ = 0;                                   // emptied entries not yet swept out
+  size_t untracked_ = 0;                                  // emptied entries not yet swept out
   std::vector<Reacher> reachers_;  // the dynamic bodies of this step, refreshed before it
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;

@@ -151,8 +151,9 @@ void Renderer::Walk(const SceneObject& object, Vec2 offset) {
       const Vec2 step = now - body->InterpolatedPosition(0);
       // A body moved by hand since its last step (a spawn, a teleport) is drawn where it is.
       const float reach = body->Velocity().Length() * Time::kFixedStep * 2 + 0.05f;
-      offset = step.SqrLength() <= reach * reach ? body->InterpolatedPosition(Time::InterpolationAlpha()) - now
-                                                 : Vec2{};
+      offset = step.SqrLength() <= reach * reach
+                   ? body->InterpolatedPosition(Time::InterpolationAlpha()) - now
+                   : Vec2{};
     }
   }
   for (const auto& c : components) {
@@ -192,7 +193,8 @@ void Renderer::Sort() {
 
 void Renderer::DrawFrame() {
   FindCamera();
-  PlaceView(backend_->BeginFrame(Screen::Width(), Screen::Height(), (camera_ ? *camera_ : NoCamera()).background));
+  PlaceView(
+      backend_->BeginFrame(Screen::Width(), Screen::Height(), (camera_ ? *camera_ : NoCamera()).background));
   CollectInView();
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();

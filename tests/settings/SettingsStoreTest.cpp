@@ -114,8 +114,8 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
          EXPECT_TRUE(s.muted);
        }},
       {"volume below zero", R"({"effects_volume": -0.1})", "effects_volume", nullptr},
-      {"music volume too high, music mute a word", R"({"music_volume": 1.5, "music_muted": "yes", "muted": true})",
-       "music_volume",
+      {"music volume too high, music mute a word",
+       R"({"music_volume": 1.5, "music_muted": "yes", "muted": true})", "music_volume",
        [](const GameSettings& s) {
          EXPECT_FLOAT_EQ(s.music_volume, GameSettings{}.music_volume);
          EXPECT_FALSE(s.music_muted);

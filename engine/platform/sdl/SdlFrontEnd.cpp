@@ -22,15 +22,15 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/FrontEnd.h"
+#include "engine/input/Input.h"
 #include "engine/platform/sdl/FrameSchedule.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkippingBackend.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -264,7 +264,8 @@ class SdlFrontEnd final : public FrontEnd {
   // its stride.
   void WaitForTurn() {
     using Clock = FrameSchedule::Clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
     std::this_thread::sleep_until(schedule_.Next(Clock::now(), period));
   }
 
@@ -489,7 +490,7 @@ class SdlFrontEnd final : public FrontEnd {
   double refresh_period_ = kPacedFrame;  // the display's, when it reports one
   int frame_rate_ = 0;                   // 0: the display's
   FrameSchedule schedule_;
-  bool waited_ = false;                        // the frame under way waited for its turn before presenting
+  bool waited_ = false;  // the frame under way waited for its turn before presenting
   bool focused_ = true;
   bool mouse_down_ = false;
   bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
@@ -611,8 +612,9 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   presenter.WaitBeforePresent([frame_pacer = front_end.get()] { frame_pacer->BeforePresent(); });
   // Rasterising the icon's SVG is a few milliseconds the first frame need not wait for.
-  front_end->AfterFirstFrame(
-      [window, &runtime = app.GetRuntime(), icon = options.game.icon] { SetWindowIcon(window, runtime, icon); });
+  front_end->AfterFirstFrame([window, &runtime = app.GetRuntime(), icon = options.game.icon] {
+    SetWindowIcon(window, runtime, icon);
+  });
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));
   return front_end;

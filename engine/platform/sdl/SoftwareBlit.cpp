@@ -31,7 +31,8 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
 
 // Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
 // Inlined into the loops that call it per pixel, where its branches are the same pixel after pixel.
-[[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
+[[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint,
+                                            Uint32 target_alpha) {
   if (tinted) p = Tinted(p, tint);
   const Uint32 a = p >> 24;
   if (a == 255)
