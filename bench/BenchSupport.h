@@ -144,6 +144,8 @@ class Session {
     app.autopilot = options.autopilot;
     app.width = options.width;
     app.height = options.height;
+    // As the game does: the assets folder the environment names (levelcheck's argument), else the real one.
+    app.game.assets_variable = "SPARKROLL_ASSETS";
     app_ = std::make_unique<engine::Application>(app);
     if (options.copies > 1) TileLevel(Runtime().GetResources(), options.scene, options.copies);
     sparkroll::RegisterGameComponents(Runtime());
