@@ -81,6 +81,8 @@ class Application final : public AppHost {
 
   bool SetFullscreen(bool fullscreen) override;
   bool IsFullscreen() const override;
+  void SetFrameRate(int per_second) override;
+  int FrameRate() const override { return frame_rate_; }
   bool IsHeadless() const override { return options_.headless; }
   bool AutopilotRequested() const override { return options_.autopilot; }
   /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
@@ -93,6 +95,7 @@ class Application final : public AppHost {
 
   AppOptions options_;
   BackEnds back_ends_;
+  int frame_rate_ = 0;  // 0: the display's
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
   long frame_ = 0;
