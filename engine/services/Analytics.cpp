@@ -106,7 +106,7 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
                                {"event", event.name},
                                {"parameters", event.parameters}};
   const std::string text = line.dump();
-  Log::Info("analytics: " + text);
+  Log::Debug("analytics: " + text);
   const std::string& directory = data_dir_;
   bool written = false;
   if (!directory.empty()) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/LibraryMessages.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -512,6 +513,7 @@ void LoadUserMappings(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& error) {
+  RouteLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
