@@ -18,7 +18,8 @@ void ToLog(void*, int, SDL_LogPriority priority, const char* message) {
 }
 
 // ALSA's handler type: snd_lib_error_handler_t of alsa/error.h.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
 void AlsaToLog(const char* file, int line, const char* function, int, const char* fmt, ...) {
@@ -36,7 +37,8 @@ void AlsaToLog(const char* file, int line, const char* function, int, const char
 void RouteAlsa() {
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
   if (!alsa) return;
-  if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(AlsaToLog);
+  if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(AlsaToLog);
 }
 
 }  // namespace

@@ -35,12 +35,14 @@ static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::kCount));
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The index of `name` in `names` from `first` on, or `missing`.
 template <size_t N>
-size_t IndexOf(const char* const (&names)[N], std::string_view name, size_t first, size_t missing, bool any_case) {
+size_t IndexOf(const char* const (&names)[N], std::string_view name, size_t first, size_t missing,
+               bool any_case) {
   for (size_t i = first; i < N; ++i)
     if (any_case ? SameIgnoringCase(name, names[i]) : name == names[i]) return i;
   return missing;

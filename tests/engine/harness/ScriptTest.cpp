@@ -42,7 +42,8 @@ TEST(ScriptReader, RefusesMalformedLinesNamingTheLine) {
       {"-1 quit\n", "script line 1: expected 'TIME EVENT ...'"},
       {"1e999 quit\n", "script line 1: expected 'TIME EVENT ...'"},
       {"1 key press Space\n", "script line 1: expected 'key down|up KEY'"},
-      {"1 key down Shift\n", "script line 1: unknown key 'Shift'; the keys, in any case, are: Left Right Up Down A B"},
+      {"1 key down Shift\n",
+       "script line 1: unknown key 'Shift'; the keys, in any case, are: Left Right Up Down A B"},
       {"1 pointer down x UI/a\n", "script line 1: expected 'pointer down|up ID PATH'"},
       {"1 fly away\n", "script line 1: unknown event 'fly'"},
   };

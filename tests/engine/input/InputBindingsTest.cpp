@@ -65,8 +65,8 @@ TEST(InputBindings, TheTableDecidesWhichKeysAndButtonsDriveEachAction) {
   const struct {
     const char* name;
     Key key;
-  } spellings[] = {{"space", Key::kSpace}, {"SPACE", Key::kSpace}, {"leftShift", Key::kLeftShift},
-                   {"a", Key::kA},         {"f1", Key::kF1},       {"keypad0", Key::kKeypad0},
+  } spellings[] = {{"space", Key::kSpace},  {"SPACE", Key::kSpace},     {"leftShift", Key::kLeftShift},
+                   {"a", Key::kA},          {"f1", Key::kF1},           {"keypad0", Key::kKeypad0},
                    {"Spac", Key::kUnknown}, {"unknown", Key::kUnknown}, {"", Key::kUnknown}};
   for (const auto& s : spellings) EXPECT_EQ(KeyFromName(s.name), s.key) << s.name;
   for (int p = 0; p < static_cast<int>(PadButton::kCount); ++p)
