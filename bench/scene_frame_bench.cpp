@@ -70,12 +70,17 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The replaced operator new above takes its memory from malloc, so free is its match; GCC cannot see that
+// once it inlines a library allocation into one of these.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(

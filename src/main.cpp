@@ -37,7 +37,7 @@ engine::GameDescription Description() {
   game.usage =
       "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
-      "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
+      "                 [--screenshot FILE] [--dump-tree FILE] [--verbose | --quiet] [--version] [--help]\n"
       "\n"
       "  --scene NAME        start in this scene instead of the first of the build list\n"
       "  --data-dir DIR      the data directory (default ~/.local/share/sparkroll/files); the save\n"
@@ -54,7 +54,9 @@ engine::GameDescription Description() {
       "  --script FILE       timed input events, one a line\n"
       "  --autopilot         drive the ball along the level's waypoints\n"
       "  --screenshot FILE   write a PNG of the last frame\n"
-      "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
+      "  --dump-tree FILE    write the scene tree as JSON after the last frame\n"
+      "  --verbose           also print the details (library messages, analytics events)\n"
+      "  --quiet             print only warnings and errors\n";
   return game;
 }
 

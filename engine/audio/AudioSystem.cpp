@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/LibraryMessages.h"
 #include "engine/audio/MixerLibrary.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,7 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::Open(const char* forced_driver, std::string& why) {
   // The override beats SDL_AUDIODRIVER from the environment; it is reset at once so that it does not
   // outlive this attempt.
+  RouteLibraryMessages();
   if (forced_driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forced_driver, SDL_HINT_OVERRIDE);
   const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (forced_driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

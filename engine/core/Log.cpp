@@ -21,9 +21,18 @@ bool& Quiet() {
   static bool quiet = false;
   return quiet;
 }
+LogLevel& EchoLevel() {
+  static LogLevel lowest = LogLevel::kInfo;
+  return lowest;
+}
+std::string& ProgramPrefix() {
+  static std::string prefix;
+  return prefix;
+}
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::kDebug: return "debug: ";
     case LogLevel::kInfo: return "info: ";
     case LogLevel::kWarning: return "warning: ";
     case LogLevel::kError: return "error: ";
@@ -33,6 +42,7 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view message) { Write(LogLevel::kDebug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::kInfo, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::kWarning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::kError, message); }
@@ -41,7 +51,7 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::string line = Prefix(level);
   line.append(message);
   std::lock_guard lock(LogMutex());
-  if (!Quiet()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!Quiet() && level >= EchoLevel()) std::fprintf(stderr, "%s%s\n", ProgramPrefix().c_str(), line.c_str());
   auto& kept = Kept();
   if (kept.size() >= kMaxKeptLines) kept.erase(kept.begin(), kept.begin() + kMaxKeptLines / 2);
   kept.push_back(std::move(line));
@@ -67,6 +77,16 @@ void Log::Clear() {
 void Log::SetQuiet(bool quiet) {
   std::lock_guard lock(LogMutex());
   Quiet() = quiet;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+  std::lock_guard lock(LogMutex());
+  EchoLevel() = lowest;
+}
+
+void Log::SetProgramName(std::string_view name) {
+  std::lock_guard lock(LogMutex());
+  ProgramPrefix() = name.empty() ? std::string() : std::string(name) + ": ";
 }
 
 }  // namespace engine

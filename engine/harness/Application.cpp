@@ -115,6 +115,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
       return {std::nullopt, 0};
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--verbose") {
+      o.log_level = LogLevel::kDebug;
+    } else if (arg == "--quiet") {
+      o.log_level = LogLevel::kWarning;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
     } else if (arg == "--windowed") {
@@ -163,6 +167,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
 
 Application::Application(AppOptions options, BackEnds back_ends)
     : options_(std::move(options)), back_ends_(back_ends) {
+  Log::SetProgramName(options_.game.name);
+  Log::SetEchoLevel(options_.log_level);
   if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
   if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();

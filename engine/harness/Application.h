@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/harness/Script.h"
 #include "engine/runtime/App.h"
@@ -40,6 +41,7 @@ struct AppOptions {
   std::string screenshot;      // written after the last frame
   std::string dump_tree;       // written after the last frame
   std::string version;
+  LogLevel log_level = LogLevel::kInfo;  // the lowest level echoed: --verbose lowers it, --quiet raises it
 };
 
 struct CommandLine {

@@ -47,11 +47,12 @@ bool IsInt(const std::string& s) {
 // Checks the arguments of one verb; returns an empty string when they are fine.
 std::string Check(const std::string& verb, std::vector<std::string>& args, std::string_view raw) {
   auto want = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("expected ") + usage; };
-  if (verb == "key")
-    return want(
-        args.size() == 2 && (args[0] == "down" || args[0] == "up") && KeyFromName(args[1]) != Key::kUnknown,
-        "'key down|up KEY' with KEY a key name: Left Right Up Down, A to Z, 0 to 9, Space Escape Return, "
-        "F1 to F12, LeftShift, ...");
+  if (verb == "key") {
+    if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return want(false, "'key down|up KEY'");
+    if (KeyFromName(args[1]) == Key::kUnknown)
+      return "unknown key '" + args[1] + "'; the keys, in any case, are: " + KeyNameList();
+    return {};
+  }
   if (verb == "pointer") {
     if (args.size() < 3 || (args[0] != "down" && args[0] != "up") || !IsInt(args[1])) return want(false, "'pointer down|up ID PATH'");
     args = {args[0], args[1], RestAfter(raw, 4)};

@@ -1,6 +1,8 @@
 #include "engine/input/Keys.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace engine {
 namespace {
@@ -31,18 +33,31 @@ constexpr const char* kPadNames[] = {
 };
 static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::kCount));
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // The index of `name` in `names` from `first` on, or `missing`.
 template <size_t N>
-size_t IndexOf(const char* const (&names)[N], std::string_view name, size_t first, size_t missing) {
+size_t IndexOf(const char* const (&names)[N], std::string_view name, size_t first, size_t missing,
+               bool any_case) {
   for (size_t i = first; i < N; ++i)
-    if (name == names[i]) return i;
+    if (any_case ? SameIgnoringCase(name, names[i]) : name == names[i]) return i;
   return missing;
 }
 
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
-  return static_cast<Key>(IndexOf(kKeyNames, name, 1, 0));
+  return static_cast<Key>(IndexOf(kKeyNames, name, 1, 0, true));
+}
+
+std::string KeyNameList() {
+  std::string list;
+  for (size_t i = 1; i < std::size(kKeyNames); ++i) (list += list.empty() ? "" : " ") += kKeyNames[i];
+  return list;
 }
 
 const char* KeyName(Key key) {
@@ -51,7 +66,7 @@ const char* KeyName(Key key) {
 }
 
 PadButton PadButtonFromName(std::string_view name) {
-  return static_cast<PadButton>(IndexOf(kPadNames, name, 0, std::size(kPadNames)));
+  return static_cast<PadButton>(IndexOf(kPadNames, name, 0, std::size(kPadNames), false));
 }
 
 const char* PadButtonName(PadButton button) {

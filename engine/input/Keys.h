@@ -3,6 +3,7 @@
 // buttons are positions too (kSouth is "A" on an Xbox pad, "cross" on a PlayStation one).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -43,9 +44,11 @@ enum class PadButton {
   kCount
 };
 
-/// "Left", "Right", "Space", "A", "7", "F1", "LeftShift", ... (the names scripts use); kUnknown for
-/// anything else.
+/// "Left", "Right", "Space", "A", "7", "F1", "LeftShift", ... (the names scripts use), in any case
+/// ("space" is kSpace); kUnknown for anything else.
 Key KeyFromName(std::string_view name);
+/// Every key name, space-separated, as KeyName writes them: what a message about an unknown key lists.
+std::string KeyNameList();
 /// The name of `key`; "Unknown" for kUnknown and for anything out of range.
 const char* KeyName(Key key);
 

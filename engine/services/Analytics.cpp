@@ -103,7 +103,7 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
                                {"event", event.name},
                                {"parameters", event.parameters}};
   const std::string text = line.dump();
-  Log::Info("analytics: " + text);
+  Log::Debug("analytics: " + text);
   if (!file_) return;
   const std::string row = text + "\n";
   const Status written = file_->Append(std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));

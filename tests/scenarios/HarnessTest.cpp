@@ -70,6 +70,27 @@ TEST(Harness, CommandLineErrorsAreClearAndExitWithTwo) {
   }
 }
 
+// Every line the game prints names the game; analytics events are details, --quiet keeps to problems.
+TEST(Harness, TheLogFlagsChooseWhichOfTheGamesLinesReachTheConsole) {
+  testing_support::TempDir dir;
+  const struct {
+    const char* flag;
+    bool infos, analytics;
+  } cases[] = {{"", true, false}, {"--verbose", true, true}, {"--quiet", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    auto r = RunGame(std::string("--headless --data-dir ") + dir.Str() + " --scene Level_01_01 --frames 30 " +
+                     c.flag);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("sparkroll: ")) << line;
+    EXPECT_EQ(r.output.find("sparkroll: info: ") != std::string::npos, c.infos) << r.output;
+    EXPECT_EQ(r.output.find("sparkroll: debug: analytics: {\"event\":\"level_start\"") != std::string::npos,
+              c.analytics)
+        << r.output;
+  }
+}
+
 // A headless run ends cleanly on SIGTERM or SIGINT, through the quit hooks (the game's schedules the
 // reminder there), as a window does; a script may come through a pipe.
 TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {

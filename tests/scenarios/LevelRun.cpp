@@ -19,10 +19,11 @@ LevelRun PlayLevelWithAutopilot(const std::string& level, double seconds, bool d
   TempDir dir;
   const std::string data = dir.Str() + "/files";
   dir.Write("script.txt", die_once ? "0 send autopilot DieOnceAfterCheckpoint\n" : "");
-  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --autopilot --assets " + SPARKROLL_ASSETS_DIR +
-                          " --scene " + level + " --frames " + std::to_string(static_cast<long>(seconds * 60)) +
-                          " --data-dir " + data + " --script " + dir.Str() + "/script.txt > " + dir.Str() +
-                          "/log.txt 2>&1";
+  // --verbose: the analytics lines, which the checks read, are details the console shows only then.
+  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --autopilot --verbose --assets " +
+                          SPARKROLL_ASSETS_DIR + " --scene " + level + " --frames " +
+                          std::to_string(static_cast<long>(seconds * 60)) + " --data-dir " + data +
+                          " --script " + dir.Str() + "/script.txt > " + dir.Str() + "/log.txt 2>&1";
   LevelRun run;
   const int raw = std::system(cmd.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -62,12 +62,22 @@ TEST(Screenshot, WindowedRunsDrawAndFailClearlyWithoutADisplay) {
       "--data-dir " + dir.Str() + " --scene Gallery --frames 3 --screenshot " + dir.Str() + "/w.png");
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_TRUE(IsPng(Bytes(dir.Str() + "/w.png"))) << shown.output;
+  std::istringstream lines(shown.output);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.starts_with("sparkroll: ")) << "a line not of the game's own: " << line;
 
   auto blind = Sparkroll("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
                          "--data-dir " + dir.Str() + " --scene Gallery --frames 3");
   EXPECT_EQ(blind.status, 1);
   EXPECT_NE(blind.output.find("cannot open a window"), std::string::npos) << blind.output;
   EXPECT_NE(blind.output.find("--headless"), std::string::npos) << blind.output;
+  // Left to pick a driver itself, SDL would try Wayland too, and libwayland would print its own line.
+  auto unset = Sparkroll("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR",
+                         "--data-dir " + dir.Str() + " --scene Gallery --frames 3");
+  EXPECT_EQ(unset.status, 1);
+  EXPECT_NE(unset.output.find("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)
+      << unset.output;
+  EXPECT_EQ(unset.output.find("XDG_RUNTIME_DIR"), std::string::npos) << unset.output;
 
   auto nowhere =
       Sparkroll("", "--headless --data-dir " + dir.Str() + " --scene Gallery --frames 1 --screenshot " +

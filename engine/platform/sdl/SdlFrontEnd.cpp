@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/LibraryMessages.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
@@ -570,9 +571,30 @@ void LoadUserMappings(const std::string& path) {
     Log::Info("gamepad mappings: " + std::to_string(added) + " from " + path);
 }
 
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Unless SDL_VIDEODRIVER picks a driver, only the displays the environment names are tried: SDL
+// would otherwise probe Wayland whenever X11 fails, and libwayland complains about XDG_RUNTIME_DIR on
+// the console where no compositor can be reached anyway. False, with the reason, when none is named.
+bool PickVideoDriver(std::string& error) {
+  if (IsSet("SDL_VIDEODRIVER")) return true;
+  const bool wayland = IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET");
+  if (!wayland && !IsSet("DISPLAY")) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& error) {
+  RouteLibraryMessages();
+  if (!PickVideoDriver(error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;

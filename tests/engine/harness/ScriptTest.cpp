@@ -22,6 +22,15 @@ TEST(ScriptReader, SortsLinesByTimeKeepingFileOrderForEqualTimes) {
   EXPECT_DOUBLE_EQ((*lines)[2].time, 2);
 }
 
+TEST(ScriptReader, TakesKeyNamesInAnyCase) {
+  std::string error;
+  ASSERT_TRUE(ParseScript("0 key down space\n0.1 key up LEFTSHIFT\n0.2 key down f12\n", error)) << error;
+  // The list in the message is the whole list: the last key names the end of it.
+  EXPECT_FALSE(ParseScript("0 key down Shift\n", error));
+  EXPECT_NE(error.find("LeftShift"), std::string::npos) << error;
+  EXPECT_TRUE(error.ends_with("Keypad9: 0 key down Shift")) << error;
+}
+
 TEST(ScriptReader, RefusesMalformedLinesNamingTheLine) {
   const struct {
     const char* text;
@@ -32,7 +41,9 @@ TEST(ScriptReader, RefusesMalformedLinesNamingTheLine) {
       {"nan quit\n", "script line 1: expected 'TIME EVENT ...'"},
       {"-1 quit\n", "script line 1: expected 'TIME EVENT ...'"},
       {"1e999 quit\n", "script line 1: expected 'TIME EVENT ...'"},
-      {"1 key down Shift\n", "script line 1: expected 'key down|up KEY'"},
+      {"1 key press Space\n", "script line 1: expected 'key down|up KEY'"},
+      {"1 key down Shift\n",
+       "script line 1: unknown key 'Shift'; the keys, in any case, are: Left Right Up Down A B"},
       {"1 pointer down x UI/a\n", "script line 1: expected 'pointer down|up ID PATH'"},
       {"1 fly away\n", "script line 1: unknown event 'fly'"},
   };

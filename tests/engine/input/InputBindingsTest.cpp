@@ -62,6 +62,13 @@ TEST(InputBindings, TheTableDecidesWhichKeysAndButtonsDriveEachAction) {
 
   for (int k = 1; k < static_cast<int>(Key::kCount); ++k)
     EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(k))), static_cast<Key>(k)) << KeyName(static_cast<Key>(k));
+  const struct {
+    const char* name;
+    Key key;
+  } spellings[] = {{"space", Key::kSpace},  {"SPACE", Key::kSpace},     {"leftShift", Key::kLeftShift},
+                   {"a", Key::kA},          {"f1", Key::kF1},           {"keypad0", Key::kKeypad0},
+                   {"Spac", Key::kUnknown}, {"unknown", Key::kUnknown}, {"", Key::kUnknown}};
+  for (const auto& s : spellings) EXPECT_EQ(KeyFromName(s.name), s.key) << s.name;
   for (int p = 0; p < static_cast<int>(PadButton::kCount); ++p)
     EXPECT_EQ(PadButtonFromName(PadButtonName(static_cast<PadButton>(p))), static_cast<PadButton>(p));
 }
