@@ -8,10 +8,10 @@
 #include "DeploymentSettings.h"
 #include "engine/core/World.h"
 #include "engine/harness/Application.h"
+#include "engine/input/Input.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UiSystem.h"
 #include "src/Register.h"
 #include "src/settings/SettingsStore.h"
 
@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
   engine::Application app(*command_line.options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
   sparkroll::RegisterGameComponents(app.GetRuntime());
   // While a ball rolls and time runs, the navigation keys steer it, not the menus.
-  if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
-    ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
+  app.GetRuntime().GetInput().SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
   sparkroll::SettingsStore::Start(app.Options().data_dir);
   return app.Run();
 }

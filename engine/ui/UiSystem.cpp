@@ -234,22 +234,23 @@ bool UiSystem::EditFocused() {
 void UiSystem::Navigate() {
   const Input& in = runtime_.Require<Input>();
   // The arrows, the d-pad, Return and the south button always work, so rebinding can never lock a
-  // player out of the menus; the bound Left, Right and Jump work as well.
+  // player out of the menus; the actions of the axis and the primary action work as well.
+  const InputActions& actions = in.Actions();
   Vec2 dir;
   if (in.GetKeyDown(Key::kLeft) || in.GetPadButtonDown(PadButton::kDpadLeft) ||
-      in.GetActionDown(Action::kLeft))
+      in.GetActionDown(actions.axis_negative))
     dir = {-1, 0};
   else if (in.GetKeyDown(Key::kRight) || in.GetPadButtonDown(PadButton::kDpadRight) ||
-           in.GetActionDown(Action::kRight))
+           in.GetActionDown(actions.axis_positive))
     dir = {1, 0};
   else if (in.GetKeyDown(Key::kUp) || in.GetPadButtonDown(PadButton::kDpadUp))
     dir = {0, -1};
   else if (in.GetKeyDown(Key::kDown) || in.GetPadButtonDown(PadButton::kDpadDown))
     dir = {0, 1};
   const bool press = in.GetKeyDown(Key::kReturn) || in.GetPadButtonDown(PadButton::kSouth) ||
-                     in.GetActionDown(Action::kJump);
+                     in.GetActionDown(actions.primary);
   if (dir == Vec2{} && !press) return;
-  if (Time::Scale() != 0 && world_owns_keys_ && world_owns_keys_()) return;  // the world is steering: these keys are its
+  if (in.WorldOwnsKeys()) return;  // the world is steering: these keys are its
 
   Button* current = highlighted_.Get();
   if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;

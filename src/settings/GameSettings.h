@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/InputBindings.h"
+#include "src/player/GameActions.h"
 
 namespace sparkroll {
 
@@ -34,7 +35,7 @@ struct GameSettings {
   /// The on-screen buttons hide while keys or a gamepad are used and come back on a touch or click.
   bool hide_buttons_with_keys = true;
   /// Keys and pad buttons of left, right, jump and pause.
-  engine::InputBindings bindings = engine::InputBindings::Defaults();
+  engine::InputBindings bindings = DefaultBindings();
 
   bool operator==(const GameSettings&) const = default;
 };
