@@ -23,6 +23,7 @@ engine::GameDescription Description() {
   game.title = "Sparkroll";
   game.icon = "sprites/icon/sparkroll";
   game.assets_variable = "SPARKROLL_ASSETS";
+  game.font_variable = "SPARKROLL_FONT";
   game.usage =
       "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
