@@ -8,12 +8,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenarios/FlowScenario.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "src/ui/FinishPanel.h"
 #include "src/ui/UICache.h"
 
 namespace {
@@ -132,6 +134,51 @@ TEST_F(FinishMenu, StarsFollowTheShareOfTheLevelsSparks) {
     Game().sparksLevel = c.collected;
     EXPECT_EQ(Game().GetCirrentLevelStars(), c.stars) << c.collected << " of " << c.total;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextAt(const std::string& path) {
+  engine::SceneObject* object = engine::Find(path);
+  return object ? object->GetComponent<engine::Text>()->text : "";
+}
+
+TEST_F(FinishMenu, TheHeadingAndTheContinueLabelSayWhatHappenedAndTheStarsOfAWinAppearOneByOne) {
+  const std::string menu = "UI/finish_menu/";
+  Game().Pause();
+  Frames(1);
+  EXPECT_EQ(TextAt(menu + "heading"), "PAUSED");
+  EXPECT_EQ(TextAt(menu + "last_check_point/label"), "FROM\nCHECKPOINT");
+  const auto* resume = Object(menu + "back")->GetComponent<engine::RectTransform>();
+  const auto* paid = Object(menu + "last_check_point")->GetComponent<engine::RectTransform>();
+  EXPECT_GT(resume->SizeDelta().x, paid->SizeDelta().x) << "resume is the big button on the pause menu";
+  EXPECT_LT(resume->offset_min.x, paid->offset_min.x) << "and the first of the row";
+  Click(menu + "back");
+  Frames(1);
+
+  PutBall(testing_support::level_test::kAboveSpikes, 30);
+  EXPECT_EQ(TextAt(menu + "heading"), "OUCH!");
+  EXPECT_FALSE(Object(menu + "last_check_point")->GetComponent<engine::Button>()->interactable);
+  EXPECT_EQ(TextAt(menu + "last_check_point/label"), "Reach a checkpoint first");
+  EXPECT_LT(resume->SizeDelta().x, paid->SizeDelta().x) << "the layout of a death is the usual one";
+
+  Launch("Level_Test");
+  Frames(1);
+  PutBall(testing_support::level_test::kSparks[0]);
+  PutBall(testing_support::level_test::kAboveExit, 30);  // one spark of three: one star
+  ASSERT_TRUE(engine::Find(menu + "win_text"));
+  EXPECT_EQ(engine::Find(menu + "heading"), nullptr) << "a win has its own caption";
+  auto* panel = sparkroll::FinishPanelOf(engine::Find("UI/finish_menu"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->StarsShown(), 0) << "no star before the first interval, though time is stopped";
+  Frames(static_cast<int>(sparkroll::FinishPanel::kStarInterval * 60) + 2);
+  EXPECT_EQ(panel->StarsShown(), Game().GetCirrentLevelStars());
+  Frames(120);
+  EXPECT_EQ(panel->StarsShown(), Game().GetCirrentLevelStars()) << "never more than were earned";
+  EXPECT_EQ(Object(menu + "stars/0")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_on");
+  EXPECT_EQ(Object(menu + "stars/2")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_off");
 }
 
 }  // namespace
