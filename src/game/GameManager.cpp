@@ -364,6 +364,7 @@ void GameManager::PlayerDie() {
   if (cache) SetActive(cache->win_text, false);
   if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
     panel->Present(FinishReason::kDeath, IsCheckPointSet(), 0);
+  if (player) PlayFinishPayoff(FinishReason::kDeath, player->Position());
   if (back_btn) back_btn->Owner().SetActive(false);
   UpdateTimerSparksText(false);
   engine::Time::SetScale(0);
@@ -472,6 +473,7 @@ void GameManager::Win() {
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
   if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
     panel->Present(FinishReason::kWin, IsCheckPointSet(), GetCirrentLevelStars());
+  if (player) PlayFinishPayoff(FinishReason::kWin, player->Position());
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);

@@ -34,6 +34,7 @@ struct GameSettings {
   ButtonSize button_size = ButtonSize::kNormal;
   /// The on-screen buttons hide while keys or a gamepad are used and come back on a touch or click.
   bool hide_buttons_with_keys = true;
+  bool reduced_motion = false;  // no screen shake
   /// Keys and pad buttons of left, right, jump and pause.
   engine::InputBindings bindings = DefaultBindings();
 

@@ -170,6 +170,10 @@ void SettingsPanel::ToggleHideButtons() {
   Change([](GameSettings& s) { s.hide_buttons_with_keys = !s.hide_buttons_with_keys; });
 }
 
+void SettingsPanel::ToggleReducedMotion() {
+  Change([](GameSettings& s) { s.reduced_motion = !s.reduced_motion; });
+}
+
 void SettingsPanel::ResetControls() {
   Change([](GameSettings& s) { s.bindings = DefaultBindings(); });
 }
@@ -244,6 +248,7 @@ void SettingsPanel::Refresh() {
   SetLabel("window/fullscreen/label", (app ? app->IsFullscreen() : s.fullscreen) ? "FULL SCREEN" : "WINDOW");
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");
+  SetLabel("window/reduced_motion/label", s.reduced_motion ? "ON" : "OFF");
   for (engine::Action action = 0; action < s.bindings.Count(); ++action) {
     const engine::ActionBinding& b = s.bindings.Of(action);
     const std::string row = std::string("window/bind_") + GameActions().Name(action) + "/";

@@ -15,6 +15,10 @@
 #include "scenarios/FlowScenario.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "engine/core/Time.h"
+#include "engine/fx/CameraShake.h"
+#include "engine/fx/ParticleSystem.h"
+#include "src/settings/SettingsStore.h"
 #include "src/ui/FinishPanel.h"
 #include "src/ui/UICache.h"
 
@@ -179,6 +183,44 @@ TEST_F(FinishMenu, TheHeadingAndTheContinueLabelSayWhatHappenedAndTheStarsOfAWin
   EXPECT_EQ(panel->StarsShown(), Game().GetCirrentLevelStars()) << "never more than were earned";
   EXPECT_EQ(Object(menu + "stars/0")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_on");
   EXPECT_EQ(Object(menu + "stars/2")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_off");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinishMenu, ADeathBurstsAndShakesTheCameraOverTheStoppedGameUnlessMotionIsReduced) {
+  std::optional<engine::Vec3> at_rest;  // where the camera stays after the same death without a shake
+  for (const bool reduced : {true, false}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    sparkroll::GameSettings settings = sparkroll::SettingsStore::Current();
+    settings.reduced_motion = reduced;
+    sparkroll::SettingsStore::Change(settings);
+    Launch("Level_Test");
+    Frames(1);
+    engine::SceneObject* camera = Object("CM vcam1");
+    PutBall(testing_support::level_test::kAboveSpikes, 1);
+    for (int i = 0; i < 60 && engine::Time::Scale() != 0; ++i) Frames(1);
+    ASSERT_EQ(engine::Time::Scale(), 0.0f) << "the death stopped the game";
+    auto* shake = camera->GetComponent<engine::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->IsShaking(), !reduced);
+    Frames(2);
+    engine::SceneObject* burst = engine::Find("death_burst");
+    ASSERT_NE(burst, nullptr) << "the burst plays either way";
+    EXPECT_GT(burst->GetComponent<engine::ParticleSystem>()->AliveCount(), 0);
+    if (at_rest) {
+      EXPECT_GT((camera->Position() - *at_rest).Length(), 0.01f) << "shaking";
+    }
+    Frames(60);
+    EXPECT_FALSE(shake->IsShaking());
+    if (at_rest) {
+      EXPECT_LT((camera->Position() - *at_rest).Length(), 1e-5f) << "the shake leaves the camera where it was";
+    } else {
+      at_rest = camera->Position();
+    }
+    EXPECT_EQ(engine::Find("death_burst"), nullptr) << "the burst ran its course on unscaled time";
+  }
 }
 
 }  // namespace
