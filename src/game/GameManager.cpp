@@ -1,6 +1,7 @@
 #include "src/game/GameManager.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +26,7 @@
 #include "src/common/SingleInstance.h"
 #include "src/data/DataManager.h"
 #include "src/data/LevelRecords.h"
+#include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/Loader.h"
 #include "src/player/PlayerMovement.h"
@@ -124,6 +126,12 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnTokenReceived(engine::PushService&, const engine::PushTokenEvent& token) {
+  if (token.token.size() > kMaxTokenBytes) {
+    engine::Log::Warning("Push token of " + std::to_string(token.token.size()) +
+                         " bytes refused: no real token " + "is longer than " +
+                         std::to_string(kMaxTokenBytes) + "; the one kept before stays");
+    return;
+  }
   SaveSystem::dataSave.tokenFirebase = token.token;
 }
 

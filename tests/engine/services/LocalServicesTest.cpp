@@ -1,8 +1,10 @@
 // The local outside services: the ad card's endings, the notification file and its due deliveries,
 // and push events posted from another thread reaching the main thread only with the next frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
+#include "support/Deadline.h"
 #include "support/EngineFixture.h"
 #include "support/FaultFileSystem.h"
 
@@ -232,6 +235,37 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
     EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily")
         << "the next change rewrites it";
   }
+}
+
+TEST_F(LocalNotificationTest, AFileTooLargePipedOrUnwritableCostsNoTimeAndOneLineEach) {
+  const std::string entry =
+      R"({"id": 1, "channel": "daily", "title": "t", "text": "x", "fire_time_unix_ms": 0})";
+  std::string huge = R"({"next_id": 2, "channels": [], "displayed": [], "pending": [)" + entry;
+  while (huge.size() <= (1u << 20)) huge += ", " + entry;
+  data_.Write("notifications.json", huge + "]}");
+  Log::Clear();
+  EXPECT_TRUE(Install()->Pending().empty());
+  EXPECT_TRUE(Log::Contains("larger than"));
+
+  std::filesystem::remove(data_.Path() / "notifications.json");
+  ASSERT_EQ(mkfifo((data_.Path() / "notifications.json").c_str(), 0600), 0);
+  Log::Clear();
+  EXPECT_TRUE(testing_support::WithinSeconds(10, [&] { return Install()->Pending().empty(); }));
+  EXPECT_TRUE(Log::Contains("it is a pipe"));
+
+  std::filesystem::remove(data_.Path() / "notifications.json");
+  auto* service = Install();
+  testing_support::FaultFileSystem failing;
+  failing.fail_step = 1;
+  SetFileSystem(&failing);
+  Log::Clear();
+  for (int i = 0; i < 4; ++i) {
+    failing.steps = 0;
+    service->RegisterNotificationChannel(
+        {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+  }
+  SetFileSystem(nullptr);
+  EXPECT_EQ(Log::Lines().size(), 1u) << "a failing write is said once, until one succeeds";
 }
 
 TEST_F(LocalNotificationTest, AChangeIsFlushedAndRenamedIntoPlaceWithItsDirectory) {
