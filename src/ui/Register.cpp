@@ -6,6 +6,7 @@
 #include "src/ui/FinishPanel.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
+#include "src/ui/SceneTransitions.h"
 #include "src/ui/SaveNotice.h"
 #include "src/ui/UIActions.h"
 #include "src/ui/UICache.h"
@@ -59,6 +60,7 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
   registry.Add<VersionCurrent>("VersionCurrent");
   registry.Add<FinishPanel>("FinishPanel");
+  registry.Add<SceneTransitions>("SceneTransitions");
   registry.Add<ControlsGuide>("ControlsGuide")
       .Field("hide", &ControlsGuide::hide)
       .Operation("Open", &ControlsGuide::Open)
