@@ -11,7 +11,7 @@ void Input::SetActions(InputActions actions) {
   actions_ = std::move(actions);
   bindings_ = InputBindings(actions_);
   action_now_.assign(static_cast<size_t>(actions_.Count()), false);
-  action_before_ = action_now_;
+  action_before_ = action_tapped_ = action_now_;
 }
 
 void Input::SetKey(Key key, bool down) {
@@ -42,14 +42,14 @@ std::optional<CaptureResult> Input::TakeCapture() {
   return result;
 }
 
-bool Input::Held(Action action) const {
+bool Input::Held(Action action, const KeyStates& keys, const PadStates& pad) const {
   const ActionBinding& b = bindings_.Of(action);
   for (Key k : b.keys)
-    if (k != Key::kUnknown && keys_now_[static_cast<int>(k)]) return true;
+    if (k != Key::kUnknown && keys[static_cast<size_t>(k)]) return true;
   if (world_owns_now_)
     for (Key k : b.world_keys)
-      if (k != Key::kUnknown && keys_now_[static_cast<int>(k)]) return true;
-  return b.pad != PadButton::kCount && pad_now_[static_cast<int>(b.pad)];
+      if (k != Key::kUnknown && keys[static_cast<size_t>(k)]) return true;
+  return b.pad != PadButton::kCount && pad[static_cast<size_t>(b.pad)];
 }
 
 void Input::RunCapture() {
@@ -75,13 +75,18 @@ void Input::RunCapture() {
 }
 
 void Input::Update(float unscaled_dt) {
-  // A key pressed since the last frame is down in this one, even when it is already up again.
+  // A key pressed since the last frame is down in this one, even when it is already up again; and such a
+  // press is a new one even when the last frame saw the key down (a tap in each of two frames).
   keys_before_ = keys_now_;
-  for (size_t k = 0; k < keys_now_.size(); ++k) keys_now_[k] = keys_raw_[k] || keys_pressed_[k];
-  keys_pressed_.fill(false);
+  for (size_t k = 0; k < keys_now_.size(); ++k) {
+    keys_now_[k] = keys_raw_[k] || keys_pressed_[k];
+    if (keys_pressed_[k]) keys_before_[k] = false;
+  }
   pad_before_ = pad_now_;
-  for (size_t b = 0; b < pad_now_.size(); ++b) pad_now_[b] = pad_raw_[b] || pad_pressed_[b];
-  pad_pressed_.fill(false);
+  for (size_t b = 0; b < pad_now_.size(); ++b) {
+    pad_now_[b] = pad_raw_[b] || pad_pressed_[b];
+    if (pad_pressed_[b]) pad_before_[b] = false;
+  }
   world_owns_now_ = world_owns_keys_ && Time::Scale() != 0 && world_owns_keys_();
   pointers_now_.swap(pointers_pending_);
   pointers_pending_.clear();
@@ -108,7 +113,14 @@ void Input::Update(float unscaled_dt) {
   if (capture_ || capture_ended_) keys_before_ = keys_now_, pad_before_ = pad_now_;
 
   action_before_ = action_now_;
-  for (Action a = 0; a < actions_.Count(); ++a) action_now_[Index(a)] = Held(a);
+  for (Action a = 0; a < actions_.Count(); ++a) {
+    action_now_[Index(a)] = Held(a, keys_now_, pad_now_);
+    // Down last frame only through a tap that was already over: a new press now is a new edge.
+    if (action_tapped_[Index(a)] && Held(a, keys_pressed_, pad_pressed_)) action_before_[Index(a)] = false;
+    action_tapped_[Index(a)] = action_now_[Index(a)] && !Held(a, keys_raw_, pad_raw_);
+  }
+  keys_pressed_.fill(false);
+  pad_pressed_.fill(false);
   if (driver_press_ && *driver_press_ && InRange(actions_.primary)) action_now_[Index(actions_.primary)] = true;
   if (capture_ || capture_ended_) action_before_ = action_now_;
 

@@ -140,7 +140,9 @@ class Input : public RuntimeSystem {
   static size_t Index(Action action) { return static_cast<size_t>(action); }
   bool InRange(Action action) const { return action >= 0 && Index(action) < action_now_.size(); }
   bool ButtonRaw(std::string_view name, bool now) const;
-  bool Held(Action action) const;
+  using KeyStates = std::array<bool, static_cast<int>(Key::kCount)>;
+  using PadStates = std::array<bool, static_cast<int>(PadButton::kCount)>;
+  bool Held(Action action, const KeyStates& keys, const PadStates& pad) const;
   void RunCapture();
 
   std::array<bool, static_cast<int>(Key::kCount)> keys_raw_{};
@@ -157,6 +159,7 @@ class Input : public RuntimeSystem {
   InputActions actions_;
   std::vector<bool> action_now_;
   std::vector<bool> action_before_;
+  std::vector<bool> action_tapped_;  // down last frame only through taps already released
   InputBindings bindings_;
   std::function<bool()> world_owns_keys_;
   bool world_owns_now_ = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiGraphic.h"
@@ -252,24 +253,33 @@ void UiSystem::Navigate() {
   if (dir == Vec2{} && !press) return;
   if (in.WorldOwnsKeys()) return;  // the world is steering: these keys are its
 
+  CollectNodes();
+  // A dialog on top keeps the highlight inside itself.
+  const SceneObject* scope = nullptr;
+  for (const Node& node : nodes_)
+    if (const Modal* modal = node.object->GetComponent<Modal>(); modal && modal->IsEnabled()) scope = node.object;
+  auto inside = [scope](const SceneObject& object) {
+    for (const SceneObject* at = &object; at && scope; at = at->Parent())
+      if (at == scope) return true;
+    return scope == nullptr;
+  };
   Button* current = highlighted_.Get();
-  if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;
+  if (current && (!Usable(current) || !inside(current->Owner()))) SetHighlight(nullptr), current = nullptr;
   if (press) {
     if (current && cue_) cue_(UiCue::kClick);
     if (current) current->Click();
     return;
   }
-  CollectNodes();
   const Vec2 from = current ? ScreenRectOf(current->Owner()).Center() : Vec2{};
   Button* best = nullptr;
   float best_score = 0;
   for (const Node& node : nodes_) {
     Button* b = node.object->GetComponent<Button>();
-    if (b == current || !Usable(b)) continue;
+    if (b == current || !Usable(b) || !inside(*node.object)) continue;
     const Vec2 c = node.placement.rect.Center();
     float score;
     if (!current) {
-      score = c.y * 1e4f + c.x;  // nothing chosen yet: the first in reading order
+      score = c.y * 1e4f + c.x - (b->nav_first ? 1e9f : 0);  // nothing chosen yet: the first in reading order
     } else {
       const Vec2 d = c - from;
       const float along = d.x * dir.x + d.y * dir.y;

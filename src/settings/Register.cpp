@@ -26,6 +26,7 @@ void RegisterSettingsComponents(engine::Registry& registry) {
       .Operation("CapturePad", &SP::CapturePad)
       .Operation("ResetControls", &SP::ResetControls);
   registry.Add<PauseKey>("PauseKey")
+      .Field("back_buttons", &PauseKey::back_buttons)
       .Field("pause_button", &PauseKey::pause_button)
       .Field("resume_button", &PauseKey::resume_button);
   registry.Add<PadNotice>("PadNotice");

@@ -273,6 +273,8 @@ void PauseKey::OnFrame() {
     panel->Close();
     return;
   }
+  for (const std::string& back : back_buttons)
+    if (ClickIfShowing(back)) return;
   if (!ClickIfShowing(pause_button)) ClickIfShowing(resume_button);
 }
 

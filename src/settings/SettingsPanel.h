@@ -87,10 +87,12 @@ class SettingsPanel : public engine::Component {
 };
 
 /// The pause action (Escape, P, the Start button by default): closes an open settings panel on its
-/// object, else presses the level's pause button, else the pause menu's resume button, whichever is
-/// showing. Nothing in the menu scene besides the panel.
+/// object, else presses the first showing one of the back buttons (the purchase dialog's close, the
+/// world and level lists' back), else the level's pause button, else the pause menu's resume button.
 class PauseKey : public engine::Component {
  public:
+  /// Pressed first, the first of them showing: they close what lies on top.
+  std::vector<std::string> back_buttons{"pay_for_check_point/close", "UI/m_levels/back", "UI/m_worlds/back"};
   /// Pressed when the pause action goes down while it is showing (the level is running).
   std::string pause_button = "UI/controls/pause";
   /// Pressed otherwise when it is showing (the level is paused).

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -221,6 +222,48 @@ TEST_F(FinishMenu, ADeathBurstsAndShakesTheCameraOverTheStoppedGameUnlessMotionI
     }
     EXPECT_EQ(engine::Find("death_burst"), nullptr) << "the burst ran its course on unscaled time";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinishMenu, KeysLandOnTheMainButtonFirstStayInsideThePurchaseDialogAndEscapeClosesIt) {
+  rt().AddSystem(std::make_unique<engine::UiSystem>(rt()));  // the UI turn that keys go through
+  auto& ui = *rt().GetSystem<engine::UiSystem>();
+  auto press = [this](engine::Key key) {
+    rt().GetInput().SetKey(key, true);
+    rt().GetInput().SetKey(key, false);  // a tap inside one frame
+    Frames(1);
+  };
+  auto highlighted = [&ui]() -> std::string {
+    const engine::Button* b = ui.Highlighted();
+    return b ? b->Owner().Name() : "";
+  };
+  sparkroll::SaveSystem::dataSave.sparks = 100;
+  PutBall(testing_support::level_test::kCheckPoint);
+  Game().Pause();
+  Frames(1);
+  press(engine::Key::kDown);
+  EXPECT_EQ(highlighted(), "back") << "the first press lands on resume, not on the settings gear";
+
+  Click("UI/finish_menu/last_check_point");
+  Frames(1);
+  ASSERT_TRUE(engine::Find("pay_for_check_point"));
+  press(engine::Key::kDown);
+  EXPECT_EQ(highlighted(), "sp_cost") << "the highlight moved into the dialog";
+  for (const engine::Key key : {engine::Key::kRight, engine::Key::kDown, engine::Key::kRight, engine::Key::kUp,
+                                engine::Key::kLeft, engine::Key::kDown, engine::Key::kDown}) {
+    press(key);
+    const engine::SceneObject* at = ui.Highlighted() ? &ui.Highlighted()->Owner() : nullptr;
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->Parent()->Name(), "pay_for_check_point") << at->Name() << " lies outside the dialog";
+  }
+  press(engine::Key::kEscape);
+  EXPECT_EQ(engine::Find("pay_for_check_point"), nullptr) << "Escape closes the dialog";
+  EXPECT_TRUE(engine::Find("UI/finish_menu")) << "and only the dialog";
+  press(engine::Key::kEscape);
+  EXPECT_EQ(engine::Find("UI/finish_menu"), nullptr) << "the next one resumes";
 }
 
 }  // namespace

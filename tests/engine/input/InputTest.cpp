@@ -84,11 +84,14 @@ TEST(Input, APressReleasedBeforeTheFrameStillCountsOnceForKeysAndPadButtons) {
   in.Update(0.016f);
   EXPECT_FALSE(in.GetButtonUp("Jump"));
 
-  in.SetPadButton(PadButton::kStart, true);
-  in.SetPadButton(PadButton::kStart, false);
-  in.Update(0.016f);
-  EXPECT_TRUE(in.GetPadButtonDown(PadButton::kStart));
-  EXPECT_TRUE(in.GetButtonDown("Pause"));
+  for (int tap = 0; tap < 2; ++tap) {  // a tap in each of two frames: two presses
+    SCOPED_TRACE(tap);
+    in.SetPadButton(PadButton::kStart, true);
+    in.SetPadButton(PadButton::kStart, false);
+    in.Update(0.016f);
+    EXPECT_TRUE(in.GetPadButtonDown(PadButton::kStart));
+    EXPECT_TRUE(in.GetButtonDown("Pause"));
+  }
 
   in.SetKey(Key::kRight, true);
   in.Update(0.016f);
