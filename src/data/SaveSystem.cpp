@@ -1,5 +1,8 @@
 #include "src/data/SaveSystem.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -302,6 +305,12 @@ bool SaveSystem::SaveData() {
     return true;
   }
   return WriteSave(document, Rotation::kKeepAsBackup, "");
+}
+
+void SaveSystem::ChangeSparks(int32_t amount) {
+  const int64_t total = int64_t{dataSave.sparks} + amount;
+  dataSave.sparks = static_cast<int32_t>(
+      std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void SaveSystem::LevelSetFinished(std::string_view levelCode, int32_t stars) {

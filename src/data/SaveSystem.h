@@ -56,6 +56,8 @@ class SaveSystem {
   static bool SaveData();
   /// Stamps `version` and `versionMinor` on the live record.
   static void SetDefauldData();
+  /// Adds `amount` (negative to take) to the saved spark total in memory, held at the 32-bit limits.
+  static void ChangeSparks(int32_t amount);
   /// Records `stars` as the latest result of `levelCode`, then saves.
   static void LevelSetFinished(std::string_view levelCode, int32_t stars);
   /// The value of `isFirstStart`.

@@ -2,7 +2,8 @@
 // level table: the autopilot's time to the win, its jumps, the narrowest landing and the longest gap of
 // its route, the secrets and checkpoints, the reload time and the median drawn frame at 1280×720 in
 // software. A level fails on a content problem (unknown classes or properties, a missing spawn or exit,
-// objects outside the map, sparks far from the route) or outside the limits below.
+// objects outside the map, sparks far from the route, ground too steep for the ground probe, wind too
+// weak to lift the ball) or outside the limits below.
 // Usage: levelcheck ASSETS_DIR [LEVEL...]. Exit status 1 when any level fails.
 #include <cstdio>
 #include <cstdlib>

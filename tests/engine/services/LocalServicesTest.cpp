@@ -20,6 +20,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/harness/Script.h"
 #include "engine/harness/ScriptVerbs.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
@@ -57,7 +58,7 @@ class LocalAdServiceTest : public testing_support::EngineFixture {
   void SetUp() override {
     WriteTemplate("services/ad_card",
                   R"({"name": "AdCard", "components": [{"type": "AdCard", "seconds": 5}]})");
-    StartRuntime({{"Level", R"({"objects": []})"}});
+    StartRuntime({{"Level", R"({"objects": []})"}, {"Other", R"({"objects": []})"}});
     ASSERT_TRUE(rt().LoadSceneNow("Level"));
     auto owned = std::make_unique<LocalAdService>();
     ads = owned.get();
@@ -67,6 +68,13 @@ class LocalAdServiceTest : public testing_support::EngineFixture {
   // Shows "P" and collects the results the callback receives.
   void ShowP() {
     ads->Show("P", ShowOptions{[this](ShowResult r) { results.push_back(r); }});
+  }
+
+  int Cards() {
+    const nlohmann::json dump = DumpTree(rt());
+    int count = 0;
+    for (const auto& object : dump["objects"]) count += object["components"].contains("AdCard");
+    return count;
   }
 
   LocalAdService* ads = nullptr;
@@ -116,8 +124,7 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
     listener.heard.clear();
     ShowP();
     ASSERT_NE(ads->Card(), nullptr);
-    EXPECT_TRUE(ads->Card()->IsPersistent()) << "the card outlives a scene load";
-    EXPECT_FALSE(ads->IsReady("Q")) << "one ad at a time";
+    EXPECT_FALSE(ads->Card()->IsPersistent()) << "the card belongs to the scene it was asked in";
     Frames(static_cast<int>(c.seconds_before_end * 60));
     EXPECT_TRUE(results.empty());
     c.end();
@@ -135,6 +142,36 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   Log::Clear();
   RunAdLine(*ads, Line("1 ad result finished"));
   EXPECT_TRUE(Log::Contains("no ad is showing")) << "a result with nothing on screen is only logged";
+}
+
+TEST_F(LocalAdServiceTest, ACardGoesWithItsSceneAndAShowAskedForMeanwhileWaitsForIt) {
+  ads->Initialize("1234567", false);
+  Frames(1);
+  for (const char* next_scene : {"Level", "Other"}) {
+    SCOPED_TRACE(next_scene);
+    results.clear();
+    ShowP();
+    ShowP();  // asked for while the first card is up
+    Frames(1);
+    EXPECT_EQ(Cards(), 1) << "one card at a time";
+    ASSERT_TRUE(rt().LoadSceneNow(next_scene));
+    Frames(2);
+    EXPECT_EQ(Cards(), 0) << "no card over the new scene";
+    EXPECT_FALSE(ads->IsShowing());
+    EXPECT_TRUE(results.empty()) << "a cancelled show reports nothing";
+  }
+
+  listener.heard.clear();
+  ShowP();
+  ShowP();
+  ads->Card()->BroadcastMessage("Skip");
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kSkipped}));
+  Frames(1);
+  ASSERT_NE(ads->Card(), nullptr) << "the waiting show has its card once the first is closed";
+  Frames(1);
+  EXPECT_EQ(Cards(), 1);
+  ads->Card()->BroadcastMessage("Skip");
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kSkipped, ShowResult::kSkipped}));
 }
 
 class LocalNotificationTest : public testing_support::EngineFixture {
