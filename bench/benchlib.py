@@ -1,5 +1,5 @@
 """Shared by the whole-process benchmarks: the machine line, median/minimum/maximum, a display for
-window runs (a private Xvfb server when none is set), and starting the game with SPARKROLL_BENCH=1 so
+window runs (a private Xvfb server when none is set), and starting the game with ENGINE_BENCH=1 so
 that it reports its first presented frame (see engine/platform/sdl/SdlRenderBackend.h)."""
 
 import argparse
@@ -79,7 +79,7 @@ class Display:
             self.display = ":" + f.readline().strip()
 
     def env(self):
-        env = dict(os.environ, DISPLAY=self.display, SPARKROLL_BENCH="1")
+        env = dict(os.environ, DISPLAY=self.display, ENGINE_BENCH="1")
         env.pop("SDL_VIDEODRIVER", None)
         return env
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/files/Folders.h"
 #include "engine/harness/Application.h"
+#include "engine/input/Input.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #ifdef __EMSCRIPTEN__
@@ -22,7 +23,6 @@
 #include "engine/platform/sdl/DesktopLinks.h"
 #endif
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UiSystem.h"
 #include "src/Register.h"
 #include "src/settings/SettingsStore.h"
 
@@ -34,6 +34,7 @@ engine::GameDescription Description() {
   game.title = "Sparkroll";
   game.icon = "sprites/icon/sparkroll";
   game.assets_variable = "SPARKROLL_ASSETS";
+  game.font_variable = "SPARKROLL_FONT";
   game.usage =
       "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
@@ -65,8 +66,7 @@ engine::GameDescription Description() {
 void Prepare(engine::Application& app, bool settings_in_data_dir) {
   sparkroll::RegisterGameComponents(app.GetRuntime());
   // While a ball rolls and time runs, the navigation keys steer it, not the menus.
-  if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
-    ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
+  app.GetRuntime().GetInput().SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
   if (settings_in_data_dir)
     sparkroll::SettingsStore::Start(app.Options().data_dir);
   else

@@ -65,7 +65,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnFrame() {
-  const float dt = Time::Delta();
+  const float dt = unscaled_time ? Time::UnscaledDelta() : Time::Delta();
   if (dt <= 0) return;
   Advance(dt);
   if (destroy_when_done && played_ && !playing_ && particles_.empty() && !destroy_requested_) {

@@ -1,7 +1,8 @@
 // Simple particles: emitted at a rate over time while playing and in bursts, each moving, fading and
 // shrinking over its lifetime; drawn as small sprites (or discs when no sprite is set). Deterministic:
 // each playback's random stream comes from `seed` and the number of earlier playbacks, never from the
-// clock or the object's id. Advances on scaled frame time, so nothing moves at a time scale of 0.
+// clock or the object's id. Advances on scaled frame time, so nothing moves at a time scale of 0, unless
+// `unscaled_time` is set (an effect over a stopped game).
 #pragma once
 
 #include <algorithm>
@@ -42,6 +43,7 @@ class ParticleSystem : public Component {
   bool world_space = true;     // particles stay where they were emitted as the object moves
   int max_particles = 200;     // at most kMaxParticles are kept, whatever a file asks
   bool destroy_when_done = false;  // a one-off effect removes its object when every particle is gone
+  bool unscaled_time = false;      // advances on unscaled time: it plays while the game is stopped
   int seed = 1;
   SpriteRef sprite;
   std::string sorting_layer = "Default";

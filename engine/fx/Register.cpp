@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/FollowCamera.h"
+#include "engine/fx/CameraShake.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Timeline.h"
 #include "engine/fx/Tint.h"
@@ -19,6 +20,7 @@ void RegisterFxComponents(Registry& registry) {
       .Field("damping", &FollowCamera::damping)
       .Field("dead_zone", &FollowCamera::dead_zone)
       .Operation("SnapToTarget", &FollowCamera::SnapToTarget);
+  registry.Add<CameraShake>("CameraShake");
   registry.Add<ParticleSystem>("ParticleSystem")
       .Field("emission", &ParticleSystem::emission)
       .Field("duration", &ParticleSystem::duration)
@@ -36,6 +38,7 @@ void RegisterFxComponents(Registry& registry) {
       .Field("world_space", &ParticleSystem::world_space)
       .Field("max_particles", &ParticleSystem::max_particles)
       .Field("destroy_when_done", &ParticleSystem::destroy_when_done)
+      .Field("unscaled_time", &ParticleSystem::unscaled_time)
       .Field("seed", &ParticleSystem::seed)
       .Field("sprite", &ParticleSystem::sprite)
       .Field("sorting_layer", &ParticleSystem::sorting_layer)

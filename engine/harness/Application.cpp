@@ -170,6 +170,10 @@ Application::Application(AppOptions options, BackEnds back_ends)
   Log::SetProgramName(options_.game.name);
   Log::SetEchoLevel(options_.log_level);
   if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
+  // The back ends read the engine's name only.
+  if (const char* font = options_.game.font_variable.empty() ? nullptr : std::getenv(options_.game.font_variable.c_str());
+      font && !std::getenv("ENGINE_FONT"))
+    setenv("ENGINE_FONT", font, 0);
   if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;

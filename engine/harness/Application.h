@@ -22,6 +22,7 @@ struct GameDescription {
   std::string title;            // the window's title
   std::string icon;             // resource path of the window icon
   std::string assets_variable;  // the environment variable that may name the assets folder
+  std::string font_variable;    // the game's own name for ENGINE_FONT (which wins when both are set)
   std::string usage;            // what --help and a bad option print
 };
 

@@ -1,6 +1,8 @@
-// Named input: the axis "Horizontal" and the buttons "Jump" and "Pause", fed by the keyboard, a gamepad,
-// a script or the autopilot through the binding table, plus the pointer events of the frame. Sources
-// write raw state; Update() turns it into this frame's axis value and "went down this frame" edges.
+// Named input: the game's axis and buttons (its actions, InputBindings.h), fed by the keyboard, a
+// gamepad, a script or a driver through the binding table, plus the pointer events of the frame. Sources
+// write raw state; Update() turns it into this frame's axis value and "went down this frame" edges. A
+// press that is released again before the frame starts still counts as a press in that frame: a tap
+// shorter than a frame is never lost.
 //
 // Rebinding: BeginCapture() waits for the next key (or pad button) press and hands it over through
 // TakeCapture(); Escape cancels. While a capture waits, and in the frame it ends, no edge is seen by
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,17 +64,26 @@ class Input : public RuntimeSystem {
   /// Start of a frame: computes axes and edges from the raw state fed since the last frame.
   void Update(float unscaled_dt);
 
+  /// The game's actions; their defaults become the binding table.
+  void SetActions(InputActions actions);
+  const InputActions& Actions() const { return actions_; }
+  /// Whether the world owns the keys (in play, no menu open), asked at each Update() while time runs;
+  /// only then do the world keys of the bindings count.
+  void SetWorldOwnsKeys(std::function<bool()> owns) { world_owns_keys_ = std::move(owns); }
+  /// The answer of this frame's Update().
+  bool WorldOwnsKeys() const { return world_owns_now_; }
+
   // Queries.
   float GetAxis(std::string_view name) const;
   float GetAxisRaw(std::string_view name) const;
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
-  /// An action's bound keys or pad button held (Jump also by the driver).
-  bool GetAction(Action action) const { return Index(action) < kActionCount && action_now_[Index(action)]; }
+  /// An action's bound keys or pad button held (the primary action also by the driver).
+  bool GetAction(Action action) const { return InRange(action) && action_now_[Index(action)]; }
   /// The action went down this frame (never while a capture waits).
   bool GetActionDown(Action action) const {
-    return Index(action) < kActionCount && action_now_[Index(action)] && !action_before_[Index(action)];
+    return InRange(action) && action_now_[Index(action)] && !action_before_[Index(action)];
   }
   bool GetKey(Key key) const { return keys_now_[static_cast<int>(key)]; }
   bool GetKeyDown(Key key) const { return keys_now_[static_cast<int>(key)] && !keys_before_[static_cast<int>(key)]; }
@@ -121,34 +133,43 @@ class Input : public RuntimeSystem {
   void QueueText(std::string_view utf8) { text_pending_ += utf8; }
   /// Releases everything held (focus lost: nothing keeps rolling when focus returns).
   void ReleaseAll();
-  /// An overriding source for the axis and the jump button (the autopilot); nullptr to stop.
-  void SetDriver(const float* axis, const bool* jump) { driver_axis_ = axis, driver_jump_ = jump; }
+  /// An overriding source for the axis and the primary action (the autopilot); nullptr to stop.
+  void SetDriver(const float* axis, const bool* press) { driver_axis_ = axis, driver_press_ = press; }
 
  private:
-  static int Index(Action action) { return static_cast<int>(action); }
+  static size_t Index(Action action) { return static_cast<size_t>(action); }
+  bool InRange(Action action) const { return action >= 0 && Index(action) < action_now_.size(); }
   bool ButtonRaw(std::string_view name, bool now) const;
-  bool Held(Action action) const;
+  using KeyStates = std::array<bool, static_cast<int>(Key::kCount)>;
+  using PadStates = std::array<bool, static_cast<int>(PadButton::kCount)>;
+  bool Held(Action action, const KeyStates& keys, const PadStates& pad) const;
   void RunCapture();
 
   std::array<bool, static_cast<int>(Key::kCount)> keys_raw_{};
+  std::array<bool, static_cast<int>(Key::kCount)> keys_pressed_{};  // went down since the last Update()
   std::array<bool, static_cast<int>(Key::kCount)> keys_now_{};
   std::array<bool, static_cast<int>(Key::kCount)> keys_before_{};
   std::array<bool, static_cast<int>(PadButton::kCount)> pad_raw_{};
+  std::array<bool, static_cast<int>(PadButton::kCount)> pad_pressed_{};
   std::array<bool, static_cast<int>(PadButton::kCount)> pad_now_{};
   std::array<bool, static_cast<int>(PadButton::kCount)> pad_before_{};
   float pad_stick_x_ = 0;
   float horizontal_ = 0;
   float horizontal_raw_ = 0;
-  std::array<bool, kActionCount> action_now_{};
-  std::array<bool, kActionCount> action_before_{};
-  InputBindings bindings_ = InputBindings::Defaults();
+  InputActions actions_;
+  std::vector<bool> action_now_;
+  std::vector<bool> action_before_;
+  std::vector<bool> action_tapped_;  // down last frame only through taps already released
+  InputBindings bindings_;
+  std::function<bool()> world_owns_keys_;
+  bool world_owns_now_ = false;
   std::optional<CaptureKind> capture_;
   std::optional<CaptureResult> capture_result_;
   bool capture_ended_ = false;  // the frame a capture ended in shows no edges either
   InputDevice last_device_ = InputDevice::kNone;
   std::vector<UnknownPad> unknown_pads_;
   const float* driver_axis_ = nullptr;
-  const bool* driver_jump_ = nullptr;
+  const bool* driver_press_ = nullptr;
   std::vector<PointerEvent> pointers_pending_;
   std::vector<PointerEvent> pointers_now_;
   std::vector<WheelEvent> wheels_pending_;

@@ -1,71 +1,75 @@
 #include "engine/input/InputBindings.h"
 
-#include <iterator>
-
 namespace engine {
-namespace {
 
-constexpr const char* kActionNames[] = {"Left", "Right", "Jump", "Pause"};
-static_assert(std::size(kActionNames) == static_cast<size_t>(kActionCount));
-
-}  // namespace
-
-const char* ActionName(Action action) {
-  const auto i = static_cast<size_t>(action);
-  return i < std::size(kActionNames) ? kActionNames[i] : "";
+const char* InputActions::Name(Action action) const {
+  return action >= 0 && action < Count() ? actions[static_cast<size_t>(action)].name.c_str() : "";
 }
 
-Action ActionFromName(std::string_view name) {
-  for (size_t i = 0; i < std::size(kActionNames); ++i)
-    if (name == kActionNames[i]) return static_cast<Action>(i);
-  return Action::kCount;
+Action InputActions::Find(std::string_view name) const {
+  for (int a = 0; a < Count(); ++a)
+    if (actions[static_cast<size_t>(a)].name == name) return a;
+  return kNoAction;
 }
 
-InputBindings InputBindings::Defaults() {
-  InputBindings b;
-  b.actions_[static_cast<int>(Action::kLeft)] = {{Key::kLeft, Key::kA}, PadButton::kDpadLeft};
-  b.actions_[static_cast<int>(Action::kRight)] = {{Key::kRight, Key::kD}, PadButton::kDpadRight};
-  b.actions_[static_cast<int>(Action::kJump)] = {{Key::kSpace, Key::kUnknown}, PadButton::kSouth};
-  b.actions_[static_cast<int>(Action::kPause)] = {{Key::kEscape, Key::kP}, PadButton::kStart};
-  return b;
+InputBindings::InputBindings(const InputActions& actions) {
+  for (const ActionSpec& spec : actions.actions) actions_.push_back(spec.defaults);
+}
+
+const ActionBinding& InputBindings::Of(Action action) const {
+  static const ActionBinding kNone;
+  return InRange(action) ? actions_[static_cast<size_t>(action)] : kNone;
 }
 
 void InputBindings::BindKey(Action action, int slot, Key key) {
-  if (action == Action::kCount || slot < 0 || slot >= ActionBinding::kKeySlots || key == Key::kCount) return;
+  if (!InRange(action) || slot < 0 || slot >= ActionBinding::kKeySlots || key == Key::kCount) return;
   if (key != Key::kUnknown)
-    for (auto& other : actions_)
+    for (auto& other : actions_) {
       for (Key& k : other.keys)
         if (k == key) k = Key::kUnknown;
-  actions_[static_cast<int>(action)].keys[static_cast<size_t>(slot)] = key;
+      for (Key& k : other.world_keys)
+        if (k == key) k = Key::kUnknown;
+    }
+  actions_[static_cast<size_t>(action)].keys[static_cast<size_t>(slot)] = key;
 }
 
 void InputBindings::BindPad(Action action, PadButton button) {
-  if (action == Action::kCount) return;
+  if (!InRange(action)) return;
   if (button != PadButton::kCount)
     for (auto& other : actions_)
       if (other.pad == button) other.pad = PadButton::kCount;
-  actions_[static_cast<int>(action)].pad = button;
+  actions_[static_cast<size_t>(action)].pad = button;
 }
 
 Action InputBindings::ActionOfKey(Key key) const {
-  if (key == Key::kUnknown) return Action::kCount;
-  for (size_t a = 0; a < actions_.size(); ++a)
-    for (Key k : actions_[a].keys)
-      if (k == key) return static_cast<Action>(a);
-  return Action::kCount;
+  if (key == Key::kUnknown) return kNoAction;
+  for (int a = 0; a < Count(); ++a)
+    for (Key k : actions_[static_cast<size_t>(a)].keys)
+      if (k == key) return a;
+  return kNoAction;
+}
+
+void InputBindings::YieldWorldKeys() {
+  for (auto& action : actions_)
+    for (Key& w : action.world_keys)
+      if (ActionOfKey(w) != kNoAction) w = Key::kUnknown;
 }
 
 bool InputBindings::IsValid() const {
   std::array<bool, static_cast<size_t>(Key::kCount)> key_used{};
   std::array<bool, static_cast<size_t>(PadButton::kCount)> pad_used{};
+  auto take = [&key_used](Key k) {
+    const auto i = static_cast<size_t>(k);
+    if (i >= key_used.size()) return false;
+    if (k == Key::kUnknown) return true;
+    if (key_used[i]) return false;
+    return key_used[i] = true;
+  };
   for (const auto& action : actions_) {
-    for (Key k : action.keys) {
-      const auto i = static_cast<size_t>(k);
-      if (i >= key_used.size()) return false;
-      if (k == Key::kUnknown) continue;
-      if (key_used[i]) return false;
-      key_used[i] = true;
-    }
+    for (Key k : action.keys)
+      if (!take(k)) return false;
+    for (Key k : action.world_keys)
+      if (!take(k)) return false;
     const auto p = static_cast<size_t>(action.pad);
     if (p > pad_used.size()) return false;
     if (p == pad_used.size()) continue;

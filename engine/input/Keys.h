@@ -22,6 +22,7 @@ enum class Key {
   kPeriod, kSlash,
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kKeypad0, kKeypad1, kKeypad2, kKeypad3, kKeypad4, kKeypad5, kKeypad6, kKeypad7, kKeypad8, kKeypad9,
+  kMouseRight,  // the right mouse button, bindable like a key (the left one is the pointer)
   kCount
 };
 // clang-format on

@@ -22,6 +22,7 @@ class Button : public Component {
   Color pressed_color{0.8f, 0.8f, 0.8f, 1};
   Color disabled_color{0.6f, 0.6f, 0.6f, 0.5f};
   Color highlighted_color{1, 0.9f, 0.55f, 1};  // chosen by keyboard or gamepad navigation
+  bool nav_first = false;  // the first arrow press lands on it, when it is showing, before reading order
 
   ListenerId AddListener(std::function<void()> listener);
   void RemoveListener(ListenerId id);

@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -46,7 +47,9 @@ void RegisterUiComponents(Registry& registry) {
       .Field("pressed_color", &Button::pressed_color)
       .Field("disabled_color", &Button::disabled_color)
       .Field("highlighted_color", &Button::highlighted_color)
+      .Field("nav_first", &Button::nav_first)
       .Operation("Click", &Button::Click);
+  registry.Add<Modal>("Modal");
   registry.Add<EventTrigger>("EventTrigger").Field("triggers", &EventTrigger::triggers);
   registry.Add<InputField>("InputField")
       .Field("text", &InputField::text)

@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiGraphic.h"
@@ -234,41 +235,51 @@ bool UiSystem::EditFocused() {
 void UiSystem::Navigate() {
   const Input& in = runtime_.Require<Input>();
   // The arrows, the d-pad, Return and the south button always work, so rebinding can never lock a
-  // player out of the menus; the bound Left, Right and Jump work as well.
+  // player out of the menus; the actions of the axis and the primary action work as well.
+  const InputActions& actions = in.Actions();
   Vec2 dir;
   if (in.GetKeyDown(Key::kLeft) || in.GetPadButtonDown(PadButton::kDpadLeft) ||
-      in.GetActionDown(Action::kLeft))
+      in.GetActionDown(actions.axis_negative))
     dir = {-1, 0};
   else if (in.GetKeyDown(Key::kRight) || in.GetPadButtonDown(PadButton::kDpadRight) ||
-           in.GetActionDown(Action::kRight))
+           in.GetActionDown(actions.axis_positive))
     dir = {1, 0};
   else if (in.GetKeyDown(Key::kUp) || in.GetPadButtonDown(PadButton::kDpadUp))
     dir = {0, -1};
   else if (in.GetKeyDown(Key::kDown) || in.GetPadButtonDown(PadButton::kDpadDown))
     dir = {0, 1};
   const bool press = in.GetKeyDown(Key::kReturn) || in.GetPadButtonDown(PadButton::kSouth) ||
-                     in.GetActionDown(Action::kJump);
+                     in.GetActionDown(actions.primary);
   if (dir == Vec2{} && !press) return;
-  if (Time::Scale() != 0 && world_owns_keys_ && world_owns_keys_()) return;  // the world is steering: these keys are its
+  if (in.WorldOwnsKeys()) return;  // the world is steering: these keys are its
 
+  CollectNodes();
+  // A dialog on top keeps the highlight inside itself.
+  const SceneObject* scope = nullptr;
+  for (const Node& node : nodes_)
+    if (const Modal* modal = node.object->GetComponent<Modal>(); modal && modal->IsEnabled()) scope = node.object;
+  auto inside = [scope](const SceneObject& object) {
+    for (const SceneObject* at = &object; at && scope; at = at->Parent())
+      if (at == scope) return true;
+    return scope == nullptr;
+  };
   Button* current = highlighted_.Get();
-  if (current && !Usable(current)) SetHighlight(nullptr), current = nullptr;
+  if (current && (!Usable(current) || !inside(current->Owner()))) SetHighlight(nullptr), current = nullptr;
   if (press) {
     if (current && cue_) cue_(UiCue::kClick);
     if (current) current->Click();
     return;
   }
-  CollectNodes();
   const Vec2 from = current ? ScreenRectOf(current->Owner()).Center() : Vec2{};
   Button* best = nullptr;
   float best_score = 0;
   for (const Node& node : nodes_) {
     Button* b = node.object->GetComponent<Button>();
-    if (b == current || !Usable(b)) continue;
+    if (b == current || !Usable(b) || !inside(*node.object)) continue;
     const Vec2 c = node.placement.rect.Center();
     float score;
     if (!current) {
-      score = c.y * 1e4f + c.x;  // nothing chosen yet: the first in reading order
+      score = c.y * 1e4f + c.x - (b->nav_first ? 1e9f : 0);  // nothing chosen yet: the first in reading order
     } else {
       const Vec2 d = c - from;
       const float along = d.x * dir.x + d.y * dir.y;

@@ -76,9 +76,6 @@ class UiSystem : public RuntimeSystem {
   void Copy();
   /// Where copies go (the platform's clipboard); none by default.
   void SetClipboardSink(std::function<void(const std::string&)> sink) { clipboard_ = std::move(sink); }
-  /// The game's word on whether its world input (a ball rolling) owns the navigation keys while time
-  /// runs; without one they are always the menus'.
-  void SetWorldOwnsKeys(std::function<bool()> owns) { world_owns_keys_ = std::move(owns); }
   /// Who hears the interface cues (the game's interface sounds); none by default.
   void SetCueSink(std::function<void(UiCue)> sink) { cue_ = std::move(sink); }
 
@@ -116,7 +113,6 @@ class UiSystem : public RuntimeSystem {
   Ref<InputField> focused_;
   Ref<Button> highlighted_;
   std::function<void(const std::string&)> clipboard_;
-  std::function<bool()> world_owns_keys_;
   std::function<void(UiCue)> cue_;
 };
 

@@ -6,6 +6,7 @@
 #include "src/elements/AddJumpsHolder.h"
 #include "src/elements/AnalEvent.h"
 #include "src/elements/CheckPoint.h"
+#include "src/elements/CheckPointGlow.h"
 #include "src/elements/DeadZone.h"
 #include "src/elements/Flower_01.h"
 #include "src/elements/GlowWorm.h"
@@ -28,6 +29,9 @@ namespace sparkroll {
 void RegisterLevelElements(engine::Registry& registry) {
   // Pickups, checkpoints and end zones.
   registry.Add<Spark>("Spark").Field("sparks", &Spark::sparks).Field("ps", &Spark::ps);
+  registry.Add<CheckPointGlow>("CheckPointGlow")
+      .Field("scale", &CheckPointGlow::scale)
+      .Field("grow_time", &CheckPointGlow::grow_time);
   registry.Add<CheckPoint>("CheckPoint")
       .Field("activated", &CheckPoint::activated)
       .Field("ps", &CheckPoint::ps);

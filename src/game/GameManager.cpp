@@ -33,6 +33,7 @@
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
+#include "src/ui/FinishPanel.h"
 #include "src/ui/InLevelDisplay.h"
 #include "src/ui/LevelMenus.h"
 #include "src/ui/MenuController.h"
@@ -376,6 +377,9 @@ void GameManager::PlayerDie() {
     player->SetActive(false);
   }
   if (cache) SetActive(cache->win_text, false);
+  if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
+    panel->Present(FinishReason::kDeath, IsCheckPointSet(), 0);
+  if (player) PlayFinishPayoff(FinishReason::kDeath, player->Position());
   if (back_btn) back_btn->Owner().SetActive(false);
   UpdateTimerSparksText(false);
   engine::Time::SetScale(0);
@@ -490,6 +494,9 @@ void GameManager::Win() {
   const RecordImprovement improved =
       LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
+  if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
+    panel->Present(FinishReason::kWin, IsCheckPointSet(), GetCirrentLevelStars());
+  if (player) PlayFinishPayoff(FinishReason::kWin, player->Position());
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
@@ -514,6 +521,7 @@ void GameManager::Pause() {
     SetActive(cache->finish_menu, true);
     SetActive(cache->win_text, false);
     ShowNewBest(cache->finish_menu.Get(), {});
+    if (FinishPanel* panel = FinishPanelOf(cache->finish_menu.Get())) panel->Present(FinishReason::kPause, IsCheckPointSet(), 0);
   }
   if (back_btn) back_btn->Owner().SetActive(true);
   UpdateTimerSparksText(false);

@@ -11,13 +11,12 @@ constexpr const char* kFrameRateNames[] = {"display", "60", "30"};
 
 nlohmann::json BindingsToJson(const engine::InputBindings& bindings) {
   nlohmann::json out = nlohmann::json::object();
-  for (int a = 0; a < engine::kActionCount; ++a) {
-    const auto action = static_cast<engine::Action>(a);
+  for (engine::Action action = 0; action < bindings.Count(); ++action) {
     const engine::ActionBinding& b = bindings.Of(action);
     nlohmann::json keys = nlohmann::json::array();
     for (engine::Key k : b.keys)
       keys.push_back(k == engine::Key::kUnknown ? nlohmann::json() : engine::KeyName(k));
-    out[engine::ActionName(action)] = {
+    out[GameActions().Name(action)] = {
         {"keys", keys},
         {"pad", b.pad == engine::PadButton::kCount ? nlohmann::json() : engine::PadButtonName(b.pad)}};
   }
@@ -27,13 +26,13 @@ nlohmann::json BindingsToJson(const engine::InputBindings& bindings) {
 // All or nothing: a table read in part could bind one key to two actions.
 bool BindingsFromJson(const nlohmann::json& j, engine::InputBindings& out) {
   if (!j.is_object()) return false;
-  engine::InputBindings read = engine::InputBindings::Defaults();
-  for (int a = 0; a < engine::kActionCount; ++a) {
-    const auto action = static_cast<engine::Action>(a);
-    const auto entry = j.find(engine::ActionName(action));
+  engine::InputBindings read = DefaultBindings();
+  for (engine::Action action = 0; action < read.Count(); ++action) {
+    const auto entry = j.find(GameActions().Name(action));
     if (entry == j.end()) continue;
     if (!entry->is_object()) return false;
     engine::ActionBinding b;
+    b.world_keys = read.Of(action).world_keys;  // not in the file: they follow the defaults
     if (const auto keys = entry->find("keys"); keys != entry->end()) {
       if (!keys->is_array() || keys->size() > engine::ActionBinding::kKeySlots) return false;
       for (size_t slot = 0; slot < keys->size(); ++slot) {
@@ -51,6 +50,7 @@ bool BindingsFromJson(const nlohmann::json& j, engine::InputBindings& out) {
     }
     read.Set(action, b);
   }
+  read.YieldWorldKeys();
   if (!read.IsValid()) return false;
   out = read;
   return true;
@@ -100,6 +100,7 @@ nlohmann::json SettingsToJson(const GameSettings& s) {
           {"button_size", ButtonSizeName(s.button_size)},
           {"hide_buttons_with_keys", s.hide_buttons_with_keys},
           {"frame_rate", FrameRateName(s.frame_rate)},
+          {"reduced_motion", s.reduced_motion},
           {"bindings", BindingsToJson(s.bindings)}};
 }
 
@@ -132,6 +133,7 @@ GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::strin
   read_bool("music_muted", s.music_muted);
   read_bool("fullscreen", s.fullscreen);
   read_bool("hide_buttons_with_keys", s.hide_buttons_with_keys);
+  read_bool("reduced_motion", s.reduced_motion);
   if (const auto* v = present("button_size")) {
     bool known = false;
     for (size_t i = 0; i < std::size(kSizeNames) && v->is_string(); ++i)

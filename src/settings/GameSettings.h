@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/InputBindings.h"
+#include "src/player/GameActions.h"
 
 namespace sparkroll {
 
@@ -43,8 +44,9 @@ struct GameSettings {
   bool hide_buttons_with_keys = true;
   /// How often the window shows a frame.
   FrameRate frame_rate = FrameRate::kDisplay;
+  bool reduced_motion = false;  // no screen shake
   /// Keys and pad buttons of left, right, jump and pause.
-  engine::InputBindings bindings = engine::InputBindings::Defaults();
+  engine::InputBindings bindings = DefaultBindings();
 
   bool operator==(const GameSettings&) const = default;
 };

@@ -22,10 +22,12 @@ void RegisterSettingsComponents(engine::Registry& registry) {
       .Operation("CycleButtonSize", &SP::CycleButtonSize)
       .Operation("ToggleHideButtons", &SP::ToggleHideButtons)
       .Operation("CycleFrameRate", &SP::CycleFrameRate)
+      .Operation("ToggleReducedMotion", &SP::ToggleReducedMotion)
       .Operation("CaptureKey", &SP::CaptureKey)
       .Operation("CapturePad", &SP::CapturePad)
       .Operation("ResetControls", &SP::ResetControls);
   registry.Add<PauseKey>("PauseKey")
+      .Field("back_buttons", &PauseKey::back_buttons)
       .Field("pause_button", &PauseKey::pause_button)
       .Field("resume_button", &PauseKey::resume_button);
   registry.Add<PadNotice>("PadNotice");

@@ -178,24 +178,28 @@ void SettingsPanel::ToggleHideButtons() {
   Change([](GameSettings& s) { s.hide_buttons_with_keys = !s.hide_buttons_with_keys; });
 }
 
+void SettingsPanel::ToggleReducedMotion() {
+  Change([](GameSettings& s) { s.reduced_motion = !s.reduced_motion; });
+}
+
 void SettingsPanel::ResetControls() {
-  Change([](GameSettings& s) { s.bindings = engine::InputBindings::Defaults(); });
+  Change([](GameSettings& s) { s.bindings = DefaultBindings(); });
 }
 
 void SettingsPanel::CaptureKey(std::string slot) {
   const size_t slash = slot.find('/');
   const int index = slash == std::string::npos ? -1 : std::atoi(slot.c_str() + slash + 1);
   if (index >= 0 && index < engine::ActionBinding::kKeySlots)
-    Wait(engine::ActionFromName(slot.substr(0, slash)), index);
+    Wait(GameActions().Find(slot.substr(0, slash)), index);
 }
 
 void SettingsPanel::CapturePad(std::string action) {
-  Wait(engine::ActionFromName(action), -1);
+  Wait(GameActions().Find(action), -1);
 }
 
 void SettingsPanel::Wait(engine::Action action, int slot) {
   StopCapture();
-  if (action == engine::Action::kCount) return;
+  if (action == engine::kNoAction) return;
   capture_action_ = action;
   capture_slot_ = slot;
   GameInput().BeginCapture(slot < 0 ? engine::CaptureKind::kPadButton : engine::CaptureKind::kKey);
@@ -203,19 +207,19 @@ void SettingsPanel::Wait(engine::Action action, int slot) {
 }
 
 void SettingsPanel::StopCapture() {
-  if (capture_action_ == engine::Action::kCount) return;
-  capture_action_ = engine::Action::kCount;
+  if (capture_action_ == engine::kNoAction) return;
+  capture_action_ = engine::kNoAction;
   if (engine::Runtime::HasCurrent()) GameInput().CancelCapture();
   if (IsOpen()) Refresh();
 }
 
 void SettingsPanel::OnFrame() {
-  if (capture_action_ == engine::Action::kCount) return;
+  if (capture_action_ == engine::kNoAction) return;
   const std::optional<engine::CaptureResult> result = GameInput().TakeCapture();
   if (!result) return;
   const engine::Action action = capture_action_;
   const int slot = capture_slot_;
-  capture_action_ = engine::Action::kCount;
+  capture_action_ = engine::kNoAction;
   if (result->cancelled) {
     Refresh();
     return;
@@ -253,10 +257,10 @@ void SettingsPanel::Refresh() {
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");
   SetLabel("window/frame_rate/label", Upper(FrameRateName(s.frame_rate)));
-  for (int a = 0; a < engine::kActionCount; ++a) {
-    const auto action = static_cast<engine::Action>(a);
+  SetLabel("window/reduced_motion/label", s.reduced_motion ? "ON" : "OFF");
+  for (engine::Action action = 0; action < s.bindings.Count(); ++action) {
     const engine::ActionBinding& b = s.bindings.Of(action);
-    const std::string row = std::string("window/bind_") + engine::ActionName(action) + "/";
+    const std::string row = std::string("window/bind_") + GameActions().Name(action) + "/";
     const bool here = capture_action_ == action;
     for (int slot = 0; slot < engine::ActionBinding::kKeySlots; ++slot) {
       const bool waiting = here && capture_slot_ == slot;
@@ -266,7 +270,7 @@ void SettingsPanel::Refresh() {
     const bool waiting = here && capture_slot_ < 0;
     SetSlot(row + "pad", waiting ? "press a button…" : PadLabel(b.pad), waiting);
   }
-  SetLabel("window/hint", capture_action_ == engine::Action::kCount
+  SetLabel("window/hint", capture_action_ == engine::kNoAction
                               ? "Choose a slot, then press the key or gamepad button for it"
                           : capture_slot_ < 0 ? "Press a gamepad button, or Escape to cancel"
                                               : "Press a key, or Escape to cancel");
@@ -278,6 +282,8 @@ void PauseKey::OnFrame() {
     panel->Close();
     return;
   }
+  for (const std::string& back : back_buttons)
+    if (ClickIfShowing(back)) return;
   if (!ClickIfShowing(pause_button)) ClickIfShowing(resume_button);
 }
 

@@ -61,6 +61,8 @@ class SettingsPanel : public engine::Component {
   void ToggleHideButtons();
   /// Display, 60, 30, and round again.
   void CycleFrameRate();
+  /// Whether the screen stays still (no shake at a death).
+  void ToggleReducedMotion();
   /// `slot` is "<Action>/<index>", e.g. "Jump/0": waits for the key to put there.
   void CaptureKey(std::string slot);
   /// `action` is "Left", "Right", "Jump" or "Pause": waits for the pad button to bind to it.
@@ -82,15 +84,17 @@ class SettingsPanel : public engine::Component {
 
   engine::Ref<engine::SceneObject> window_;
   bool hid_other_ = false;  // `hide_while_open` was shown when the panel opened, and was hidden by it
-  engine::Action capture_action_ = engine::Action::kCount;  // kCount: no capture waits
+  engine::Action capture_action_ = engine::kNoAction;  // kCount: no capture waits
   int capture_slot_ = -1;                                   // -1: the pad button
 };
 
 /// The pause action (Escape, P, the Start button by default): closes an open settings panel on its
-/// object, else presses the level's pause button, else the pause menu's resume button, whichever is
-/// showing. Nothing in the menu scene besides the panel.
+/// object, else presses the first showing one of the back buttons (the purchase dialog's close, the
+/// world and level lists' back), else the level's pause button, else the pause menu's resume button.
 class PauseKey : public engine::Component {
  public:
+  /// Pressed first, the first of them showing: they close what lies on top.
+  std::vector<std::string> back_buttons{"pay_for_check_point/close", "UI/m_levels/back", "UI/m_worlds/back"};
   /// Pressed when the pause action goes down while it is showing (the level is running).
   std::string pause_button = "UI/controls/pause";
   /// Pressed otherwise when it is showing (the level is paused).

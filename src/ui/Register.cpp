@@ -3,8 +3,10 @@
 #include "engine/core/Registry.h"
 #include "src/ui/ControlsGuide.h"
 #include "src/ui/DevPromoHelper.h"
+#include "src/ui/FinishPanel.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
+#include "src/ui/SceneTransitions.h"
 #include "src/ui/SaveNotice.h"
 #include "src/ui/UIActions.h"
 #include "src/ui/UICache.h"
@@ -57,6 +59,8 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("height_percent", &GridLayoutGroupAutoSize::height_percent)
       .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
   registry.Add<VersionCurrent>("VersionCurrent");
+  registry.Add<FinishPanel>("FinishPanel");
+  registry.Add<SceneTransitions>("SceneTransitions");
   registry.Add<ControlsGuide>("ControlsGuide")
       .Field("hide", &ControlsGuide::hide)
       .Operation("Open", &ControlsGuide::Open)

@@ -52,8 +52,14 @@ TEST_F(Pickups, ACheckpointFiresOncePerSceneLoad) {
   ASSERT_NE(checkpoint, nullptr);
   EXPECT_FALSE(checkpoint->FindChild("ps")->ActiveSelf()) << "unreached, its effect is hidden";
   engine::AudioLog::Clear();
+  EXPECT_EQ(checkpoint->FindChild("glow")->LocalScale().x, 0) << "no glow before it is lit";
   auto& ball = *BallObject().GetComponent<sparkroll::PlayerMovement>();
+  PutBall({5, 3.4f});  // the top of a normal jump (2.8 units) over the post still reaches it
+  Ticks(1);
+  EXPECT_TRUE(checkpoint->GetComponent<sparkroll::CheckPoint>()->activated);
   Visit(5);
+  Ticks(60);
+  EXPECT_GT(checkpoint->FindChild("glow")->LocalScale().x, 4) << "the glow grew, to be seen from afar";
   const float boost_left = ball.ps_move_emition_extra_multiply_left;
   EXPECT_GT(boost_left, 0) << "the trail boost started";
   Visit(5);
@@ -67,10 +73,11 @@ TEST_F(Pickups, ACheckpointFiresOncePerSceneLoad) {
   Ticks(2);
   checkpoint = MapObject("checkpoint");
   ASSERT_NE(checkpoint, nullptr);
-  EXPECT_FALSE(checkpoint->GetComponent<sparkroll::CheckPoint>()->activated)
-      << "a new scene load, unreached again";
-  Visit(5);
+  EXPECT_TRUE(checkpoint->GetComponent<sparkroll::CheckPoint>()->activated)
+      << "a new scene load: the ball respawned above the post, inside its trigger, lights it again";
   EXPECT_EQ(Played("sounds/checkpoint"), 2);
+  Visit(5);
+  EXPECT_EQ(Played("sounds/checkpoint"), 2) << "and once only";
 }
 
 TEST_F(Pickups, AKillZoneIgnoresAnythingButTheBall) {

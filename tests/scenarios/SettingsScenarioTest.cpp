@@ -115,7 +115,7 @@ TEST_F(SettingsScenario, ThePauseKeyPausesAndResumesTheLevelAndFollowsItsBinding
   EXPECT_FALSE(Paused());
   EXPECT_EQ(engine::Find("UI/finish_menu"), nullptr);
 
-  ChangeSettings([](GameSettings& s) { s.bindings.BindKey(engine::Action::kPause, 0, Key::kQ); });
+  ChangeSettings([](GameSettings& s) { s.bindings.BindKey(sparkroll::kActionPause, 0, Key::kQ); });
   Press(Key::kEscape);
   EXPECT_FALSE(Paused()) << "Escape is no longer the pause key";
   Press(Key::kQ);
@@ -172,7 +172,7 @@ TEST_F(SettingsScenario, RebindingInTheMenuPanelTakesTheNextKeyOrButtonAndEscape
   EXPECT_EQ(Label(right + "/label"), "press a key…");
   Press(Key::kL);
   EXPECT_EQ(Label(right + "/label"), "L");
-  EXPECT_EQ(In().Bindings().Of(engine::Action::kRight).keys[0], Key::kL);
+  EXPECT_EQ(In().Bindings().Of(sparkroll::kActionRight).keys[0], Key::kL);
 
   Click(kPanel + "bind_Jump/key1");
   Press(Key::kA);  // Left's second key until now
@@ -192,12 +192,12 @@ TEST_F(SettingsScenario, RebindingInTheMenuPanelTakesTheNextKeyOrButtonAndEscape
 
   SettingsStore::Load(DataDir());
   const engine::InputBindings& saved = SettingsStore::Current().bindings;
-  EXPECT_EQ(saved.Of(engine::Action::kRight).keys[0], Key::kL);
-  EXPECT_EQ(saved.Of(engine::Action::kJump).keys[1], Key::kA);
-  EXPECT_EQ(saved.Of(engine::Action::kJump).pad, engine::PadButton::kRightShoulder);
+  EXPECT_EQ(saved.Of(sparkroll::kActionRight).keys[0], Key::kL);
+  EXPECT_EQ(saved.Of(sparkroll::kActionJump).keys[1], Key::kA);
+  EXPECT_EQ(saved.Of(sparkroll::kActionJump).pad, engine::PadButton::kRightShoulder);
 
   Click(kPanel + "reset");
-  EXPECT_EQ(In().Bindings(), engine::InputBindings::Defaults());
+  EXPECT_EQ(In().Bindings(), sparkroll::DefaultBindings());
   Click(kPanel + "close");
   EXPECT_NE(engine::Find("m_main"), nullptr);
 }

@@ -53,9 +53,9 @@ GameSettings Custom() {
   s.button_size = sparkroll::ButtonSize::kLarge;
   s.hide_buttons_with_keys = false;
   s.frame_rate = sparkroll::FrameRate::k30;
-  s.bindings.BindKey(engine::Action::kRight, 0, engine::Key::kL);
-  s.bindings.BindKey(engine::Action::kJump, 1, engine::Key::kUp);
-  s.bindings.BindPad(engine::Action::kJump, engine::PadButton::kWest);
+  s.bindings.BindKey(sparkroll::kActionRight, 0, engine::Key::kL);
+  s.bindings.BindKey(sparkroll::kActionJump, 1, engine::Key::kUp);
+  s.bindings.BindPad(sparkroll::kActionJump, engine::PadButton::kWest);
   return s;
 }
 
@@ -137,10 +137,10 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
       {"a good partial file", R"({"bindings": {"Jump": {"keys": ["K", null], "pad": "West"}}, "extra": 1})",
        nullptr,
        [](const GameSettings& s) {
-         EXPECT_EQ(s.bindings.Of(engine::Action::kJump).keys[0], engine::Key::kK);
-         EXPECT_EQ(s.bindings.Of(engine::Action::kJump).pad, engine::PadButton::kWest);
-         EXPECT_EQ(s.bindings.Of(engine::Action::kLeft),
-                   engine::InputBindings::Defaults().Of(engine::Action::kLeft));
+         EXPECT_EQ(s.bindings.Of(sparkroll::kActionJump).keys[0], engine::Key::kK);
+         EXPECT_EQ(s.bindings.Of(sparkroll::kActionJump).pad, engine::PadButton::kWest);
+         EXPECT_EQ(s.bindings.Of(sparkroll::kActionLeft),
+                   sparkroll::DefaultBindings().Of(sparkroll::kActionLeft));
        }},
   };
   for (const auto& c : cases) {

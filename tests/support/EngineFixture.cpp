@@ -4,6 +4,8 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "support/TestActions.h"
 
 namespace testing_support {
 
@@ -35,6 +37,7 @@ void EngineFixture::StartRuntime(const std::vector<std::pair<std::string, std::s
   engine::Log::SetQuiet(true);
   engine::Log::Clear();
   runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{assets_.Str(), data_.Str()});
+  runtime_->GetInput().SetActions(test_actions::Table());
 }
 
 void EngineFixture::Frames(int count, float dt) {

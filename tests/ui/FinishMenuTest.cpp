@@ -8,12 +8,19 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenarios/FlowScenario.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "engine/core/Time.h"
+#include "engine/fx/CameraShake.h"
+#include "engine/fx/ParticleSystem.h"
+#include "src/settings/SettingsStore.h"
+#include "src/ui/FinishPanel.h"
 #include "src/ui/UICache.h"
 
 namespace {
@@ -132,6 +139,131 @@ TEST_F(FinishMenu, StarsFollowTheShareOfTheLevelsSparks) {
     Game().sparksLevel = c.collected;
     EXPECT_EQ(Game().GetCirrentLevelStars(), c.stars) << c.collected << " of " << c.total;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextAt(const std::string& path) {
+  engine::SceneObject* object = engine::Find(path);
+  return object ? object->GetComponent<engine::Text>()->text : "";
+}
+
+TEST_F(FinishMenu, TheHeadingAndTheContinueLabelSayWhatHappenedAndTheStarsOfAWinAppearOneByOne) {
+  const std::string menu = "UI/finish_menu/";
+  Game().Pause();
+  Frames(1);
+  EXPECT_EQ(TextAt(menu + "heading"), "PAUSED");
+  EXPECT_EQ(TextAt(menu + "last_check_point/label"), "FROM\nCHECKPOINT");
+  const auto* resume = Object(menu + "back")->GetComponent<engine::RectTransform>();
+  const auto* paid = Object(menu + "last_check_point")->GetComponent<engine::RectTransform>();
+  EXPECT_GT(resume->SizeDelta().x, paid->SizeDelta().x) << "resume is the big button on the pause menu";
+  EXPECT_LT(resume->offset_min.x, paid->offset_min.x) << "and the first of the row";
+  Click(menu + "back");
+  Frames(1);
+
+  PutBall(testing_support::level_test::kAboveSpikes, 30);
+  EXPECT_EQ(TextAt(menu + "heading"), "OUCH!");
+  EXPECT_FALSE(Object(menu + "last_check_point")->GetComponent<engine::Button>()->interactable);
+  EXPECT_EQ(TextAt(menu + "last_check_point/label"), "Reach a checkpoint first");
+  EXPECT_LT(resume->SizeDelta().x, paid->SizeDelta().x) << "the layout of a death is the usual one";
+
+  Launch("Level_Test");
+  Frames(1);
+  PutBall(testing_support::level_test::kSparks[0]);
+  PutBall(testing_support::level_test::kAboveExit, 30);  // one spark of three: one star
+  ASSERT_TRUE(engine::Find(menu + "win_text"));
+  EXPECT_EQ(engine::Find(menu + "heading"), nullptr) << "a win has its own caption";
+  auto* panel = sparkroll::FinishPanelOf(engine::Find("UI/finish_menu"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->StarsShown(), 0) << "no star before the first interval, though time is stopped";
+  Frames(static_cast<int>(sparkroll::FinishPanel::kStarInterval * 60) + 2);
+  EXPECT_EQ(panel->StarsShown(), Game().GetCirrentLevelStars());
+  Frames(120);
+  EXPECT_EQ(panel->StarsShown(), Game().GetCirrentLevelStars()) << "never more than were earned";
+  EXPECT_EQ(Object(menu + "stars/0")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_on");
+  EXPECT_EQ(Object(menu + "stars/2")->GetComponent<engine::Image>()->sprite.path, "sprites/ui/star_off");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinishMenu, ADeathBurstsAndShakesTheCameraOverTheStoppedGameUnlessMotionIsReduced) {
+  std::optional<engine::Vec3> at_rest;  // where the camera stays after the same death without a shake
+  for (const bool reduced : {true, false}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    sparkroll::GameSettings settings = sparkroll::SettingsStore::Current();
+    settings.reduced_motion = reduced;
+    sparkroll::SettingsStore::Change(settings);
+    Launch("Level_Test");
+    Frames(1);
+    engine::SceneObject* camera = Object("CM vcam1");
+    PutBall(testing_support::level_test::kAboveSpikes, 1);
+    for (int i = 0; i < 60 && engine::Time::Scale() != 0; ++i) Frames(1);
+    ASSERT_EQ(engine::Time::Scale(), 0.0f) << "the death stopped the game";
+    auto* shake = camera->GetComponent<engine::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->IsShaking(), !reduced);
+    Frames(2);
+    engine::SceneObject* burst = engine::Find("death_burst");
+    ASSERT_NE(burst, nullptr) << "the burst plays either way";
+    EXPECT_GT(burst->GetComponent<engine::ParticleSystem>()->AliveCount(), 0);
+    if (at_rest) {
+      EXPECT_GT((camera->Position() - *at_rest).Length(), 0.01f) << "shaking";
+    }
+    Frames(60);
+    EXPECT_FALSE(shake->IsShaking());
+    if (at_rest) {
+      EXPECT_LT((camera->Position() - *at_rest).Length(), 1e-5f) << "the shake leaves the camera where it was";
+    } else {
+      at_rest = camera->Position();
+    }
+    EXPECT_EQ(engine::Find("death_burst"), nullptr) << "the burst ran its course on unscaled time";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinishMenu, KeysLandOnTheMainButtonFirstStayInsideThePurchaseDialogAndEscapeClosesIt) {
+  rt().AddSystem(std::make_unique<engine::UiSystem>(rt()));  // the UI turn that keys go through
+  auto& ui = *rt().GetSystem<engine::UiSystem>();
+  auto press = [this](engine::Key key) {
+    rt().GetInput().SetKey(key, true);
+    rt().GetInput().SetKey(key, false);  // a tap inside one frame
+    Frames(1);
+  };
+  auto highlighted = [&ui]() -> std::string {
+    const engine::Button* b = ui.Highlighted();
+    return b ? b->Owner().Name() : "";
+  };
+  sparkroll::SaveSystem::dataSave.sparks = 100;
+  PutBall(testing_support::level_test::kCheckPoint);
+  Game().Pause();
+  Frames(1);
+  press(engine::Key::kDown);
+  EXPECT_EQ(highlighted(), "back") << "the first press lands on resume, not on the settings gear";
+
+  Click("UI/finish_menu/last_check_point");
+  Frames(1);
+  ASSERT_TRUE(engine::Find("pay_for_check_point"));
+  press(engine::Key::kDown);
+  EXPECT_EQ(highlighted(), "sp_cost") << "the highlight moved into the dialog";
+  for (const engine::Key key : {engine::Key::kRight, engine::Key::kDown, engine::Key::kRight, engine::Key::kUp,
+                                engine::Key::kLeft, engine::Key::kDown, engine::Key::kDown}) {
+    press(key);
+    const engine::SceneObject* at = ui.Highlighted() ? &ui.Highlighted()->Owner() : nullptr;
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->Parent()->Name(), "pay_for_check_point") << at->Name() << " lies outside the dialog";
+  }
+  press(engine::Key::kEscape);
+  EXPECT_EQ(engine::Find("pay_for_check_point"), nullptr) << "Escape closes the dialog";
+  EXPECT_TRUE(engine::Find("UI/finish_menu")) << "and only the dialog";
+  press(engine::Key::kEscape);
+  EXPECT_EQ(engine::Find("UI/finish_menu"), nullptr) << "the next one resumes";
 }
 
 }  // namespace

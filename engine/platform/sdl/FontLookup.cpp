@@ -9,9 +9,9 @@ namespace engine {
 
 std::string LocateFont() {
   std::error_code ec;
-  if (const char* env = std::getenv("SPARKROLL_FONT"); env && *env) {
+  if (const char* env = std::getenv("ENGINE_FONT"); env && *env) {
     if (std::filesystem::is_regular_file(env, ec)) return env;
-    Log::Warning(std::string("SPARKROLL_FONT names no file ('") + env + "'): using the installed font");
+    Log::Warning(std::string("ENGINE_FONT names no file ('") + env + "'): using the installed font");
   }
   for (const char* path :
        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",

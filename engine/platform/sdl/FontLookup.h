@@ -1,4 +1,4 @@
-// Finds the font file texts are drawn with: the file named by SPARKROLL_FONT when it exists, else DejaVu
+// Finds the font file texts are drawn with: the file named by ENGINE_FONT when it exists, else DejaVu
 // Sans Bold from the usual install paths (Debian's fonts-dejavu-core among them). Assumes nothing about
 // the file beyond its existence; SDL_ttf reports a file it cannot open.
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// The font file texts are drawn with; empty when none is installed. Warns when SPARKROLL_FONT names
+/// The font file texts are drawn with; empty when none is installed. Warns when ENGINE_FONT names
 /// no file.
 std::string LocateFont();
 

@@ -342,7 +342,12 @@ class SdlFrontEnd final : public FrontEnd {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           // Touches also arrive as synthetic mouse events; the finger events below carry them.
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          if (e.button.button == SDL_BUTTON_RIGHT) {
+            input.SetKey(Key::kMouseRight, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+          }
+          if (e.button.button != SDL_BUTTON_LEFT) break;
           mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
           input.QueuePointer({0, mouse_down_ ? PointerPhase::kDown : PointerPhase::kUp,
                               MousePixels(e.button.x, e.button.y)});

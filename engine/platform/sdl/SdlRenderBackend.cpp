@@ -93,7 +93,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) {
   if (!ttf_ready_)
     Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError() + ": texts are not drawn");
   font_file_ = LocateFont();
-  const char* bench = std::getenv("SPARKROLL_BENCH");
+  const char* bench = std::getenv("ENGINE_BENCH");
   report_first_present_ = bench && std::string_view(bench) == "1";
   if (report_first_present_) presented_.reserve(kBenchPresents);
 }
@@ -491,7 +491,7 @@ _TTF_Font* SdlRenderBackend::Font(int pixel_size) {
     if (!font) Log::Error("could not open the font '" + font_file_ + "': " + TTF_GetError());
   } else if (!font_reported_) {
     font_reported_ = true;
-    Log::Error("no font found (install fonts-dejavu-core or set SPARKROLL_FONT): texts are not drawn");
+    Log::Error("no font found (install fonts-dejavu-core or set ENGINE_FONT): texts are not drawn");
   }
   fonts_.emplace(pixel_size, font);
   return font;

@@ -4,9 +4,9 @@
 // faded ones, and the rows of filled shapes are written into the target surface directly, after SDL's
 // queued drawing: SDL's own paths for them walk whole bounding boxes or blend through generic per-pixel
 // code (SoftwareBlit). The font is DejaVu Sans Bold from the usual Debian paths,
-// or the file named by SPARKROLL_FONT.
+// or the file named by ENGINE_FONT.
 //
-// With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
+// With ENGINE_BENCH=1 in the environment, the first Present() writes one log line,
 // "bench: first frame presented at monotonic SECONDS", the CLOCK_MONOTONIC time after SDL_RenderPresent
 // returned; bench/launch_time.py takes launch time from it. The back end also keeps that time for every
 // presented frame (up to kBenchPresents, in room taken at start) and writes them on one line when it

@@ -28,7 +28,7 @@ TEST(ScriptReader, TakesKeyNamesInAnyCase) {
   // The list in the message is the whole list: the last key names the end of it.
   EXPECT_FALSE(ParseScript("0 key down Shift\n", error));
   EXPECT_NE(error.find("LeftShift"), std::string::npos) << error;
-  EXPECT_TRUE(error.ends_with("Keypad9: 0 key down Shift")) << error;
+  EXPECT_TRUE(error.ends_with("Keypad9 MouseRight: 0 key down Shift")) << error;
 }
 
 TEST(ScriptReader, RefusesMalformedLinesNamingTheLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "support/TestActions.h"
 
 using namespace engine;
 
@@ -15,16 +16,17 @@ void Hold(Input& in, Key key) {
 }
 
 TEST(InputBindings, TheTableDecidesWhichKeysAndButtonsDriveEachAction) {
-  InputBindings b = InputBindings::Defaults();
-  b.BindKey(Action::kRight, 0, Key::kL);  // replaces the Right arrow; D stays in the other slot
-  b.BindKey(Action::kJump, 0, Key::kK);
-  b.BindKey(Action::kPause, 1, Key::kA);  // taken from Left
-  b.BindPad(Action::kJump, PadButton::kWest);
-  EXPECT_EQ(b.Of(Action::kLeft).keys[1], Key::kUnknown) << "a key drives one action only";
-  EXPECT_EQ(b.ActionOfKey(Key::kA), Action::kPause);
+  InputBindings b(test_actions::Table());
+  b.BindKey(test_actions::kRight, 0, Key::kL);  // replaces the Right arrow; D stays in the other slot
+  b.BindKey(test_actions::kJump, 0, Key::kK);
+  b.BindKey(test_actions::kPause, 1, Key::kA);  // taken from Left
+  b.BindPad(test_actions::kJump, PadButton::kWest);
+  EXPECT_EQ(b.Of(test_actions::kLeft).keys[1], Key::kUnknown) << "a key drives one action only";
+  EXPECT_EQ(b.ActionOfKey(Key::kA), test_actions::kPause);
   ASSERT_TRUE(b.IsValid());
 
   Input in;
+  in.SetActions(test_actions::Table());
   in.SetBindings(b);
   struct Case {
     Key key;
@@ -54,10 +56,10 @@ TEST(InputBindings, TheTableDecidesWhichKeysAndButtonsDriveEachAction) {
   in.Update(0.1f);
   EXPECT_FALSE(in.GetButton("Jump")) << "the south button was rebound away";
 
-  InputBindings twice = InputBindings::Defaults();
-  twice.Set(Action::kJump, {{Key::kA, Key::kUnknown}, PadButton::kSouth});
+  InputBindings twice(test_actions::Table());
+  twice.Set(test_actions::kJump, {{Key::kA, Key::kUnknown}, PadButton::kSouth, {}});
   EXPECT_FALSE(twice.IsValid()) << "A is Left's as well";
-  twice.Set(Action::kJump, {{Key::kSpace, Key::kUnknown}, PadButton::kStart});
+  twice.Set(test_actions::kJump, {{Key::kSpace, Key::kUnknown}, PadButton::kStart, {}});
   EXPECT_FALSE(twice.IsValid()) << "Start is Pause's as well";
 
   for (int k = 1; k < static_cast<int>(Key::kCount); ++k)
@@ -75,6 +77,7 @@ TEST(InputBindings, TheTableDecidesWhichKeysAndButtonsDriveEachAction) {
 
 TEST(InputBindings, ACaptureTakesTheNextPressAndNoOneElseSeesIt) {
   Input in;
+  in.SetActions(test_actions::Table());
   in.BeginCapture(CaptureKind::kKey);
   in.Update(0.1f);
   EXPECT_FALSE(in.TakeCapture()) << "nothing pressed yet";
@@ -119,6 +122,7 @@ TEST(InputBindings, ACaptureTakesTheNextPressAndNoOneElseSeesIt) {
 
 TEST(InputBindings, TheLastDeviceIsWhatThePlayerPressedLast) {
   Input in;
+  in.SetActions(test_actions::Table());
   EXPECT_EQ(in.LastDevice(), InputDevice::kNone);
   const bool jump = true;
   const float axis = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "support/TestActions.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -312,7 +313,7 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
   PressKey(Key::kReturn);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 3"}));
 
-  ui().SetWorldOwnsKeys([] { return true; });  // a ball rolls: the arrows are its, not the menu's
+  rt().GetInput().SetWorldOwnsKeys([] { return true; });  // a ball rolls: the arrows are its, not the menu's
   PressKey(Key::kUp);
   PressKey(Key::kSpace);
   EXPECT_EQ(ui().Highlighted(), &Get<Button>("item3"));
@@ -326,9 +327,9 @@ TEST_F(UiEventsTest, ArrowKeysMoveAHighlightOnlyWhileNoBallSteers) {
 }
 
 TEST_F(UiEventsTest, NavigationFollowsTheBindingsAndKeepsTheArrowsAndReturn) {
-  InputBindings b = InputBindings::Defaults();
-  b.BindKey(Action::kLeft, 0, Key::kJ);
-  b.BindKey(Action::kJump, 0, Key::kK);  // Space is nobody's now
+  InputBindings b(test_actions::Table());
+  b.BindKey(test_actions::kLeft, 0, Key::kJ);
+  b.BindKey(test_actions::kJump, 0, Key::kK);  // Space is nobody's now
   rt().GetInput().SetBindings(b);
   PressKey(Key::kDown);
   PressKey(Key::kDown);

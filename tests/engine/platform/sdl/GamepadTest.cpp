@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/TestActions.h"
+
 #include <memory>
 #include <string>
 
@@ -65,6 +67,7 @@ class GamepadTest : public ::testing::Test {
     options.assets_dir = assets_.Str();
     options.data_dir = data_.Str();
     app_ = std::make_unique<Application>(options);
+    In().SetActions(test_actions::Table());
     std::string error;
     front_end_ = OpenWindowFrontEnd(*app_, error);
     ASSERT_TRUE(front_end_) << error;
@@ -119,8 +122,8 @@ TEST_F(GamepadTest, AMappingInTheDataDirectoryMakesItAGamepadThatDrivesTheBindin
   Frame();
   EXPECT_TRUE(In().UnknownPads().empty());
 
-  InputBindings b = InputBindings::Defaults();
-  b.BindPad(Action::kJump, PadButton::kRightShoulder);
+  InputBindings b(test_actions::Table());
+  b.BindPad(test_actions::kJump, PadButton::kRightShoulder);
   In().SetBindings(b);
   SDL_JoystickSetVirtualButton(stick_handle_, 7, SDL_PRESSED);  // mapped as the right shoulder
   Frame();

@@ -1,0 +1,20 @@
+// The glow of a lit checkpoint, seen from afar: on the parent checkpoint's first touch it grows from
+// nothing to `scale` over `grow_time` seconds, then breathes slowly. Unlit, it stays at scale 0.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace sparkroll {
+
+class CheckPointGlow : public engine::Component {
+ public:
+  float scale = 5;
+  float grow_time = 0.8f;
+
+  void OnFrame() override;
+
+ private:
+  float lit_for_ = 0;
+};
+
+}  // namespace sparkroll
