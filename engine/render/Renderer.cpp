@@ -152,7 +152,7 @@ void Renderer::DrawFrame() {
   view_.background = cam.background;
   view_.screen = backend_->BeginFrame(Screen::Width(), Screen::Height(), view_.background);
   view_.centre = camera_ ? camera_->Owner().Position().xy() : Vec2{};
-  view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
+  view_.pixels_per_unit = cam.PixelsPerUnit(view_.screen);
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
     sprites_.Forget();
