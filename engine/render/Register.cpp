@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CoverView.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -10,7 +11,9 @@ namespace engine {
 void RegisterRenderComponents(Registry& registry) {
   registry.Add<Camera>("Camera")
       .Field("orthographic_size", &Camera::orthographic_size)
+      .Field("min_half_width", &Camera::min_half_width)
       .Field("background", &Camera::background);
+  registry.Add<CoverView>("CoverView");
   registry.Add<SpriteRenderer>("SpriteRenderer")
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)

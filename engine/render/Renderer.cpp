@@ -116,7 +116,7 @@ void Renderer::PlaceView(Vec2 screen) {
   view_.background = cam.background;
   view_.screen = screen;
   view_.centre = camera_ ? camera_->Owner().Position().xy() : Vec2{};
-  view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
+  view_.pixels_per_unit = cam.PixelsPerUnit(view_.screen);
   // What the camera sees, in world units, with two pixels to spare for rounding and one-pixel lines.
   const Vec2 half = (view_.screen / 2 + Vec2{2, 2}) / view_.pixels_per_unit;
   seen_ = {view_.centre.x - half.x, view_.centre.y - half.y, 2 * half.x, 2 * half.y};

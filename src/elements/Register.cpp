@@ -11,6 +11,7 @@
 #include "src/elements/Flower_01.h"
 #include "src/elements/GlowWorm.h"
 #include "src/elements/HideWhenPlayerNear.h"
+#include "src/elements/Hint.h"
 #include "src/elements/Jumper.h"
 #include "src/elements/RotateLocal.h"
 #include "src/elements/Shower.h"
@@ -39,6 +40,13 @@ void RegisterLevelElements(engine::Registry& registry) {
   registry.Add<WinZone>("WinZone");
   registry.Add<AddJump>("AddJump");
   registry.Add<AddJumpsHolder>("AddJumpsHolder").Field("ps", &AddJumpsHolder::ps);
+  registry.Add<Hint>("Hint")
+      .Field("move", &Hint::move)
+      .Field("size", &Hint::size)
+      .Field("font_size", &Hint::font_size)
+      .Field("color", &Hint::color)
+      .Field("sorting_layer", &Hint::sorting_layer)
+      .Field("sorting_order", &Hint::sorting_order);
 
   // Bounce pads, wind and rotators.
   registry.Add<Jumper>("Jumper").Field("height", &Jumper::height);

@@ -6,6 +6,7 @@
 #include "src/ui/FinishPanel.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
+#include "src/ui/NarrowLayout.h"
 #include "src/ui/SceneTransitions.h"
 #include "src/ui/SaveNotice.h"
 #include "src/ui/UIActions.h"
@@ -24,6 +25,13 @@ void RegisterGameUi(engine::Registry& registry) {
       .Operation("Init", &UICache::Init);
 
   registry.Add<SaveNotice>("SaveNotice");
+
+  registry.Add<NarrowLayout>("NarrowLayout")
+      .Field("below_width", &NarrowLayout::below_width)
+      .Field("narrow_anchor_min", &NarrowLayout::narrow_anchor_min)
+      .Field("narrow_anchor_max", &NarrowLayout::narrow_anchor_max)
+      .Field("narrow_offset_min", &NarrowLayout::narrow_offset_min)
+      .Field("narrow_offset_max", &NarrowLayout::narrow_offset_max);
 
   registry.Add<UIActions>("UIActions")
       .Field("timer", &UIActions::timer)

@@ -422,6 +422,31 @@ TEST_F(RenderTest, CameraArithmeticMatchesWhatTheRendererDraws) {
   }
 }
 
+TEST_F(RenderTest, TheViewKeepsItsNarrowestWidthAtAnyShapeAndItsBackdropCoversIt) {
+  // Half-height 5 and half-width at least 8; the red backdrop is authored 20 × 10 units.
+  const std::string scene = R"({"objects": [{"name": "cam", "components": [
+      {"type": "Camera", "orthographic_size": 5, "min_half_width": 8, "background": "#0000ff"}],
+    "children": [{"name": "bg", "components": [{"type": "ShapeRenderer", "shape": "box", "size": [20, 10],
+      "fill_color": "#ff0000"}, {"type": "SpriteRenderer", "size": [20, 10]}, {"type": "CoverView"}]}]}]})";
+  struct Case {
+    int width, height;
+    Vec2 half;  // the view's half extent in world units
+  };
+  const Case cases[] = {{200, 100, {10, 5}}, {100, 200, {8, 16}}, {300, 100, {15, 5}}, {160, 100, {8, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto& r = Start(scene, c.width, c.height);
+    Frames(1);
+    Draw(r);
+    const Vec2 half = FindComponent<Camera>()->HalfExtent({float(c.width), float(c.height)});
+    EXPECT_NEAR(half.x, c.half.x, 1e-4f);
+    EXPECT_NEAR(half.y, c.half.y, 1e-4f);
+    EXPECT_NEAR(r.CurrentView().pixels_per_unit, c.height / (2 * c.half.y), 1e-4f);
+    for (const auto& [x, y] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
+      EXPECT_TRUE(Near(At(x, y), {255, 0, 0})) << x << "," << y;
+  }
+}
+
 TEST_F(RenderTest, WithoutACameraTheViewIsCentredOnTheOrigin) {
   auto& r = Start(R"({"objects": [)" + Box("dot", {0, 0}, {0.2f, 0.2f}, "#ff0000") + "]}");
   Draw(r);
