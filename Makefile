@@ -3,7 +3,7 @@
 
 DEB_PACKAGES := cmake g++ make pkg-config \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-  libbox2d-dev libbson-dev nlohmann-json3-dev libvorbis-dev \
+  libbox2d-dev libbson-dev nlohmann-json3-dev libvorbis-dev zlib1g-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core python3 python3-bson xvfb \
   desktop-file-utils appstream

@@ -1,6 +1,8 @@
 // Sparkroll: the command line, then the engine's application with the game's components and the
 // player's settings (read before the window opens, so it opens full screen when asked to).
+#include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where it applies
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -13,6 +15,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "src/Register.h"
+#include "src/game/RunFile.h"
+#include "src/game/RunPlayback.h"
 #include "src/settings/SettingsStore.h"
 
 namespace {
@@ -26,7 +30,7 @@ engine::GameDescription Description() {
   game.usage =
       "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
-      "                 [--screenshot FILE] [--dump-tree FILE] [--version] [--help]\n"
+      "                 [--screenshot FILE] [--dump-tree FILE] [--replay FILE] [--watch] [--version] [--help]\n"
       "\n"
       "  --scene NAME        start in this scene instead of the first of the build list\n"
       "  --data-dir DIR      where the save file and other data live\n"
@@ -40,7 +44,9 @@ engine::GameDescription Description() {
       "  --script FILE       timed input events, one a line\n"
       "  --autopilot         drive the ball along the level's waypoints\n"
       "  --screenshot FILE   write a PNG of the last frame\n"
-      "  --dump-tree FILE    write the scene tree as JSON after the last frame\n";
+      "  --dump-tree FILE    write the scene tree as JSON after the last frame\n"
+      "  --replay FILE       play a recorded run (a level's best run is best-LEVEL.run in the data folder)\n"
+      "  --watch             reload the level when its map or scene file changes (for level designers)\n";
   return game;
 }
 
@@ -55,8 +61,21 @@ int main(int argc, char** argv) {
 #endif
   auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
-  engine::Application app(*command_line.options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
+  sparkroll::SetCodeVersion(deployment::kVersion);
+  engine::AppOptions& options = *command_line.options;
+  std::optional<sparkroll::RecordedRun> replay;
+  if (!options.replay.empty()) {
+    auto run = sparkroll::LoadRunForThisBuild(options.replay, engine::Application::AssetsDirectory(options));
+    if (!run) {
+      std::fprintf(stderr, "sparkroll: %s\n", run.error().c_str());
+      return 2;
+    }
+    options.scene = run->level;
+    replay = std::move(*run);
+  }
+  engine::Application app(options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
   sparkroll::RegisterGameComponents(app.GetRuntime());
+  if (replay) sparkroll::RunPlayback::Start(std::move(*replay), true);
   // While a ball rolls and time runs, the navigation keys steer it, not the menus.
   if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
     ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });

@@ -76,6 +76,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
       return {std::nullopt, 0};
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--watch") {
+      o.watch = true;
+    } else if (arg == "--replay") {
+      if (!value(o.replay)) return fail("--replay needs a recorded run's file");
     } else if (arg == "--autopilot") {
       o.autopilot = true;
     } else if (arg == "--windowed") {
@@ -119,9 +123,13 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
   return {o, 0};
 }
 
+std::string Application::AssetsDirectory(const AppOptions& options) {
+  return options.assets_dir.empty() ? DefaultAssetsDirectory(options.game.assets_variable) : options.assets_dir;
+}
+
 Application::Application(AppOptions options, BackEnds back_ends)
     : options_(std::move(options)), back_ends_(back_ends) {
-  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
+  options_.assets_dir = AssetsDirectory(options_);
   if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
   while (options_.data_dir.size() > 1 && options_.data_dir.back() == '/') options_.data_dir.pop_back();
   std::error_code ec;
@@ -233,7 +241,8 @@ int Application::Run() {
   const float fixed_dt = static_cast<float>(options_.frame_dt);
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
-    const float dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
+    const float clock_dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
+    const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;
     script_.RunDue(Time::UnscaledElapsed());
     if (runtime_->QuitRequested()) break;
     runtime_->Frame(dt);

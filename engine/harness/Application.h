@@ -39,6 +39,8 @@ struct AppOptions {
   std::string screenshot;      // written after the last frame
   std::string dump_tree;       // written after the last frame
   std::string version;
+  std::string replay;  // a recorded run to play; the game reads and checks it
+  bool watch = false;  // reload the level when its files change on disk
 };
 
 struct CommandLine {
@@ -50,6 +52,9 @@ class Application final : public AppHost {
  public:
   /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
   static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
+
+  /// The assets folder a run with `options` reads: the one given, or the game's default.
+  static std::string AssetsDirectory(const AppOptions& options);
 
   /// `back_ends`: what main.cpp picked to run on; without them a run has no window and no screenshots.
   explicit Application(AppOptions options, BackEnds back_ends = {});
@@ -70,6 +75,7 @@ class Application final : public AppHost {
   bool IsFullscreen() const override;
   bool IsHeadless() const override { return options_.headless; }
   bool AutopilotRequested() const override { return options_.autopilot; }
+  void SetFrameFeed(FrameFeed feed) override { frame_feed_ = std::move(feed); }
   /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
   /// it has none. False (with a log line) when the file could not be written.
   bool TakeScreenshot(const std::string& path);
@@ -82,6 +88,7 @@ class Application final : public AppHost {
   BackEnds back_ends_;
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
+  FrameFeed frame_feed_;
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 

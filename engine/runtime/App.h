@@ -2,6 +2,7 @@
 // the window mode. The harness's Application is the host; a bare runtime (a test's) has none.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,11 @@ class AppHost {
   virtual bool IsHeadless() const = 0;
   /// The run was asked to play itself.
   virtual bool AutopilotRequested() const = 0;
+  /// Called before each frame with the clock's frame time (or the fixed one); returns the frame time
+  /// that frame runs with, after feeding the frame's input. A replay forces its recorded times so.
+  using FrameFeed = std::function<float(float clock_dt)>;
+  /// Replaces the feed; an empty one gives the clock back.
+  virtual void SetFrameFeed(FrameFeed feed) = 0;
 };
 
 namespace App {

@@ -11,11 +11,14 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 #include "engine/core/World.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
@@ -27,6 +30,7 @@
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/Loader.h"
+#include "src/game/RunPlayback.h"
 #include "src/player/PlayerMovement.h"
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
@@ -133,6 +137,9 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 }
 
 void GameManager::InitScene() {
+  // A continued attempt is no best run, nor is one played back; every other level load starts a run.
+  if (IsLevelScene(ActiveScene()) && !continuing_ && !RunPlayback::Active()) recorder_.Begin(ActiveScene());
+  else recorder_.Abandon();
   continuing_ = false;
   level_time = 0;
   won_ = false;
@@ -330,6 +337,8 @@ bool GameManager::IsCheckPointSet() const {
 
 void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
+  if (recorder_.Recording() && player)
+    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y});
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
@@ -342,7 +351,9 @@ void GameManager::AddLevelSparks(int32_t sparks) {
 }
 
 void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
-  if (check_point) checkPoint = check_point->Position();
+  if (!check_point) return;
+  checkPoint = check_point->Position();
+  recorder_.Split(attempt_time);
 }
 
 void GameManager::UpdateCheckPointButton() {
@@ -467,6 +478,12 @@ void GameManager::Win() {
   const RecordImprovement improved =
       LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
+  if (player) recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y});
+  if (auto run = recorder_.Finish(attempt_time, std::min(sparksLevel, totalSparksOnLevel))) {
+    if (improved.time || !engine::Files().Exists(BestRunPath(engine::App::PersistentDataPath(), run->level)))
+      KeepBestRun(std::move(*run));
+  }
+  RunPlayback::Finished(attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
@@ -480,6 +497,14 @@ void GameManager::Win() {
                          {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
   if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
     analytics->LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+}
+
+void GameManager::KeepBestRun(RecordedRun run) {
+  const LevelRecord* record = LevelRecords::Find(run.level);
+  if (!record || record->best_time != run.finish_time) return;
+  const std::string path = BestRunPath(engine::App::PersistentDataPath(), run.level);
+  if (const engine::Status written = engine::ReplaceFile(path, EncodeRun(run)); !written)
+    engine::Log::Error("the best run of " + run.level + " was not kept: " + written.error());
 }
 
 void GameManager::Pause() {

@@ -26,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "src/data/DataLevel.h"
+#include "src/game/RunRecorder.h"
 
 namespace engine {
 class Button;
@@ -210,7 +211,11 @@ class GameManager : public engine::Component {
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 
+  /// Writes `run` as the level's best run when it set the time record (or the level has none kept yet).
+  void KeepBestRun(RecordedRun run);
+
   bool won_ = false;  // Win ran since the scene was prepared
+  RunRecorder recorder_;  // the attempt being played, from the level's start
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation
