@@ -29,6 +29,7 @@
 #include "src/data/DataManager.h"
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
+#include "src/game/GhostRace.h"
 #include "src/game/Loader.h"
 #include "src/game/RunPlayback.h"
 #include "src/player/PlayerMovement.h"
@@ -138,8 +139,12 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 
 void GameManager::InitScene() {
   // A continued attempt is no best run, nor is one played back; every other level load starts a run.
-  if (IsLevelScene(ActiveScene()) && !continuing_ && !RunPlayback::Active()) recorder_.Begin(ActiveScene());
-  else recorder_.Abandon();
+  if (IsLevelScene(ActiveScene()) && !continuing_ && !RunPlayback::Active()) {
+    recorder_.Begin(ActiveScene());
+    checkpoints_reached_ = 0;
+  } else {
+    recorder_.Abandon();
+  }
   continuing_ = false;
   level_time = 0;
   won_ = false;
@@ -148,6 +153,7 @@ void GameManager::InitScene() {
   SpawnPlayer();
   FindAllObjects();
   LevelRoomPreparing();
+  ghost_ = IsLevelScene(ActiveScene()) && !RunPlayback::Active() ? GhostRace::Start(ActiveScene()) : nullptr;
   engine::Time::SetScale(1);
 }
 
@@ -338,7 +344,8 @@ bool GameManager::IsCheckPointSet() const {
 void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
   if (recorder_.Recording() && player)
-    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y});
+    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
+                      attempt_time);
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
@@ -351,9 +358,12 @@ void GameManager::AddLevelSparks(int32_t sparks) {
 }
 
 void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
-  if (!check_point) return;
+  // After a continue the ball lands on the checkpoint it continued from again: no new split there.
+  if (!check_point || (check_point->Position() - checkPoint).SqrLength() < kSamePositionSqr) return;
   checkPoint = check_point->Position();
   recorder_.Split(attempt_time);
+  if (ghost_) ghost_->Split(checkpoints_reached_, attempt_time);
+  ++checkpoints_reached_;
 }
 
 void GameManager::UpdateCheckPointButton() {
@@ -478,7 +488,9 @@ void GameManager::Win() {
   const RecordImprovement improved =
       LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
-  if (player) recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y});
+  if (player)
+    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
+                      attempt_time);
   if (auto run = recorder_.Finish(attempt_time, std::min(sparksLevel, totalSparksOnLevel))) {
     if (improved.time || !engine::Files().Exists(BestRunPath(engine::App::PersistentDataPath(), run->level)))
       KeepBestRun(std::move(*run));

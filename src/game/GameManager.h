@@ -40,6 +40,7 @@ struct SceneInfo;
 
 namespace sparkroll {
 
+class GhostRace;
 class MenuController;
 class PlayerMovement;
 
@@ -216,6 +217,8 @@ class GameManager : public engine::Component {
 
   bool won_ = false;  // Win ran since the scene was prepared
   RunRecorder recorder_;  // the attempt being played, from the level's start
+  engine::Ref<GhostRace> ghost_;  // the race against the best run, when there is one
+  size_t checkpoints_reached_ = 0;  // new checkpoints of this attempt, across continues
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -122,13 +123,15 @@ void WriteBody(Writer& w, const RecordedRun& run) {
     }
   }
   w.U32(static_cast<uint32_t>(run.path.size()));
-  int64_t x = 0, y = 0;
-  for (const engine::Vec2& p : run.path) {
-    const auto qx = static_cast<int64_t>(std::lround(p.x * kPathUnit));
-    const auto qy = static_cast<int64_t>(std::lround(p.y * kPathUnit));
+  int64_t t = 0, x = 0, y = 0;
+  for (const PathPoint& p : run.path) {
+    const auto qt = static_cast<int64_t>(std::lround(p.time * 1000));
+    const auto qx = static_cast<int64_t>(std::lround(p.at.x * kPathUnit));
+    const auto qy = static_cast<int64_t>(std::lround(p.at.y * kPathUnit));
+    w.Var(qt - t);
     w.Var(qx - x);
     w.Var(qy - y);
-    x = qx, y = qy;
+    t = qt, x = qx, y = qy;
   }
 }
 
@@ -159,11 +162,11 @@ bool ReadBody(Reader& r, RecordedRun& run) {
       p.screen.y = r.F32();
     }
   }
-  run.path.resize(r.Count(2));
-  int64_t x = 0, y = 0;
-  for (engine::Vec2& p : run.path) {
-    x += r.Var(), y += r.Var();
-    p = {static_cast<float>(x) / kPathUnit, static_cast<float>(y) / kPathUnit};
+  run.path.resize(r.Count(3));
+  int64_t t = 0, x = 0, y = 0;
+  for (PathPoint& p : run.path) {
+    t += r.Var(), x += r.Var(), y += r.Var();
+    p = {static_cast<float>(t) / 1000, {static_cast<float>(x) / kPathUnit, static_cast<float>(y) / kPathUnit}};
   }
   return r.Ok() && r.AtEnd();
 }
@@ -201,6 +204,17 @@ bool RunFrame::operator==(const RunFrame& other) const {
         pointers[i].screen.x != other.pointers[i].screen.x || pointers[i].screen.y != other.pointers[i].screen.y)
       return false;
   return true;
+}
+
+engine::Vec2 PathPosition(const std::vector<PathPoint>& path, float time) {
+  if (path.empty()) return {};
+  const auto after = std::upper_bound(path.begin(), path.end(), time,
+                                      [](float t, const PathPoint& p) { return t < p.time; });
+  if (after == path.begin()) return path.front().at;
+  if (after == path.end()) return path.back().at;
+  const PathPoint& a = *(after - 1);
+  const float k = after->time > a.time ? (time - a.time) / (after->time - a.time) : 0;
+  return {a.at.x + (after->at.x - a.at.x) * k, a.at.y + (after->at.y - a.at.y) * k};
 }
 
 std::vector<uint8_t> EncodeRun(const RecordedRun& run) {

@@ -28,6 +28,12 @@ struct RunFrame {
   bool operator==(const RunFrame& other) const;
 };
 
+/// Where the ball was at an attempt time.
+struct PathPoint {
+  float time = 0;
+  engine::Vec2 at;
+};
+
 struct RecordedRun {
   std::string level;     // the level's code (its scene's name)
   std::string identity;  // BuildIdentity at recording
@@ -36,11 +42,14 @@ struct RecordedRun {
   int32_t sparks = 0;
   std::vector<float> splits;  // attempt time at each new checkpoint, in order
   std::vector<RunFrame> frames;
-  /// The ball's position after every kGhostStride-th frame (frame 0, stride, 2·stride, ...).
-  std::vector<engine::Vec2> path;
+  /// The ball's position after every kGhostStride-th frame while the level's time ran.
+  std::vector<PathPoint> path;
 
   static constexpr int kGhostStride = 4;
 };
+
+/// Where the run's ball was at attempt time `time`, between the nearest two points of its path.
+engine::Vec2 PathPosition(const std::vector<PathPoint>& path, float time);
 
 /// The file's bytes.
 std::vector<uint8_t> EncodeRun(const RecordedRun& run);

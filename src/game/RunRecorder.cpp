@@ -16,11 +16,12 @@ void RunRecorder::Begin(const std::string& level) {
   last_frame_ = engine::Time::FrameCount();  // the frame that loaded the level is not the run's
 }
 
-void RunRecorder::Capture(const engine::Input& input, engine::Vec2 ball) {
+void RunRecorder::Capture(const engine::Input& input, engine::Vec2 ball, float attempt_time) {
   const int64_t frame = engine::Time::FrameCount();
   if (!recording_ || frame == last_frame_) return;
   last_frame_ = frame;
-  if (run_.frames.size() % RecordedRun::kGhostStride == 0) run_.path.push_back(ball);
+  const bool time_ran = run_.path.empty() || attempt_time > run_.path.back().time;
+  if (time_ran && run_.frames.size() % RecordedRun::kGhostStride == 0) run_.path.push_back({attempt_time, ball});
   run_.frames.push_back({engine::Time::UnscaledDelta(), input.GetAxis("Horizontal"),
                          input.GetAction(engine::Action::kJump), input.Pointers()});
 }

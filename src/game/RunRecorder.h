@@ -16,8 +16,9 @@ class RunRecorder {
   /// Nothing of this attempt counts (a continue, another scene, a replay playing).
   void Abandon() { recording_ = false; }
   bool Recording() const { return recording_; }
-  /// This frame's input and the ball's position after it; later calls in the same frame change nothing.
-  void Capture(const engine::Input& input, engine::Vec2 ball);
+  /// This frame's input and the ball's position after it at `attempt_time`; later calls in the same
+  /// frame change nothing.
+  void Capture(const engine::Input& input, engine::Vec2 ball, float attempt_time);
   /// A new checkpoint was reached at `attempt_time`.
   void Split(float attempt_time);
   /// The win: the whole run, once; nothing when no run was being recorded.

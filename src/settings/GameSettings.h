@@ -1,6 +1,6 @@
 // The player's comforts, kept in settings.json in the data directory (never in the save file): the
 // effects volume and mute, the music volume and mute, full screen or window, the size of the on-screen buttons, hiding them while
-// keys or a gamepad are used, and the key and gamepad bindings. A plain record and its JSON form.
+// keys or a gamepad are used, the ghost of the best run, and the key and gamepad bindings. A plain record and its JSON form.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -33,6 +33,8 @@ struct GameSettings {
   ButtonSize button_size = ButtonSize::kNormal;
   /// The on-screen buttons hide while keys or a gamepad are used and come back on a touch or click.
   bool hide_buttons_with_keys = true;
+  /// A translucent ball replays the level's best run beside the player.
+  bool ghost = true;
   /// Keys and pad buttons of left, right, jump and pause.
   engine::InputBindings bindings = engine::InputBindings::Defaults();
 

@@ -166,6 +166,10 @@ void SettingsPanel::CycleButtonSize() {
   });
 }
 
+void SettingsPanel::ToggleGhost() {
+  Change([](GameSettings& s) { s.ghost = !s.ghost; });
+}
+
 void SettingsPanel::ToggleHideButtons() {
   Change([](GameSettings& s) { s.hide_buttons_with_keys = !s.hide_buttons_with_keys; });
 }
@@ -244,6 +248,7 @@ void SettingsPanel::Refresh() {
   SetLabel("window/fullscreen/label", (app ? app->IsFullscreen() : s.fullscreen) ? "FULL SCREEN" : "WINDOW");
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");
+  SetLabel("window/ghost/label", s.ghost ? "ON" : "OFF");
   for (int a = 0; a < engine::kActionCount; ++a) {
     const auto action = static_cast<engine::Action>(a);
     const engine::ActionBinding& b = s.bindings.Of(action);

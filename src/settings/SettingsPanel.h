@@ -59,6 +59,8 @@ class SettingsPanel : public engine::Component {
   void CycleButtonSize();
   /// Whether the on-screen buttons hide while keys or a gamepad are in use.
   void ToggleHideButtons();
+  /// The ghost of the level's best run on or off (from the next level start).
+  void ToggleGhost();
   /// `slot` is "<Action>/<index>", e.g. "Jump/0": waits for the key to put there.
   void CaptureKey(std::string slot);
   /// `action` is "Left", "Right", "Jump" or "Pause": waits for the pad button to bind to it.

@@ -46,7 +46,7 @@ TEST(RunFile, KeepsEveryFrameBitForBitAndRefusesDamage) {
                 {1 / 60.0f, 0.05f, true, {}},
                 {0.0171f, 0.05f, true, {{3, engine::PointerPhase::kDown, {100.5f, 640}}, {3, engine::PointerPhase::kUp, {101, 641}}}},
                 {0.0171f, -1, false, {}}};
-  run.path = {{-8, 1}, {-7.25f, 1.5f}, {-700.5f, -3}};
+  run.path = {{0, {-8, 1}}, {0.067f, {-7.25f, 1.5f}}, {0.133f, {-700.5f, -3}}};
   const std::vector<uint8_t> bytes = sparkroll::EncodeRun(run);
   auto back = sparkroll::DecodeRun(bytes, "run");
   ASSERT_TRUE(back) << back.error();
@@ -57,8 +57,9 @@ TEST(RunFile, KeepsEveryFrameBitForBitAndRefusesDamage) {
   EXPECT_EQ(back->finish_time, run.finish_time);
   ASSERT_EQ(back->path.size(), run.path.size());
   for (size_t i = 0; i < run.path.size(); ++i) {
-    EXPECT_NEAR(back->path[i].x, run.path[i].x, 1 / 256.0);
-    EXPECT_NEAR(back->path[i].y, run.path[i].y, 1 / 256.0);
+    EXPECT_NEAR(back->path[i].time, run.path[i].time, 0.001);
+    EXPECT_NEAR(back->path[i].at.x, run.path[i].at.x, 1 / 256.0);
+    EXPECT_NEAR(back->path[i].at.y, run.path[i].at.y, 1 / 256.0);
   }
 
   for (size_t cut : {size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
