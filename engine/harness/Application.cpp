@@ -244,6 +244,7 @@ int Application::Run() {
     const float clock_dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
     const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;
     script_.RunDue(Time::UnscaledElapsed());
+    file_watch_.Poll(Time::UnscaledElapsed());
     if (runtime_->QuitRequested()) break;
     runtime_->Frame(dt);
     if (runtime_->QuitRequested()) break;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/harness/FileWatch.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/harness/Script.h"
 #include "engine/runtime/App.h"
@@ -76,6 +77,10 @@ class Application final : public AppHost {
   bool IsHeadless() const override { return options_.headless; }
   bool AutopilotRequested() const override { return options_.autopilot; }
   void SetFrameFeed(FrameFeed feed) override { frame_feed_ = std::move(feed); }
+  bool WatchRequested() const override { return options_.watch; }
+  void WatchFiles(std::vector<std::string> paths, std::function<void()> changed) override {
+    file_watch_.Watch(std::move(paths), std::move(changed));
+  }
   /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
   /// it has none. False (with a log line) when the file could not be written.
   bool TakeScreenshot(const std::string& path);
@@ -89,6 +94,7 @@ class Application final : public AppHost {
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
   FrameFeed frame_feed_;
+  FileWatch file_watch_;
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,11 @@ class AppHost {
   using FrameFeed = std::function<float(float clock_dt)>;
   /// Replaces the feed; an empty one gives the clock back.
   virtual void SetFrameFeed(FrameFeed feed) = 0;
+  /// The run was asked to reload what a designer edits (--watch).
+  virtual bool WatchRequested() const = 0;
+  /// Checks `paths` for changes on disk about every quarter second of the run's time and calls `changed`
+  /// (between frames) after any of them changed; replaces the earlier watch. No paths: watches nothing.
+  virtual void WatchFiles(std::vector<std::string> paths, std::function<void()> changed) = 0;
 };
 
 namespace App {

@@ -30,6 +30,7 @@
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GhostRace.h"
+#include "src/game/LevelWatch.h"
 #include "src/game/Loader.h"
 #include "src/game/RunPlayback.h"
 #include "src/player/PlayerMovement.h"
@@ -154,6 +155,7 @@ void GameManager::InitScene() {
   FindAllObjects();
   LevelRoomPreparing();
   ghost_ = IsLevelScene(ActiveScene()) && !RunPlayback::Active() ? GhostRace::Start(ActiveScene()) : nullptr;
+  WatchLevelFiles();
   engine::Time::SetScale(1);
 }
 
@@ -478,15 +480,19 @@ void GameManager::Win() {
   if (back_btn) back_btn->Owner().SetActive(false);
   engine::Time::SetScale(0);
   AdoptActiveSceneAsLevel();
-  SaveSystem::dataSave.lastWinLevelCode = current_level_code;
-  SetActiveNextLevelButton(true);
-  SaveSystem::dataSave.sparks += sparksLevel;
-  SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
-  SaveSystem::SaveData();
   won_ = true;
-  // Sparks collected again after a continue count once: a record never exceeds the level's sparks.
-  const RecordImprovement improved =
-      LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+  // A run played back earns nothing and sets no record: it was earned when it was played.
+  const bool played_back = RunPlayback::Active();
+  RecordImprovement improved;
+  if (!played_back) {
+    SaveSystem::dataSave.lastWinLevelCode = current_level_code;
+    SaveSystem::dataSave.sparks += sparksLevel;
+    SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
+    SaveSystem::SaveData();
+    // Sparks collected again after a continue count once: a record never exceeds the level's sparks.
+    improved = LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+  }
+  SetActiveNextLevelButton(true);
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
   if (player)
     recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
@@ -509,6 +515,57 @@ void GameManager::Win() {
                          {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
   if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
     analytics->LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+}
+
+bool GameManager::CanWatchBestRun(const std::string& levelCode) const {
+  const std::string path = BestRunPath(engine::App::PersistentDataPath(), levelCode);
+  return engine::Files().Exists(path) &&
+         LoadRunForThisBuild(path, engine::Runtime::Current().Options().assets_dir).ok();
+}
+
+void GameManager::WatchBestRun(const std::string& levelCode) {
+  auto run = LoadRunForThisBuild(BestRunPath(engine::App::PersistentDataPath(), levelCode),
+                                 engine::Runtime::Current().Options().assets_dir);
+  if (!run) {
+    engine::Log::Warning(run.error());
+    return;
+  }
+  RunPlayback::Start(std::move(*run), false);
+  OnNewLevelResets();
+  ResetCheckPointData();
+  current_level_code = levelCode;
+  current_level_name = CatalogLevel(levelCode).name;
+  if (MenuController* menu = Menu()) menu->LoadLevel(levelCode);
+}
+
+void GameManager::WatchLevelFiles() {
+  engine::AppHost* host = engine::App::Host();
+  if (!host || !host->WatchRequested()) return;
+  if (!IsLevelScene(ActiveScene())) {
+    host->WatchFiles({}, {});
+    return;
+  }
+  host->WatchFiles(LevelFiles(engine::Runtime::Current().Options().assets_dir, ActiveScene()),
+                   [this] { ReloadEditedLevel(); });
+}
+
+void GameManager::ReloadEditedLevel() {
+  const std::string level = ActiveScene();
+  auto map = ImportableMap(level);
+  if (!map) {
+    engine::Log::Error("watch: " + level + " was not reloaded, the level before the edit goes on: " + map.error());
+    return;
+  }
+  std::optional<engine::Vec3> camera;
+  if (engine::SceneObject* rig = engine::Find("CM vcam1")) camera = rig->Position();
+  // As a continue: the sparks taken stay counted, the checkpoint and the ball's jumps are kept, and the
+  // attempt is no best run any more.
+  continuing_ = true;
+  CaptureBallJumps();
+  engine::Log::Clear();
+  if (!engine::Runtime::Current().LoadSceneNow(level)) return;
+  if (engine::SceneObject* rig = engine::Find("CM vcam1"); rig && camera) rig->SetPosition(*camera);
+  PrintMapReport(level, *map);
 }
 
 void GameManager::KeepBestRun(RecordedRun run) {
