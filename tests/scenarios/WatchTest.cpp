@@ -2,6 +2,7 @@
 // does, and an edit that does not import leaves the running level alone and says why.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,7 @@ TEST(Watch, AnEditedMapReloadsInPlaceKeepingSparksCheckpointAndCameraAndABrokenO
   testing::internal::CaptureStdout();
   EXPECT_EQ(app.Run(), 0);
   const std::string out = testing::internal::GetCapturedStdout();
+  if (HasFailure()) std::fputs(out.c_str(), stderr);  // the failures inside the run went to stdout too
   EXPECT_TRUE(edited && checked_reload && checked_refusal) << "the edited map played within a second\n" << out;
   EXPECT_NE(out.find("watch: Level_01_01 reloaded from levels/Level_01_01.tmj: "), std::string::npos) << out;
   EXPECT_EQ(out.find("watch: Level_01_01 reloaded", out.find("reloaded") + 1), std::string::npos)
