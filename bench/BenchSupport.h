@@ -130,6 +130,8 @@ class Session {
     app.scene = options.scene;
     app.data_dir = data_dir_;
     app.autopilot = options.autopilot;
+    // As the game does: the assets folder the environment names (levelcheck's argument), else the real one.
+    app.game.assets_variable = "SPARKROLL_ASSETS";
     app_ = std::make_unique<engine::Application>(app);
     sparkroll::RegisterGameComponents(Runtime());
     if (with_renderer) {

@@ -9,6 +9,7 @@
 
 #include "DeploymentSettings.h"
 #include "engine/core/World.h"
+#include "engine/files/Folders.h"
 #include "engine/harness/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
@@ -33,7 +34,10 @@ engine::GameDescription Description() {
       "                 [--screenshot FILE] [--dump-tree FILE] [--replay FILE] [--watch] [--version] [--help]\n"
       "\n"
       "  --scene NAME        start in this scene instead of the first of the build list\n"
-      "  --data-dir DIR      where the save file and other data live\n"
+      "  --data-dir DIR      the data directory (default ~/.local/share/sparkroll/files); the save\n"
+      "                      lies beside it as DIRdata.vqx, records, notifications and analytics\n"
+      "                      inside it, and with this option the settings too (default\n"
+      "                      ~/.config/sparkroll/settings.json)\n"
       "  --assets DIR        the assets folder (scenes, templates, levels, art)\n"
       "  --windowed          a resizable window (the default)\n"
       "  --fullscreen        fill the screen\n"
@@ -73,12 +77,18 @@ int main(int argc, char** argv) {
     options.scene = run->level;
     replay = std::move(*run);
   }
+  // A data directory named on the command line keeps the settings too, so tests and headless runs
+  // never read or change the player's own.
+  const bool own_data_dir = !options.data_dir.empty();
   engine::Application app(options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
   sparkroll::RegisterGameComponents(app.GetRuntime());
   if (replay) sparkroll::RunPlayback::Start(std::move(*replay), true);
   // While a ball rolls and time runs, the navigation keys steer it, not the menus.
   if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
     ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
-  sparkroll::SettingsStore::Start(app.Options().data_dir);
+  if (own_data_dir)
+    sparkroll::SettingsStore::Start(app.Options().data_dir);
+  else
+    sparkroll::SettingsStore::Start(engine::ConfigFolder("sparkroll"), app.Options().data_dir);
   return app.Run();
 }

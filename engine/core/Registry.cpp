@@ -14,6 +14,18 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
   return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation, ValueKind argument) const {
+  const OperationInfo* first = nullptr;
+  const OperationInfo* widened = nullptr;
+  for (const auto& o : operations) {
+    if (o.name != operation) continue;
+    if (o.argument == argument) return &o;
+    if (!widened && o.argument == ValueKind::kFloat && argument == ValueKind::kInt) widened = &o;
+    if (!first) first = &o;
+  }
+  return widened ? widened : first;
+}
+
 bool InvokeOperation(Component& target, const OperationInfo& op, const Value& argument, std::string_view where) {
   const ValueKind given = KindOf(argument);
   const bool widens = op.argument == ValueKind::kFloat && given == ValueKind::kInt;

@@ -54,6 +54,9 @@ struct TypeInfo {
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
+  /// The operation of that name for an argument of kind `argument`: where several share the name, the
+  /// one taking that kind, else one it widens to, else the first.
+  const OperationInfo* FindOperation(std::string_view operation, ValueKind argument) const;
 };
 
 /// Runs `op` on `target` with `argument`, widening an int to a float; a wrong kind is one warning

@@ -13,6 +13,9 @@ namespace engine {
 /// The failure half of a Result: construct one with `Error{"why"}`.
 struct Error {
   std::string message;
+  /// The system's error number when a system call failed, else 0; callers that treat a failing disk
+  /// apart from bad content tell them by it.
+  int code = 0;
 };
 
 template <typename T>
@@ -47,6 +50,8 @@ class [[nodiscard]] Result {
     static const std::string kNone;
     return ok() ? kNone : std::get<1>(state_).message;
   }
+  /// The failure's system error number; 0 for a success or a failure that came from no system call.
+  int error_code() const { return ok() ? 0 : std::get<1>(state_).code; }
 
  private:
   std::variant<T, Error> state_;

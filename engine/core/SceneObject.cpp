@@ -243,18 +243,19 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
   return c;
 }
 
-void SceneObject::CollectReceivers(std::string_view name, std::vector<std::pair<Component*, const void*>>& out) {
+void SceneObject::CollectReceivers(std::string_view name, ValueKind argument,
+                                   std::vector<std::pair<Component*, const void*>>& out) {
   if (!active_in_hierarchy_ || pending_destroy_) return;
   for (const auto& c : components_)
     if (c->IsAlive())
-      if (const OperationInfo* op = c->Type().FindOperation(name)) out.push_back({c.get(), op});
-  for (const auto& child : children_) child->CollectReceivers(name, out);
+      if (const OperationInfo* op = c->Type().FindOperation(name, argument)) out.push_back({c.get(), op});
+  for (const auto& child : children_) child->CollectReceivers(name, argument, out);
 }
 
 bool SceneObject::BroadcastMessage(std::string_view name, const Value& argument) {
   // Receivers are collected first: an operation may add or remove objects under this one.
   std::vector<std::pair<Component*, const void*>> receivers;
-  CollectReceivers(name, receivers);
+  CollectReceivers(name, KindOf(argument), receivers);
   if (receivers.empty()) {
     Log::Error("BroadcastMessage " + std::string(name) + " has no receiver on '" + Path() + "'");
     return false;

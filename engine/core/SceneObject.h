@@ -138,7 +138,8 @@ class SceneObject final : public Object {
   }
   void ForgetWorldPoses();
   void ComputeWorldPose() const;
-  void CollectReceivers(std::string_view name, std::vector<std::pair<Component*, const void*>>& out);
+  void CollectReceivers(std::string_view name, ValueKind argument,
+                        std::vector<std::pair<Component*, const void*>>& out);
 
   std::string name_;
   std::string tag_ = "Untagged";

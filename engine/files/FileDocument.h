@@ -14,6 +14,7 @@ class FileDocument final : public StoredDocument {
 
   Result<std::optional<std::vector<uint8_t>>> Read(size_t max_bytes) override;
   Status Replace(std::span<const uint8_t> bytes) override;
+  Status Append(std::span<const uint8_t> bytes) override;
   const std::string& Name() const override { return path_; }
 
  private:

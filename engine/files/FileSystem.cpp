@@ -16,6 +16,26 @@ FileSystem*& InjectedFileSystem() {
   return file_system;
 }
 
+// Opens `path` with `flags` without following a link or waiting on a pipe (O_NONBLOCK, cleared once
+// fstat shows a regular file), and refuses anything that is not one.
+int OpenRegular(const std::string& path, int flags, int& fd) {
+  fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ENXIO ? kNotRegularFile : errno;
+  struct stat info;
+  int error = 0;
+  if (::fstat(fd, &info) != 0)
+    error = errno;
+  else if (!S_ISREG(info.st_mode))
+    error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
 }  // namespace
 
 FileSystem& Files() {
@@ -30,40 +50,38 @@ void SetFileSystem(FileSystem* file_system) {
 
 bool PosixFileSystem::Exists(const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+  // ENOTDIR: a file stands where a folder on the path should be, so nothing can be at the path.
+  return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 int PosixFileSystem::ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  int fd = -1;
+  if (const int error = OpenRegular(path, O_RDONLY, fd)) return error;
   int error = 0;
-  struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  } else {
-    uint8_t chunk[4096];
-    while (out.size() < max_bytes) {
-      const size_t wanted = std::min(sizeof chunk, max_bytes - out.size());
-      const ssize_t got = ::read(fd, chunk, wanted);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = errno;
-        break;
-      }
-      if (got == 0) break;
-      out.insert(out.end(), chunk, chunk + got);
+  uint8_t chunk[4096];
+  while (out.size() < max_bytes) {
+    const size_t wanted = std::min(sizeof chunk, max_bytes - out.size());
+    const ssize_t got = ::read(fd, chunk, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = errno;
+      break;
     }
+    if (got == 0) break;
+    out.insert(out.end(), chunk, chunk + got);
   }
   ::close(fd);
   return error;
 }
 
-int PosixFileSystem::CreateFile(const std::string& path, int& fd) {
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+int PosixFileSystem::CreateNewFile(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   return fd < 0 ? errno : 0;
+}
+
+int PosixFileSystem::OpenForAppend(const std::string& path, int& fd) {
+  return OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, fd);
 }
 
 int PosixFileSystem::WriteAll(int fd, std::span<const uint8_t> bytes) {

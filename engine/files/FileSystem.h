@@ -3,6 +3,7 @@
 // would. Every operation returns 0 on success or the system's error number, which the doubles inject.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,16 +11,26 @@
 
 namespace engine {
 
+/// What ReadFile and OpenForAppend return for a pipe, socket or device at the path (Linux's ENXIO
+/// names a device that is not there, which is the nearest it has).
+inline constexpr int kNotRegularFile = ENXIO;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
   /// True when anything (file, directory, dangling link) is at `path`.
   virtual bool Exists(const std::string& path) = 0;
-  /// Reads at most `max_bytes` from the start of the regular file at `path` into `out`.
+  /// Reads at most `max_bytes` from the start of the regular file at `path` into `out`. Never follows
+  /// a link and never waits on a pipe or device: anything but a regular file fails with ELOOP (a
+  /// link), EISDIR (a directory) or kNotRegularFile (a pipe, socket or device).
   virtual int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) = 0;
-  /// Creates `path`, or truncates it when present, for writing; sets `fd`.
-  virtual int CreateFile(const std::string& path, int& fd) = 0;
+  /// Creates a new file at `path` for writing and sets `fd`; fails with EEXIST when anything, a link
+  /// included, is there already, so a planted path is never opened.
+  virtual int CreateNewFile(const std::string& path, int& fd) = 0;
+  /// Opens the regular file at `path` for appending, creating it when missing, and sets `fd`; never
+  /// follows a link and never waits on a pipe (fails as ReadFile does).
+  virtual int OpenForAppend(const std::string& path, int& fd) = 0;
   /// Writes all of `bytes` to `fd`; a short write is retried, never reported as success.
   virtual int WriteAll(int fd, std::span<const uint8_t> bytes) = 0;
   /// Flushes `fd` to storage.
@@ -39,7 +50,8 @@ class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(const std::string& path) override;
   int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) override;
-  int CreateFile(const std::string& path, int& fd) override;
+  int CreateNewFile(const std::string& path, int& fd) override;
+  int OpenForAppend(const std::string& path, int& fd) override;
   int WriteAll(int fd, std::span<const uint8_t> bytes) override;
   int Sync(int fd) override;
   int Close(int fd) override;

@@ -11,15 +11,24 @@ const char* Variable(const char* variable) {
   return value && *value ? value : nullptr;
 }
 
+// "$<variable>/<name>", or "~/<fallback>/<name>" without it, or "./<name>" without a home.
+std::string FolderUnder(const char* variable, const char* fallback, std::string_view name) {
+  std::string base = ".";
+  if (const char* xdg = Variable(variable))
+    base = xdg;
+  else if (const char* home = Variable("HOME"))
+    base = std::string(home) + "/" + fallback;
+  return base + "/" + std::string(name);
+}
+
 }  // namespace
 
 std::string DataFolder(std::string_view name) {
-  std::string base = ".";
-  if (const char* xdg = Variable("XDG_DATA_HOME"))
-    base = xdg;
-  else if (const char* home = Variable("HOME"))
-    base = std::string(home) + "/.local/share";
-  return base + "/" + std::string(name);
+  return FolderUnder("XDG_DATA_HOME", ".local/share", name);
+}
+
+std::string ConfigFolder(std::string_view name) {
+  return FolderUnder("XDG_CONFIG_HOME", ".config", name);
 }
 
 std::string CacheFolder(std::string_view name) {

@@ -9,6 +9,8 @@ namespace engine {
 
 /// "$XDG_DATA_HOME/<name>", or "~/.local/share/<name>" without it, or "./<name>" without a home.
 std::string DataFolder(std::string_view name);
+/// "$XDG_CONFIG_HOME/<name>", or "~/.config/<name>" without it, or "./<name>" without a home.
+std::string ConfigFolder(std::string_view name);
 /// "$XDG_CACHE_HOME/<name>", or "~/.cache/<name>" without it; empty without a home (no cache then).
 std::string CacheFolder(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "engine/files/SafeFile.h"
 
+#include <random>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -10,28 +11,35 @@ namespace {
 
 // Moved-aside files are numbered; past this many the bad file stays where it is.
 constexpr int kMaxMovedAsideFiles = 1000;
+// Fresh temporary names tried before giving up: each is taken only when someone planted it first.
+constexpr int kTemporaryNameTries = 16;
 
 std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
 Error StepFailed(const std::string& step, int error) {
-  return Error{step + " failed (" + ErrorText(error) + ")"};
+  return Error{step + " failed (" + ErrorText(error) + ")", error};
 }
 
-}  // namespace
-
-Result<std::vector<uint8_t>> ReadFile(const std::string& path, size_t max_bytes) {
-  std::vector<uint8_t> bytes;
-  if (const int error = Files().ReadFile(path, max_bytes, bytes))
-    return Error{path + " cannot be read (" + ErrorText(error) + ")"};
-  return bytes;
+std::string ReadErrorText(int error) {
+  if (error == ELOOP) return "it is a symbolic link, which is never followed";
+  if (error == EISDIR) return "it is a directory";
+  if (error == kNotRegularFile) return "it is a pipe, socket or device, not a regular file";
+  return ErrorText(error);
 }
 
-Status WriteFlushedFile(const std::string& path, std::span<const uint8_t> bytes) {
-  FileSystem& files = Files();
-  int fd = -1;
-  if (const int error = files.CreateFile(path, fd)) return StepFailed("creating " + path, error);
+// Eight letters or digits that another process cannot guess ahead of the call.
+std::string RandomSuffix() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(8, ' ');
+  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// Writes, flushes and closes `fd`; the first step that failed names the error.
+Status WriteAndClose(FileSystem& files, int fd, const std::string& path, std::span<const uint8_t> bytes) {
   std::string step = "writing " + path;
   int error = files.WriteAll(fd, bytes);
   if (error == 0) {
@@ -47,18 +55,59 @@ Status WriteFlushedFile(const std::string& path, std::span<const uint8_t> bytes)
   return Ok();
 }
 
-Status ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+}  // namespace
+
+Result<std::vector<uint8_t>> ReadFile(const std::string& path, size_t max_bytes) {
+  std::vector<uint8_t> bytes;
+  if (const int error = Files().ReadFile(path, max_bytes, bytes))
+    return Error{path + " cannot be read (" + ReadErrorText(error) + ")", error};
+  return bytes;
+}
+
+bool IsStorageError(int code) {
+  return code != 0 && code != ELOOP && code != EISDIR && code != kNotRegularFile;
+}
+
+Result<std::string> WriteTemporaryBeside(const std::string& path, std::span<const uint8_t> bytes) {
   FileSystem& files = Files();
-  const std::string temp = path + ".tmp";
-  Status written = WriteFlushedFile(temp, bytes);
-  if (written) {
-    if (const int error = files.Rename(temp, path)) written = StepFailed("renaming " + temp, error);
+  std::string temp;
+  int fd = -1;
+  int error = EEXIST;
+  for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
+    temp = path + ".tmp." + RandomSuffix();
+    error = files.CreateNewFile(temp, fd);
   }
+  if (error) return StepFailed("creating " + temp, error);
+  Status written = WriteAndClose(files, fd, temp, bytes);
   if (!written) {
     files.Remove(temp);
-    return written;
+    return Error{written.error(), written.error_code()};
+  }
+  return temp;
+}
+
+Status ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+  FileSystem& files = Files();
+  const Result<std::string> temp = WriteTemporaryBeside(path, bytes);
+  if (!temp) return Error{temp.error(), temp.error_code()};
+  if (const int error = files.Rename(*temp, path)) {
+    files.Remove(*temp);
+    return StepFailed("renaming " + *temp, error);
   }
   FlushDirectoryOf(path);
+  return Ok();
+}
+
+Status AppendToFile(const std::string& path, std::span<const uint8_t> bytes) {
+  FileSystem& files = Files();
+  int fd = -1;
+  if (const int error = files.OpenForAppend(path, fd))
+    return Error{"appending to " + path + " failed (" + ReadErrorText(error) + ")", error};
+  std::string step = "appending to " + path;
+  int error = files.WriteAll(fd, bytes);
+  const int close_error = files.Close(fd);
+  if (error == 0) error = close_error;
+  if (error) return StepFailed(step, error);
   return Ok();
 }
 
@@ -68,19 +117,23 @@ void FlushDirectoryOf(const std::string& path) {
                  "); a power loss now may undo it");
 }
 
-void MoveAside(const std::string& path, std::string_view what, const std::string& why) {
+bool MoveAside(const std::string& path, std::string_view what, const std::string& why) {
   FileSystem& files = Files();
   const std::string unreadable = std::string(what) + " " + why;
   for (int n = 1; n <= kMaxMovedAsideFiles; ++n) {
     const std::string target = path + ".bad" + std::to_string(n);
     if (files.Exists(target)) continue;
-    if (const int error = files.Rename(path, target))
-      Log::Error(unreadable + "; it could not be moved aside to " + target + ": " + ErrorText(error));
-    else
-      Log::Warning(unreadable + "; moved aside to " + target);
-    return;
+    if (const int error = files.Rename(path, target)) {
+      Log::Error(unreadable + "; it could not be moved aside to " + target + " (" + ErrorText(error) +
+                 ") and is left in place");
+      return false;
+    }
+    Log::Warning(unreadable + "; moved aside to " + target);
+    return true;
   }
-  Log::Error(unreadable + "; left in place: no free name to move it to");
+  Log::Error(unreadable + "; left in place: " + std::to_string(kMaxMovedAsideFiles) +
+             " files moved aside earlier already hold every free name");
+  return false;
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -149,7 +149,8 @@ void Animator::Invoke(size_t event_index) {
   receivers.clear();
   for (const auto& c : Owner().Components())
     if (c->IsAlive())
-      if (const OperationInfo* op = c->Type().FindOperation(operation)) receivers.emplace_back(c.get(), op);
+      if (const OperationInfo* op = c->Type().FindOperation(operation, ValueKind::kNone))
+        receivers.emplace_back(c.get(), op);
   if (receivers.empty()) {
     if (std::find(unanswered_events_.begin(), unanswered_events_.end(), event_index) ==
         unanswered_events_.end()) {

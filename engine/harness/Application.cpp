@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -24,6 +28,41 @@ namespace engine {
 namespace {
 
 Application* current_app = nullptr;
+
+// A billion frames is half a year of play at 60 frames a second; more is a mistyped number.
+constexpr long kMaxFrames = 1000000000;
+// Below this a headless frame advances time too little for a script's next line ever to come due.
+constexpr double kMinFrameDt = 0.0001;
+
+// The signal that asked a headless run to stop, or 0. A window has SDL turn these into a quit event.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  stop_signal = signal;
+}
+
+// Catches SIGTERM and SIGINT for its lifetime, so that a headless run ends through its quit hooks.
+class StopSignals {
+ public:
+  StopSignals() {
+    stop_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &old_term_);
+    sigaction(SIGINT, &action, &old_int_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGINT, &old_int_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction old_term_ {};
+  struct sigaction old_int_ {};
+};
 
 // The first of: the game's assets variable; the assets of the install tree the binary runs from (found relative to
 // the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still finds its
@@ -102,12 +141,15 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
       if (!value(o.dump_tree)) return fail("--dump-tree needs a file");
     } else if (arg == "--frames") {
       char* end = nullptr;
-      if (!value(v) || (o.frames = std::strtol(v.c_str(), &end, 10), *end != '\0') || o.frames < 0)
-        return fail("--frames needs a whole number of frames");
+      errno = 0;
+      if (!value(v) || v.empty() || (o.frames = std::strtol(v.c_str(), &end, 10), *end != '\0') || errno == ERANGE ||
+          o.frames < 0 || o.frames > kMaxFrames)
+        return fail("--frames needs a whole number of frames up to " + std::to_string(kMaxFrames));
     } else if (arg == "--frame-dt") {
       char* end = nullptr;
-      if (!value(v) || (o.frame_dt = std::strtod(v.c_str(), &end), *end != '\0') || !(o.frame_dt > 0 && o.frame_dt <= 1))
-        return fail("--frame-dt needs seconds between 0 and 1");
+      if (!value(v) || (o.frame_dt = std::strtod(v.c_str(), &end), *end != '\0') ||
+          !(o.frame_dt >= kMinFrameDt && o.frame_dt <= 1))
+        return fail("--frame-dt needs seconds between 0.0001 and 1");
     } else if (arg == "--size") {
       int w = 0, h = 0;
       char x = 0, extra = 0;
@@ -204,7 +246,16 @@ bool Application::WriteDump(const std::string& path) {
 }
 
 int Application::Run() {
+  std::optional<StopSignals> stop_signals;
+  if (options_.headless) stop_signals.emplace();
   if (!options_.script.empty()) {
+    // A pipe is read like a file (feeding one is its job); a directory would read as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.script, ec)) {
+      std::fprintf(stderr, "%s: cannot read the script '%s': it is a directory\n", options_.game.name.c_str(),
+                   options_.script.c_str());
+      return 2;
+    }
     std::ifstream in(options_.script);
     if (!in) {
       std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(), options_.script.c_str());
@@ -240,6 +291,11 @@ int Application::Run() {
   }
   const float fixed_dt = static_cast<float>(options_.frame_dt);
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    if (stop_signal) {
+      Log::Info(std::string(stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received: quitting");
+      runtime_->RequestQuit();
+      break;
+    }
     // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
     const float clock_dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
     const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;

@@ -1,6 +1,7 @@
 #include "engine/harness/LocalServices.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/files/FileDocument.h"
 #include "engine/harness/Application.h"
@@ -24,7 +25,9 @@ void InstallLocalServices(Application& app) {
   runtime.AddSystem(std::move(push));
   runtime.AddSystem(std::make_unique<LocalNotificationService>(
       std::make_unique<FileDocument>(app.Options().data_dir, LocalNotificationService::kFileName)));
-  runtime.AddSystem(std::make_unique<LocalAnalytics>(app.Options().data_dir));
+  const std::string& data_dir = app.Options().data_dir;
+  runtime.AddSystem(std::make_unique<LocalAnalytics>(
+      data_dir.empty() ? nullptr : std::make_unique<FileDocument>(data_dir, LocalAnalytics::kFileName)));
 }
 
 }  // namespace engine

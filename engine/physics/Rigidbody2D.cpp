@@ -108,6 +108,7 @@ void Rigidbody2D::RememberPreviousPose() {
   if (!body_) return;
   previous_position_ = {body_->GetPosition().x, body_->GetPosition().y};
   previous_rotation_ = body_->GetAngle() * kRadToDeg;
+  previous_velocity_ = {body_->GetLinearVelocity().x, body_->GetLinearVelocity().y};
 }
 
 Vec2 Rigidbody2D::Velocity() const {

@@ -39,6 +39,8 @@ class Rigidbody2D : public Component {
   /// The pose between the last two steps, for drawing (alpha 0 = previous step, 1 = last step).
   Vec2 InterpolatedPosition(float alpha) const { return Lerp2(previous_position_, Position(), alpha); }
   float InterpolatedRotation(float alpha) const;
+  /// The velocity at the start of the last step: what a contact begun in that step met.
+  Vec2 PreviousVelocity() const { return previous_velocity_; }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -59,6 +61,7 @@ class Rigidbody2D : public Component {
   std::vector<Collider2D*> colliders_;
   Vec2 previous_position_;
   float previous_rotation_ = 0;
+  Vec2 previous_velocity_;
 };
 
 }  // namespace engine

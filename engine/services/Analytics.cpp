@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <span>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -107,18 +107,13 @@ void LocalAnalytics::Write(const AnalyticsEvent& event) {
                                {"parameters", event.parameters}};
   const std::string text = line.dump();
   Log::Info("analytics: " + text);
-  const std::string& directory = data_dir_;
-  bool written = false;
-  if (!directory.empty()) {
-    std::ofstream out(directory + "/analytics.jsonl", std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.close();
-    written = static_cast<bool>(out);
-  }
+  if (!file_) return;
+  const std::string row = text + "\n";
+  const Status written = file_->Append(std::span(reinterpret_cast<const uint8_t*>(row.data()), row.size()));
   if (!written && !write_error_reported_) {
     write_error_reported_ = true;
-    Log::Warning("analytics: cannot append to " + directory +
-                 "/analytics.jsonl (reported once); events that cannot be written stay on the log");
+    Log::Warning("analytics: cannot append to " + file_->Name() + " (" + written.error() +
+                 "; reported once); events that cannot be written stay on the log");
   }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/RuntimeSystem.h"
+#include "engine/core/StoredDocument.h"
 
 namespace engine {
 
@@ -89,12 +91,15 @@ class EngineAnalytics {
 };
 
 /// The local service behind both interfaces: one JSON line per event ({"time", "service", "event",
-/// "parameters"}) appended to "analytics.jsonl" in the persistent data directory, and a log line. A file
-/// that cannot be written is reported once; events go on to the log.
+/// "parameters"}) appended to a stored document (for the game, kFileName in the persistent data
+/// directory), and a log line. A document that cannot be appended to is reported once; events go on to
+/// the log.
 class LocalAnalytics final : public RuntimeSystem, public MobileAnalytics, public EngineAnalytics {
  public:
-  /// `data_dir`: the persistent data directory, without a trailing separator; empty: the log only.
-  explicit LocalAnalytics(std::string data_dir) : data_dir_(std::move(data_dir)) {}
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  /// `file`: where the lines go; null: the log only.
+  explicit LocalAnalytics(std::unique_ptr<StoredDocument> file) : file_(std::move(file)) {}
   void LogEvent(std::string_view event, const std::vector<AnalyticsParameter>& parameters) override;
 
  protected:
@@ -102,7 +107,7 @@ class LocalAnalytics final : public RuntimeSystem, public MobileAnalytics, publi
 
  private:
   void Write(const AnalyticsEvent& event);
-  std::string data_dir_;
+  std::unique_ptr<StoredDocument> file_;
   bool write_error_reported_ = false;
 };
 

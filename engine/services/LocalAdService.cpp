@@ -20,25 +20,35 @@ void LocalAdService::Initialize(const std::string& game_id, bool test_mode) {
 }
 
 bool LocalAdService::IsReady(const std::string& placement_id) const {
-  return state_ == State::kReady && !showing_ && !placement_id.empty();
+  return state_ == State::kReady && !placement_id.empty();
 }
 
 void LocalAdService::Show(const std::string& placement_id, ShowOptions options) {
-  auto fail = [&](const std::string& message) {
-    NotifyError(message);
+  if (!IsReady(placement_id)) {
+    NotifyError("ads: no ad ready for placement '" + placement_id + "'");
     if (options.result_callback) options.result_callback(ShowResult::kFailed);
-  };
-  if (!IsReady(placement_id)) return fail("ads: no ad ready for placement '" + placement_id + "'");
+    return;
+  }
+  if (showing_ || !waiting_.empty()) {
+    waiting_.emplace_back(placement_id, std::move(options));
+    return;
+  }
+  if (!ShowCard(placement_id, options) && options.result_callback)
+    options.result_callback(ShowResult::kFailed);
+}
+
+bool LocalAdService::ShowCard(const std::string& placement_id, ShowOptions& options) {
   SceneObject* card = Instantiate(card_template_);
   AdCard* ad = card ? card->GetComponent<AdCard>() : nullptr;
   if (!ad) {
     Destroy(card);
-    return fail("ads: the ad card '" + card_template_.path + "' could not be shown");
+    NotifyError("ads: the ad card '" + card_template_.path + "' could not be shown");
+    return false;
   }
-  MakePersistent(*card);
   showing_ = Showing{placement_id, std::move(options.result_callback), Ref<SceneObject>(card)};
   ad->SetOnEnd([this](ShowResult result) { EndShowing(result); });
   NotifyStarted(placement_id);
+  return true;
 }
 
 SceneObject* LocalAdService::Card() const {
@@ -64,6 +74,20 @@ void LocalAdService::DispatchUi() {
     NotifyError("ads: the ad card was closed before the ad ended");
     EndShowing(ShowResult::kFailed);
   }
+  // A frame after the card closed, so that a scene load its result asked for has cancelled these.
+  while (!showing_ && !waiting_.empty()) {
+    auto [placement_id, options] = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (!ShowCard(placement_id, options) && options.result_callback)
+      options.result_callback(ShowResult::kFailed);
+  }
+}
+
+void LocalAdService::SceneUnloading() {
+  if (showing_ || !waiting_.empty())
+    Log::Info("ads: the scene of the ad on screen is going; its show is cancelled");
+  showing_.reset();  // the card goes with the scene's objects
+  waiting_.clear();
 }
 
 }  // namespace engine

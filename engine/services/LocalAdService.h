@@ -1,9 +1,12 @@
 // The ad service of desktop and headless builds: instead of a video it shows the ad card template
-// (a countdown and a skip control) over everything, as a persistent object so that it outlives a
-// scene load. One ad at a time; while one shows, no placement is ready. Initialisation completes
-// on the frame after Initialize, as a network's would in the background.
+// (a countdown and a skip control) over everything, as an object of the scene it was asked in. A
+// card never sits over play: when that scene goes (left or reloaded) the card goes with it and its
+// show is cancelled, with no result at all. One card at a time: a show asked for while one is up
+// waits for it to close. Initialisation completes on the frame after Initialize, as a network's
+// would in the background.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,8 +38,11 @@ class LocalAdService final : public AdService {
   /// Ends the ad on screen with `result`, as the network would; a warning when none shows.
   void EndShowing(ShowResult result);
 
-  /// Completes a pending initialisation; a card destroyed by someone else ends its ad as failed.
+  /// Completes a pending initialisation; a card destroyed by someone else ends its ad as failed; a
+  /// waiting show gets its card once none is up.
   void DispatchUi() override;
+  /// Cancels the card on screen and the shows waiting for it: they belong to the scene that goes.
+  void SceneUnloading() override;
 
  private:
   enum class State { kOff, kInitialising, kReady };
@@ -46,9 +52,13 @@ class LocalAdService final : public AdService {
     Ref<SceneObject> card;
   };
 
+  /// Puts up the card for `placement_id`; false (and the options untouched) when it cannot be made.
+  bool ShowCard(const std::string& placement_id, ShowOptions& options);
+
   TemplateRef card_template_;
   State state_ = State::kOff;
   std::optional<Showing> showing_;
+  std::deque<std::pair<std::string, ShowOptions>> waiting_;  // asked for while a card was up
 };
 
 }  // namespace engine

@@ -15,8 +15,10 @@ namespace {
 
 using nlohmann::json;
 
-// No bound on the size yet: the document is read whole, however large.
-constexpr size_t kMaxFileBytes = std::numeric_limits<size_t>::max();
+// Far beyond the handful of notifications the game keeps; a larger file is not one it wrote.
+constexpr size_t kMaxFileBytes = 1 << 20;
+// Each list keeps at most this many notifications; a longer one drops its oldest.
+constexpr size_t kMaxListed = 1000;
 
 int64_t ToUnixMs(Clock::TimePoint t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -110,6 +112,8 @@ Status TakeList(const json& j, const char* key, Read read, std::vector<T>& out) 
   const auto list = j.find(key);
   if (list == j.end()) return Error{std::string("no '") + key + "'"};
   if (!list->is_array()) return Error{std::string("'") + key + "' is not a list"};
+  if (list->size() > kMaxListed)
+    return Error{std::string("'") + key + "' lists more than " + std::to_string(kMaxListed) + " entries"};
   for (const json& entry : *list) {
     Result<T> item = read(entry);
     if (!item) return Error{std::string("'") + key + "': " + item.error()};
@@ -146,9 +150,13 @@ LocalNotificationService::LocalNotificationService(std::unique_ptr<StoredDocumen
 }
 
 void LocalNotificationService::Load() {
-  const Result<std::optional<std::vector<uint8_t>>> bytes = document_->Read(kMaxFileBytes);
+  const Result<std::optional<std::vector<uint8_t>>> bytes = document_->Read(kMaxFileBytes + 1);
   if (bytes && !*bytes) return;  // none kept yet: nothing registered or scheduled
-  Result<Stored> stored = bytes ? StoredFromJson(**bytes) : Result<Stored>(Error{bytes.error()});
+  Result<Stored> stored =
+      !bytes ? Result<Stored>(Error{bytes.error()})
+      : (*bytes)->size() > kMaxFileBytes
+          ? Result<Stored>(Error{"larger than " + std::to_string(kMaxFileBytes) + " bytes"})
+          : StoredFromJson(**bytes);
   if (!stored) {
     const std::string why =
         bytes ? "'" + document_->Name() + "' cannot be read (" + stored.error() + ")" : bytes.error();
@@ -171,9 +179,11 @@ void LocalNotificationService::Save() const {
   for (const auto& p : displayed_) j["displayed"].push_back(PostedToJson(p));
   const std::string text = j.dump(1) + "\n";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (const Status replaced = document_->Replace(bytes); !replaced)
+  const Status replaced = document_->Replace(bytes);
+  if (!replaced && !write_failing_)
     Log::Warning("notifications: cannot write '" + document_->Name() + "': " + replaced.error() +
-                 "; the change lives in memory only");
+                 "; changes live in memory only until a write succeeds");
+  write_failing_ = !replaced;
 }
 
 void LocalNotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {
@@ -194,6 +204,7 @@ int LocalNotificationService::SendNotification(const Notification& notification,
     return 0;
   }
   const int id = next_id_++;
+  if (pending_.size() >= kMaxListed) pending_.erase(pending_.begin());
   pending_.push_back({id, std::string(channel_id), notification});
   Save();
   return id;
@@ -224,6 +235,8 @@ std::vector<PostedNotification> LocalNotificationService::TakeDue() {
     return true;
   });
   displayed_.insert(displayed_.end(), due.begin(), due.end());
+  if (displayed_.size() > kMaxListed)
+    displayed_.erase(displayed_.begin(), displayed_.end() - static_cast<std::ptrdiff_t>(kMaxListed));
   return due;
 }
 

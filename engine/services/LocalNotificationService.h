@@ -3,7 +3,8 @@
 // directory), rewritten on every change, so a reminder scheduled when the game was left is still there at the
 // next start. A notification that came due while the game was not running starts out displayed, unannounced;
 // one that comes due while it runs is announced in the frame's platform-event turn.
-// A file that cannot be read is logged and the service starts empty (the next change replaces it).
+// A file that cannot be read (or is larger than any the service writes) is logged and the service
+// starts empty (the next change replaces it). A failing write is reported once, until one succeeds.
 #pragma once
 
 #include <memory>
@@ -45,6 +46,7 @@ class LocalNotificationService final : public NotificationService {
   std::vector<PostedNotification> pending_;  // in order of sending
   std::vector<PostedNotification> displayed_;
   int next_id_ = 1;
+  mutable bool write_failing_ = false;  // the last write failed and was reported
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ void Binding::Invoke() const {
   std::vector<std::pair<Component*, const OperationInfo*>> receivers;
   for (const auto& c : object->Components())
     if (c->IsAlive())
-      if (const OperationInfo* op = c->Type().FindOperation(operation)) receivers.emplace_back(c.get(), op);
+      if (const OperationInfo* op = c->Type().FindOperation(operation, KindOf(argument)))
+        receivers.emplace_back(c.get(), op);
   if (receivers.empty()) {
     Log::Error(where + ": no component there has this operation");
     return;

@@ -3,7 +3,8 @@
 //
 // The file is separate from the save so that the save's fixed layout stays exactly as it is. It is
 // replaced whole at each new record (written beside it, flushed, renamed over it), so a crash leaves
-// the old or the new file; a file that cannot be read is moved aside and the records start empty.
+// the old or the new file. A damaged file is moved aside whole and the entries that still read are
+// kept (and written back); a file the storage fails to read is left alone and not written that run.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,7 @@ class LevelRecords {
   static void Save();
 
   static inline std::string path_;
+  static inline bool writes_held_ = false;  // the file could not be read: it stays as it is this run
   static inline std::map<std::string, LevelRecord, std::less<>> records_;
 };
 

@@ -2,8 +2,10 @@
 
 #include <bson/bson.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -28,7 +30,7 @@ class DocumentReader {
  public:
   explicit DocumentReader(std::string_view source) : source_(source) {}
 
-  DataSave Read(const bson_t* doc) {
+  engine::Result<DataSave> Read(const bson_t* doc) {
     DataSave save;
     bson_iter_t it;
     bson_iter_init(&it, doc);
@@ -50,6 +52,7 @@ class DocumentReader {
         ReadInt(it, key, save.lastWinLevelId);
       }
     }
+    if (!failure_.empty()) return engine::Error{failure_};
     return save;
   }
 
@@ -60,11 +63,29 @@ class DocumentReader {
                          std::string(expected) + "; skipped");
   }
 
+  // An int64 or a double that holds a 32-bit integer exactly is taken as one (other writers store
+  // numbers so); one that does not makes the document unreadable, so that it is moved aside whole
+  // instead of being saved over with the value lost.
   void ReadInt(const bson_iter_t& it, std::string_view key, int32_t& field) {
-    if (BSON_ITER_HOLDS_INT32(&it))
+    constexpr double kMin = std::numeric_limits<int32_t>::min();
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    if (BSON_ITER_HOLDS_INT32(&it)) {
       field = bson_iter_int32(&it);
-    else
+    } else if (BSON_ITER_HOLDS_INT64(&it) || BSON_ITER_HOLDS_DOUBLE(&it)) {
+      const bool is_int64 = BSON_ITER_HOLDS_INT64(&it);
+      const int64_t whole = is_int64 ? bson_iter_int64(&it) : 0;
+      const double real = is_int64 ? 0.0 : bson_iter_double(&it);
+      const bool fits = is_int64
+                            ? whole >= kMin && whole <= kMax
+                            : std::isfinite(real) && std::trunc(real) == real && real >= kMin && real <= kMax;
+      if (fits)
+        field = is_int64 ? static_cast<int32_t>(whole) : static_cast<int32_t>(real);
+      else if (failure_.empty())
+        failure_ = std::string(source_) + ": element \"" + std::string(key) + "\" holds " +
+                   (is_int64 ? std::to_string(whole) : std::to_string(real)) + ", which is no 32-bit integer";
+    } else {
       Skip(key, it, "int32");
+    }
   }
 
   void ReadOptionalString(const bson_iter_t& it, std::string_view key, std::optional<std::string>& field) {
@@ -100,20 +121,24 @@ class DocumentReader {
     while (bson_iter_next(&child)) {
       const char* code = bson_iter_key(&child);
       const std::string entry_key = std::string("levelsFinished.") + code;
-      if (!BSON_ITER_HOLDS_INT32(&child)) {
-        Skip(entry_key, child, "int32");
-      } else if (!bson_utf8_validate(code, std::strlen(code), false)) {
+      int32_t stars = 0;
+      if (!bson_utf8_validate(code, std::strlen(code), false)) {
         engine::Log::Warning("Save file " + std::string(source_) +
                              ": a level code in levelsFinished is "
                              "not UTF-8; skipped");
+      } else if (BSON_ITER_HOLDS_INT32(&child) || BSON_ITER_HOLDS_INT64(&child) ||
+                 BSON_ITER_HOLDS_DOUBLE(&child)) {
+        ReadInt(child, entry_key, stars);
+        levels.Set(code, stars);
       } else {
-        levels.Set(code, bson_iter_int32(&child));
+        Skip(entry_key, child, "int32");
       }
     }
     field = std::move(levels);
   }
 
   std::string_view source_;
+  std::string failure_;  // the first value that makes the document unreadable
 };
 
 }  // namespace

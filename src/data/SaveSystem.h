@@ -1,11 +1,16 @@
 // The live save record and its file, "data.vqx". Runs on the main thread only.
 //
 // A save never destroys the previous one: the document goes to a temporary file beside the save,
-// which is flushed, the current save becomes the backup, and the temporary file is renamed over the
-// save. A process killed at any point leaves either the old or the new record loadable (a missing save
-// next to a backup means the kill came between the two renames).
+// which is flushed; the check file (CheckPath) is replaced to describe the new save and the one that
+// becomes the backup; the current save becomes the backup, and the temporary file is renamed over the
+// save. A process killed at any point leaves either the old or the new record loadable, each matching
+// the check in place (a missing save next to a backup means the kill came between the two renames).
+// A save of the record already on disk writes nothing, so the backup is always one real generation
+// older than the save.
 // A save that cannot be read never stops the game: it is moved aside under a new name, the backup is
-// used when it reads, otherwise the game goes on with a fresh record, and it is not a first start.
+// used when it reads, otherwise the game goes on with a fresh record, and it is not a first start. A
+// save that fails its check is treated as unreadable when its backup passes. A save the storage fails
+// to read (EIO, EACCES) is left alone: the game plays on from memory and writes nothing that run.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,15 @@
 #include "src/data/DataSave.h"
 
 namespace sparkroll {
+
+/// What the player should be told about the save, on the main menu.
+enum class SaveTrouble {
+  kNone,
+  /// The save could not be read this run; it is left untouched and progress is not kept.
+  kNotRead,
+  /// The latest save could not be written; progress since then lives in memory only.
+  kNotWritten,
+};
 
 class SaveSystem {
  public:
@@ -42,6 +56,8 @@ class SaveSystem {
   static bool SaveData();
   /// Stamps `version` and `versionMinor` on the live record.
   static void SetDefauldData();
+  /// Adds `amount` (negative to take) to the saved spark total in memory, held at the 32-bit limits.
+  static void ChangeSparks(int32_t amount);
   /// Records `stars` as the latest result of `levelCode`, then saves.
   static void LevelSetFinished(std::string_view levelCode, int32_t stars);
   /// The value of `isFirstStart`.
@@ -51,13 +67,16 @@ class SaveSystem {
 
   /// Where the previous good save is kept.
   static std::string BackupPath();
-  /// Where a save is written before it replaces the file.
-  static std::string TempPath();
+  /// Where the check of the save and its backup is kept.
+  static std::string CheckPath();
+  /// What the player should be told about the save now.
+  static SaveTrouble Trouble();
 
  private:
   static void FixSaveForVersion(int32_t target_version, int32_t previous_version);
   static void TakeLoadedRecord(DataSave loaded);
-  static void RecoverFromBackup();
+  static void Recover(const std::string& why_unreadable);
+  static void KeepFilesAsTheyAre(const std::string& why);
 };
 
 }  // namespace sparkroll

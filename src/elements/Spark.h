@@ -1,6 +1,6 @@
 // A spark to collect: touched by the ball it adds `sparks` to the level's count, leaves its pickup
-// effect behind and disappears. Its object carries the tag "Spark" (the sparks bar counts those) and a
-// trigger area.
+// effect behind and disappears; a continue's reload hides it again. Its object carries the tag
+// "Spark" (the sparks bar counts those) and a trigger area.
 #pragma once
 
 #include <cstdint>

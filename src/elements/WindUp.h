@@ -17,6 +17,8 @@ class WindUp : public engine::Component {
   /// The ball's body, remembered from its first touch.
   engine::Ref<engine::Rigidbody2D> player_rb;
 
+  /// The upward force one step inside the zone gets (before the ball's own weight).
+  float Push() const;
   /// Sets `max_magnitude`.
   void OnFirstFrame() override { max_magnitude = 10; }
   /// Ball only: a continuous upward force for the next step while it rises slower than `max_magnitude`.

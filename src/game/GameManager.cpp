@@ -1,6 +1,7 @@
 #include "src/game/GameManager.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +29,7 @@
 #include "src/common/SingleInstance.h"
 #include "src/data/DataManager.h"
 #include "src/data/LevelRecords.h"
+#include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GhostRace.h"
 #include "src/game/LevelWatch.h"
@@ -129,6 +131,12 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnTokenReceived(engine::PushService&, const engine::PushTokenEvent& token) {
+  if (token.token.size() > kMaxTokenBytes) {
+    engine::Log::Warning("Push token of " + std::to_string(token.token.size()) +
+                         " bytes refused: no real token " + "is longer than " +
+                         std::to_string(kMaxTokenBytes) + "; the one kept before stays");
+    return;
+  }
   SaveSystem::dataSave.tokenFirebase = token.token;
 }
 
@@ -149,6 +157,7 @@ void GameManager::InitScene() {
   continuing_ = false;
   level_time = 0;
   won_ = false;
+  dead_ = false;
   CheckStartScene();
   if (UICache::instance) UICache::instance->Init();
   SpawnPlayer();
@@ -229,7 +238,6 @@ void GameManager::LevelRoomPreparing() {
   const std::string& scene = ActiveScene();
   if (IsLevelScene(scene)) {
     AdoptActiveSceneAsLevel();
-    RemoveObjectsAfterCheckPointLoad();
     BindLevelControls();
     if (UICache::instance) {
       SetActive(UICache::instance->win_text, false);
@@ -238,6 +246,8 @@ void GameManager::LevelRoomPreparing() {
     SetActiveNextLevelButton(false);
     totalSparksOnLevel = 0;
     SparksUIUpdateHard();
+    // After the bar has counted every spark of the level: those already collected are hidden again.
+    RemoveObjectsAfterCheckPointLoad();
     ReportLevelStart();
   } else {
     ResetCheckPointData();
@@ -371,10 +381,15 @@ void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
 void GameManager::UpdateCheckPointButton() {
   if (!UICache::instance || !UICache::instance->last_check_point) return;
   if (auto* button = UICache::instance->last_check_point->GetComponent<engine::Button>())
-    button->interactable = IsCheckPointSet();
+    button->interactable = IsCheckPointSet() && !won_;
 }
 
 void GameManager::PlayerDie() {
+  if (!IsLevelScene(ActiveScene())) {
+    engine::Log::Info("PlayerDie outside a level scene ('" + ActiveScene() + "'): ignored");
+    return;
+  }
+  dead_ = true;
   if (SoundManager::instance) SoundManager::instance->Die();
   UpdateCheckPointButton();
   UICache* cache = UICache::instance.Get();
@@ -409,21 +424,25 @@ bool GameManager::BeginContinue() {
 void GameManager::LoadLevelCheckPointUsingSparks() {
   if (!BeginContinue()) return;
   CaptureBallJumps();
-  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
+  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::ChangeSparks(-kContinuePrice);
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
 void GameManager::AdsApproved(std::string placementId) {
   if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
-  SaveSystem::dataSave.sparks += kVideoReward;
+  RewardVideo(placementId);
   LoadLevel(current_level_code.value_or(std::string()));
+}
+
+void GameManager::RewardVideo(const std::string& placementId) {
+  if (placementId == AdsManager::REPLAY_FROM_LAST_POINT) SaveSystem::ChangeSparks(kVideoReward);
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
   if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
   CaptureBallJumps();
-  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::dataSave.sparks -= kContinuePrice;
+  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::ChangeSparks(-kContinuePrice);
   LoadLevel(current_level_code.value_or(std::string()));
 }
 
@@ -470,6 +489,11 @@ int32_t GameManager::GetCirrentLevelStars() const {
 }
 
 void GameManager::Win() {
+  if (!IsLevelScene(ActiveScene())) {
+    engine::Log::Info("Win outside a level scene ('" + ActiveScene() + "'): ignored");
+    return;
+  }
+  won_ = true;  // from here on the continue is not offered: the level's sparks are counted
   if (SoundManager::instance) SoundManager::instance->Win();
   UpdateCheckPointButton();
   UICache* cache = UICache::instance.Get();
@@ -480,16 +504,15 @@ void GameManager::Win() {
   if (back_btn) back_btn->Owner().SetActive(false);
   engine::Time::SetScale(0);
   AdoptActiveSceneAsLevel();
-  won_ = true;
   // A run played back earns nothing and sets no record: it was earned when it was played.
   const bool played_back = RunPlayback::Active();
   RecordImprovement improved;
   if (!played_back) {
     SaveSystem::dataSave.lastWinLevelCode = current_level_code;
-    SaveSystem::dataSave.sparks += sparksLevel;
+    SaveSystem::ChangeSparks(sparksLevel);
     SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
     SaveSystem::SaveData();
-    // Sparks collected again after a continue count once: a record never exceeds the level's sparks.
+    // A record never holds more sparks than the level has, whatever a spark is worth.
     improved = LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   }
   SetActiveNextLevelButton(true);
@@ -577,7 +600,9 @@ void GameManager::KeepBestRun(RecordedRun run) {
 }
 
 void GameManager::Pause() {
-  if (!IsLevelScene(ActiveScene())) return;
+  // Over a death or a win the finish menu stays as it is: a way back into a finished level would let
+  // it be won again, or leave the player in a level without a ball.
+  if (!IsLevelScene(ActiveScene()) || won_ || dead_) return;
   UICache* cache = UICache::instance.Get();
   if (cache) {
     SetActive(cache->finish_menu, true);

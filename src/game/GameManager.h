@@ -4,8 +4,8 @@
 // scene-loaded notification; every scene load then runs InitScene, which routes the start scene on,
 // places the ball, finds the UI by name, binds the buttons and touch areas, and resets or keeps the
 // level state. While a level runs the manager keeps the timer, the sparks collected, the last
-// checkpoint and the jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing and
-// the continue from a checkpoint are its operations.
+// checkpoint and the sparks and jump-capacity pickups taken; death ("PlayerDie"), winning ("Win"), pausing
+// and the continue from a checkpoint are its operations.
 //
 // The world and level menus (LevelMenus) and the in-level display (InLevelDisplay) are built in
 // src/ui; the operations named after them stay here as thin calls, where scenes, bindings and tree
@@ -112,7 +112,8 @@ class GameManager : public engine::Component {
   int32_t cp_jumps_left = 0;
   /// The ball's jump capacity captured for a continue; 0 means none.
   int32_t cp_jumps_max = 0;
-  /// Positions of the jump-capacity pickups collected in this level; hidden again after a reload.
+  /// Positions of the sparks and jump-capacity pickups collected in this level; hidden again after a
+  /// reload, so that nothing is collected twice.
   std::vector<engine::Vec3> gosToRemove;
 
   /// Single-instance rule, then the start-up work (save, login, scene-loaded subscription).
@@ -135,12 +136,16 @@ class GameManager : public engine::Component {
   void OnTokenReceived(engine::PushService& sender, const engine::PushTokenEvent& token);
   /// The ads manager's report of an advert watched to the end.
   void AdsApproved(std::string placementId);
+  /// The reward of an advert watched to the end, without the continue: added to the saved total in
+  /// memory (written with the next save). Only the continue's placement pays.
+  void RewardVideo(const std::string& placementId);
   /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service).
   void AdsNotApproved(std::string placementId);
 
   /// Stars for the current attempt (1 to 3) by the share of the level's sparks collected.
   int32_t GetCirrentLevelStars() const;
-  /// Opens the finish menu with the back button and stops time; does nothing outside a level scene.
+  /// Opens the finish menu with the back button and stops time; does nothing outside a level scene
+  /// or over the finish menu of a death or a win.
   void Pause();
   /// Starts a level (or the cutscene, or the menu) by code; a new code resets the level state first.
   void LoadLevel(std::string levelCode);
@@ -225,10 +230,11 @@ class GameManager : public engine::Component {
   /// Writes `run` as the level's best run when it set the time record (or the level has none kept yet).
   void KeepBestRun(RecordedRun run);
 
-  bool won_ = false;  // Win ran since the scene was prepared
-  RunRecorder recorder_;  // the attempt being played, from the level's start
-  engine::Ref<GhostRace> ghost_;  // the race against the best run, when there is one
-  size_t checkpoints_reached_ = 0;  // new checkpoints of this attempt, across continues
+  bool won_ = false;                          // Win ran since the scene was prepared
+  bool dead_ = false;                         // PlayerDie ran since the scene was prepared
+  RunRecorder recorder_;                      // the attempt being played, from the level's start
+  engine::Ref<GhostRace> ghost_;              // the race against the best run, when there is one
+  size_t checkpoints_reached_ = 0;            // new checkpoints of this attempt, across continues
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation

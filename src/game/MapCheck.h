@@ -1,6 +1,7 @@
 // What a level's map and scene hold, read from the loaded scene: the content problems that would spoil
-// it (importer warnings, a missing spawn or exit, objects outside the map, sparks off the route) and the
-// counts the level table shows. The level checker prints it for every level, --watch for an edited one.
+// it (importer warnings, a missing spawn or exit, objects outside the map, sparks off the route, ground
+// too steep for the ball to count as on it, wind zones too weak to lift the ball) and the counts the
+// level table shows. The level checker prints it for every level, --watch for an edited one.
 #pragma once
 
 #include <nlohmann/json.hpp>

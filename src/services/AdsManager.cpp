@@ -29,11 +29,18 @@ std::optional<std::string>& GameIdSettingValue() {
 }  // namespace
 
 void AdsManager::Report(const std::string& placementId, bool approved, int asked_in) {
-  if (!GameManager::instance) return;
-  if (!instance || instance->scene_loads_ != asked_in) {
-    engine::Log::Info("ads: the result for '" + placementId + "' came after its scene was left; ignored");
+  if (!GameManager::instance || !instance) return;
+  if (instance->scene_loads_ != asked_in) {
+    // The death it was asked for is gone: no continue and no price. A video watched to the end still
+    // pays its reward, once for that death, unless a result already continued it.
+    const bool pays = approved && instance->answered_in_ != asked_in;
+    instance->answered_in_ = asked_in;
+    engine::Log::Info("ads: the result for '" + placementId + "' came after its scene was left; " +
+                      (pays ? "reward only" : "ignored"));
+    if (pays) GameManager::instance->RewardVideo(placementId);
     return;
   }
+  instance->answered_in_ = asked_in;
   if (approved)
     GameManager::instance->AdsApproved(placementId);
   else

@@ -2,8 +2,8 @@
 // tells GameManager whether it was watched to the end, always with the placement it was asked for.
 // Without a game id, without a service, or with no ad ready, a request ends at once as not approved.
 // A result that arrives after the scene it was asked in has been left (the player went to the menu,
-// replayed, or another result already reloaded the level) is dropped: it belonged to a death that
-// is gone.
+// replayed, or another result already reloaded the level) belonged to a death that is gone: it
+// neither continues nor charges, but a video watched to the end still pays its reward, once.
 #pragma once
 
 #include <functional>
@@ -77,6 +77,7 @@ class AdsManager : public engine::Component, public engine::AdListener {
   bool testMode = false;
   engine::AdService* listening_to_ = nullptr;  // the service this manager is a listener of
   int scene_loads_ = 0;                          // scenes loaded since this manager was created
+  int answered_in_ = -1;                         // the scene load whose request was last answered
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
 };
 

@@ -1,34 +1,51 @@
 #include "src/ui/AdmLog.h"
 
+#include <deque>
 #include <mutex>
 
 namespace sparkroll {
 namespace {
 
-std::mutex& LogMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
+struct Entries {
+  std::mutex mutex;
+  std::deque<std::string> newest_first;  // each with its "\r\n"
+  size_t bytes = 0;
+};
 
-std::string& LogText() {
-  static std::string text;
-  return text;
+Entries& Kept() {
+  static Entries entries;
+  return entries;
 }
 
 }  // namespace
 
 void AdmLog::Add(std::string_view logString) {
-  std::string entry;
-  std::lock_guard lock(LogMutex());
-  std::string& text = LogText();
-  entry.reserve(logString.size() + 2 + text.size());
-  entry.append(logString).append("\r\n").append(text);
-  text = std::move(entry);
+  std::string entry(logString.substr(0, kMaxBytes - 2));
+  entry.append("\r\n");
+  Entries& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  kept.bytes += entry.size();
+  kept.newest_first.push_front(std::move(entry));
+  while (kept.newest_first.size() > kMaxEntries || kept.bytes > kMaxBytes) {
+    kept.bytes -= kept.newest_first.back().size();
+    kept.newest_first.pop_back();
+  }
 }
 
 std::string AdmLog::log() {
-  std::lock_guard lock(LogMutex());
-  return LogText();
+  Entries& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  std::string text;
+  text.reserve(kept.bytes);
+  for (const std::string& entry : kept.newest_first) text += entry;
+  return text;
+}
+
+void AdmLog::Clear() {
+  Entries& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  kept.newest_first.clear();
+  kept.bytes = 0;
 }
 
 }  // namespace sparkroll

@@ -5,6 +5,7 @@
 #include "src/ui/DevPromoHelper.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
+#include "src/ui/SaveNotice.h"
 #include "src/ui/UIActions.h"
 #include "src/ui/UICache.h"
 #include "src/ui/VersionCurrent.h"
@@ -19,6 +20,8 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("win_text", &UICache::win_text)
       .Field("win_timer", &UICache::win_timer)
       .Operation("Init", &UICache::Init);
+
+  registry.Add<SaveNotice>("SaveNotice");
 
   registry.Add<UIActions>("UIActions")
       .Field("timer", &UIActions::timer)

@@ -52,7 +52,7 @@ void UIActions::CheckPointPayAdvert() {
 }
 
 void UIActions::AddSparks(int32_t sparks) {
-  SaveSystem::dataSave.sparks += sparks;
+  SaveSystem::ChangeSparks(sparks);
   SaveSystem::SaveData();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/files/FileSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 namespace sparkroll {
 namespace {
@@ -25,6 +29,7 @@ class LevelRecordsTest : public ::testing::Test {
     engine::Log::Clear();
     LevelRecords::Load(Dir());
   }
+  void TearDown() override { engine::SetFileSystem(nullptr); }
   std::string Dir() const { return dir_.Str(); }
   fs::path File() const { return dir_.Path() / LevelRecords::kFileName; }
   std::string FileText() const {
@@ -68,7 +73,8 @@ TEST_F(LevelRecordsTest, EachRecordKeepsTheBestTimeAndTheMostSparksOfAnyFinish) 
   ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
   EXPECT_EQ(*LevelRecords::Find("Level_01_01"), (LevelRecord{99.125f, 0}));
   EXPECT_TRUE(engine::Log::Lines().empty());
-  EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << "the temporary file was renamed over the file";
+  for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
 }
 
 TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {
@@ -85,36 +91,52 @@ TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {
   EXPECT_NE(FileText(), written);
 }
 
-TEST_F(LevelRecordsTest, ABrokenFileIsMovedAsideAndTheRecordsStartEmpty) {
-  const std::string broken[] = {
-      "",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 3}",  // cut short
-      "[1, 2, 3]",
-      "{\"levels\": []}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": -1, \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": \"fast\", \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 2.5}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": -4}}}",
-      "{\"levels\": {\"Level_01_01\": {\"best_time\": 1e300, \"most_sparks\": 3}}}",
-      "{\"levels\": {\"Level_01_02\": {\"best_time\": 9, \"most_sparks\": 1}, \"Level_01_01\": 7}}",
+TEST_F(LevelRecordsTest, ABrokenFileIsMovedAsideAndEveryEntryThatReadsIsKept) {
+  const std::string good = "\"Level_01_02\": {\"best_time\": 9, \"most_sparks\": 1}";
+  struct Case {
+    std::string text;
+    bool keeps_good;  // the good entry "Level_01_02" survives
   };
-  for (const std::string& text : broken) {
-    SCOPED_TRACE(text);
+  const Case cases[] = {
+      {"", false},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 12.5, \"most_sp", true},  // cut short
+      {"[1, 2, 3]", false},
+      {"{\"levels\": []}", false},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 12.5}}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": -1, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": \"fast\", \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": 2.5}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": -4}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 1e300, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 1e400, \"most_sparks\": 3}, " + good + "}}", true},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": 7}}", true},
+      {"{\"levels\": {\"Level_01_01\": {\"best_time\": 12.5, \"most_sparks\": [3]}, " + good + "}}", true},
+      {"{\"levels\": {" + good + ", \"Level_01_01\": {\"best_time\": 1x.5, \"most_sparks\": 3}}}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     fs::remove_all(dir_.Path());
-    dir_.Write(LevelRecords::kFileName, text);
+    dir_.Write(LevelRecords::kFileName, c.text);
     engine::Log::Clear();
     LevelRecords::Load(Dir());
     EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
-    EXPECT_EQ(LevelRecords::Find("Level_01_02"), nullptr);
     ASSERT_EQ(engine::Log::Lines().size(), 1u) << "one log line";
     EXPECT_NE(engine::Log::Lines()[0].find("moved aside to " + File().string() + ".bad1"), std::string::npos)
         << engine::Log::Lines()[0];
-    EXPECT_FALSE(fs::exists(File()));
     std::ifstream kept(File().string() + ".bad1");
     std::stringstream kept_text;
     kept_text << kept.rdbuf();
-    EXPECT_EQ(kept_text.str(), text) << "the broken file is kept as it was";
+    EXPECT_EQ(kept_text.str(), c.text) << "the broken file is kept as it was";
+    if (!c.keeps_good) {
+      EXPECT_EQ(LevelRecords::Find("Level_01_02"), nullptr);
+      EXPECT_FALSE(fs::exists(File()));
+      continue;
+    }
+    ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr);
+    EXPECT_EQ(*LevelRecords::Find("Level_01_02"), (LevelRecord{9, 1}));
+    LevelRecords::Load(Dir());  // the entries that read were written back at once
+    ASSERT_NE(LevelRecords::Find("Level_01_02"), nullptr) << "kept in a new process";
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
   }
   LevelRecords::Offer("Level_01_01", 8, 1);
   LevelRecords::Load(Dir());
@@ -129,6 +151,81 @@ TEST_F(LevelRecordsTest, AFileThatCannotBeWrittenKeepsTheRecordForThisRun) {
   ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
   EXPECT_EQ(LevelRecords::Offer("Level_01_01", 9, 2), (RecordImprovement{true, false}))
       << "later finishes still compare against it";
+
+  // A file where the data directory should be: nothing can be inside it, and the line says why.
+  dir_.Write("plain", "not a folder");
+  engine::Log::Clear();
+  LevelRecords::Load(Dir() + "/plain");
+  EXPECT_TRUE(engine::Log::Lines().empty()) << "no records file there, which is no fault";
+  LevelRecords::Offer("Level_01_01", 10, 2);
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("Not a directory")) << engine::Log::Lines()[0];
+}
+
+TEST_F(LevelRecordsTest, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
+  LevelRecords::Offer("Level_01_01", 30, 2);
+  float time = 29;  // each finish beats the last, so each one writes
+  for (int step = 0; step <= 6; ++step) {
+    for (const bool killed : {true, false}) {
+      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
+      LevelRecords::Load(Dir());
+      testing_support::FaultFileSystem faults;
+      if (killed)
+        faults.stop_after = step;
+      else
+        faults.fail_step = step;
+      engine::SetFileSystem(&faults);
+      LevelRecords::Offer("Level_01_01", time--, 2);
+      engine::SetFileSystem(nullptr);
+      if (!killed || step > 0) EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
+      LevelRecords::Load(Dir());
+      ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
+      EXPECT_LE(LevelRecords::Find("Level_01_01")->best_time, 30);
+      for (const auto& entry : fs::directory_iterator(dir_.Path()))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos && killed)
+          fs::remove(entry.path());  // what a killed process leaves; never read
+    }
+  }
+}
+
+TEST_F(LevelRecordsTest, APipeOrALinkIsMovedAsideUnreadAndAReadErrorLeavesTheFileAlone) {
+  LevelRecords::Offer("Level_01_01", 30, 2);
+  const std::string kept = FileText();
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("victim", kept);
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a link");
+    fs::remove_all(dir_.Path());
+    fs::create_directories(dir_.Path());
+    if (pipe)
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    else
+      fs::create_symlink(elsewhere.Path() / "victim", File());
+    engine::Log::Clear();
+    LevelRecords::Load(Dir());  // a pipe with no writer would block a plain open forever
+    EXPECT_EQ(LevelRecords::Find("Level_01_01"), nullptr);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_TRUE(engine::Log::Contains("moved aside to " + File().string() + ".bad1"));
+    LevelRecords::Offer("Level_01_02", 10, 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+  }
+  std::ifstream victim(elsewhere.Path() / "victim");
+  std::stringstream victim_text;
+  victim_text << victim.rdbuf();
+  EXPECT_EQ(victim_text.str(), kept) << "nothing was written through the link";
+
+  const std::string before = FileText();
+  testing_support::FaultFileSystem failing;
+  failing.unreadable = {LevelRecords::kFileName};
+  engine::SetFileSystem(&failing);
+  engine::Log::Clear();
+  LevelRecords::Load(Dir());
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("left untouched"));
+  LevelRecords::Offer("Level_01_03", 5, 1);
+  EXPECT_EQ(failing.steps, 0) << "nothing written over a file that was not read";
+  engine::SetFileSystem(nullptr);
+  EXPECT_EQ(FileText(), before);
 }
 
 }  // namespace

@@ -35,11 +35,16 @@ TEST_F(SaveFaults, KilledAfterAnyStepTheNextLoadGetsTheOldOrTheNewRecord) {
       "write",
       "sync",
       "close",
+      "create filesdata.vqx.sum.tmp",
+      "write",
+      "sync",
+      "close",
+      "rename filesdata.vqx.sum.tmp filesdata.vqx.sum",
       "rename filesdata.vqx filesdata.vqx.bak",
       "rename filesdata.vqx.tmp filesdata.vqx",
       "sync-dir",
   };
-  const int kNewFileInPlace = 6;
+  const int kNewFileInPlace = 11;
   for (int done = 0; done <= static_cast<int>(steps.size()); ++done) {
     SCOPED_TRACE("killed after step " + std::to_string(done));
     std::filesystem::remove_all(root_);
@@ -81,8 +86,11 @@ TEST_F(SaveFaults, AFailedStepLeavesTheOldFileAndTheNextSaveTriesAgain) {
       {"write fails", 2, ENOSPC},
       {"flush fails", 3, EIO},
       {"close fails", 4, EIO},
-      {"backup rename fails", 5, EXDEV},
-      {"rename over the save fails", 6, EACCES},
+      {"check file not created", 5, ENOSPC},
+      {"check file not flushed", 7, EIO},
+      {"check file not renamed", 9, EACCES},
+      {"backup rename fails", 10, EXDEV},
+      {"rename over the save fails", 11, EACCES},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -99,10 +107,12 @@ TEST_F(SaveFaults, AFailedStepLeavesTheOldFileAndTheNextSaveTriesAgain) {
     SaveSystem::dataSave = new_record;
     const size_t lines_before = LogLineCount();
     EXPECT_FALSE(SaveSystem::SaveData());
+    failing.steps = 0;
+    EXPECT_FALSE(SaveSystem::SaveData()) << "a win saves twice: the same failure is said once";
     engine::SetFileSystem(nullptr);
 
     EXPECT_EQ(ReadBytes(SavePath()), old_file);
-    EXPECT_FALSE(std::filesystem::exists(SaveSystem::TempPath()));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     const std::vector<std::string> lines = engine::Log::Lines();
     ASSERT_EQ(lines.size(), lines_before + 1);
     EXPECT_NE(lines.back().find(SavePath()), std::string::npos) << lines.back();
@@ -118,7 +128,7 @@ TEST_F(SaveFaults, AFailedStepLeavesTheOldFileAndTheNextSaveTriesAgain) {
 TEST_F(SaveFaults, AnUnflushedDirectoryIsReportedButTheSaveStands) {
   const DataSave old_record = SaveOldRecord();
   FaultFileSystem failing;
-  failing.fail_step = 7;
+  failing.fail_step = 12;
   engine::SetFileSystem(&failing);
   SaveSystem::dataSave = NewRecord(old_record);
   EXPECT_TRUE(SaveSystem::SaveData());

@@ -86,6 +86,18 @@ TEST_F(SaveLoad, LoadRules) {
            .Build(),
        Record(1, 3, 12, "Level_01_03", "tok", LevelStarsMap{}),
        {}},
+      {"a version after 2 empties the finished levels too",
+       BsonBytes()
+           .Int32("version", 3)
+           .Int32("versionMinor", 0)
+           .Int32("sparks", 12)
+           .String("lastWinLevelCode", "Level_01_03")
+           .String("tokenFirebase", "tok")
+           .Document("levelsFinished", two_levels_doc)
+           .Int32("lastWinLevelId", 4)
+           .Build(),
+       Record(3, 0, 12, "Level_01_03", "tok", LevelStarsMap{}, 4),
+       {}},
       {"a missing version counts as an old format",
        BsonBytes().Int32("sparks", 12).Null("levelsFinished").String("lastWinLevelCode", "Level_2").Build(),
        Record(0, 0, 12, "Level_2", {}, LevelStarsMap{}),
@@ -105,14 +117,14 @@ TEST_F(SaveLoad, LoadRules) {
       {"elements of a wrong type are skipped",
        BsonBytes()
            .Int32("version", 2)
-           .Double("sparks", 40.0)
+           .String("sparks", "40")
            .Int32("lastWinLevelCode", 7)
            .String("tokenFirebase", "\xFF\xFE")
            .Document("levelsFinished", BsonBytes().Int32("Level_01_01", 2).String("Level_01_02", "3"))
            .String("lastWinLevelId", "1")
            .Build(),
        Record(2, 0, 0, {}, {}, Levels({{"Level_01_01", 2}})),
-       {"\"sparks\" has BSON type 0x01", "\"lastWinLevelCode\" has BSON type 0x10",
+       {"\"sparks\" has BSON type 0x02", "\"lastWinLevelCode\" has BSON type 0x10",
         "\"tokenFirebase\" is not UTF-8", "\"levelsFinished.Level_01_02\" has BSON type 0x02",
         "\"lastWinLevelId\" has BSON type 0x02"}},
       {"a map of a wrong type is skipped",
@@ -129,6 +141,7 @@ TEST_F(SaveLoad, LoadRules) {
     SCOPED_TRACE(c.label);
     engine::Log::Clear();
     WriteBytes(SavePath(), c.file);
+    std::filesystem::remove(SaveSystem::CheckPath());  // a file from before the check, or of another writer
     Restart();
     EXPECT_FALSE(SaveSystem::isFirstStart);
     EXPECT_EQ(SaveSystem::dataSave, c.loaded);

@@ -53,6 +53,12 @@ class BsonBytes {
     Le32(static_cast<uint32_t>(value));
     return *this;
   }
+  BsonBytes& Int64(std::string_view key, int64_t value) {
+    Head(0x12, key);
+    for (int i = 0; i < 8; ++i)
+      body_.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
+    return *this;
+  }
   BsonBytes& Double(std::string_view key, double value) {
     Head(0x01, key);
     const auto* raw = reinterpret_cast<const uint8_t*>(&value);
@@ -171,6 +177,14 @@ class SaveTest : public ::testing::Test {
   }
   static std::string SavePath() { return SaveSystem::dataPath; }
   static size_t LogLineCount() { return engine::Log::Lines().size(); }
+  // The temporary files left beside the save (none, after any save that ended).
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+      if (entry.path().filename().string().find(".tmp.") != std::string::npos)
+        found.push_back(entry.path().filename());
+    return found;
+  }
 
   std::string root_;
 };

@@ -1,7 +1,9 @@
 // Bounce pads, the wind and rotators acting on the real ball (or their own object) in small maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "elements/LevelFixture.h"
@@ -44,6 +46,28 @@ TEST_F(Movers, BouncePadsReplaceTheFallingSpeedAndKeepTheHorizontalOne) {
   }
 }
 
+TEST_F(Movers, ABouncePadKeepsTheHorizontalSpeedOfABallFallingFromAnyHeight) {
+  StartLevel(Point("jumper_8", 0, 0));
+  // From a hop to a fall at the engine's cap on what a body covers in a step (2 units: 100 u/s).
+  for (float height : {0.5f, 2.0f, 6.0f, 12.0f, 20.0f, 40.0f, 80.0f, 240.0f}) {
+    SCOPED_TRACE(testing::Message() << "from " << height);
+    // Starts where it drifts onto the middle of the pad (gravity about 20.6 u/s², air drag aside).
+    constexpr float kDrift = 1.43f;
+    PutBall({-kDrift * std::sqrt(2 * height / 20.6f), 0.6f + height}, {kDrift, 0});
+    // The speeds of the last step of the fall; the pad may act a step after the ball meets its base.
+    float vx_before = 0, vy_before = 0;
+    for (int tick = 0; tick < 300 && Body().Velocity().y < 10; ++tick) {
+      if (Body().Velocity().y < 0) {
+        vx_before = Body().Velocity().x;
+        vy_before = Body().Velocity().y;
+      }
+      Ticks(1);
+    }
+    EXPECT_FLOAT_EQ(Body().Velocity().y, 16.0f) << "met at " << -vy_before << " u/s";
+    EXPECT_NEAR(Body().Velocity().x, vx_before, 0.01f) << "met at " << -vy_before << " u/s";
+  }
+}
+
 TEST_F(Movers, TheWindPushesOnlyWhileTheBallRisesSlowerThanTen) {
   StartLevel(Box("wind_up", -1, 0.2f, 1, 30));
   // One physics step of the template's wind (force 20) on the ball (mass 1): 20 × 80 × 0.02 × 0.02.
@@ -54,10 +78,12 @@ TEST_F(Movers, TheWindPushesOnlyWhileTheBallRisesSlowerThanTen) {
     Ticks(1);
     return Body().Velocity().y - vy;
   };
-  for (float start : {14.0f, -6.0f}) {
+  // Rising faster than the limit, falling slower than it and falling faster than it (high enough to
+  // be pushed for the steps measured).
+  for (auto [start, height] : {std::pair{14.0f, 5.0f}, std::pair{-6.0f, 5.0f}, std::pair{-14.0f, 25.0f}}) {
     SCOPED_TRACE(start);
     std::vector<float> vy = {start};
-    PutBall({0, 5}, {0, start});
+    PutBall({0, height}, {0, start});
     for (int tick = 0; tick < 40; ++tick) {
       Ticks(1);
       vy.push_back(Body().Velocity().y);
@@ -91,3 +117,33 @@ TEST_F(Movers, ARotatorTurnsItsObjectByAFifthOfADegreePerUnitOfSpeedEachTick) {
 }
 
 }  // namespace
+
+TEST_F(Movers, ABallFallingOntoATurningPlankLandsOnItFromAnyHeight) {
+  // The shipped plank (3.2 × 0.32, turning 0.4° a tick) about (0, 10).
+  StartLevel(Box("rotator", -1.6f, 9.84f, 1.6f, 10.16f, {}, "plank"));
+  engine::SceneObject* plank = MapObject("plank");
+  ASSERT_NE(plank, nullptr);
+  struct Drop {
+    float height;  // above the plank's centre
+    float speed;   // downward, at the start
+  };
+  // Falling past the hub at 0.8 (it meets the arm there at any angle of the ride, up to 50°), from
+  // rest up to the engine's cap on what a body covers in a step (2 units: 100 u/s).
+  const Drop drops[] = {{2, 0}, {8, 0}, {16, 0}, {28, 0}, {40, 0}, {60, 0}, {10, 60}, {10, 100}};
+  for (const Drop& d : drops) {
+    SCOPED_TRACE(testing::Message() << "from " << d.height << " at " << d.speed << " u/s");
+    plank->SetLocalRotation(0);  // at most 50° by the time the ball arrives
+    PutBall({0.8f, 10 + d.height}, {0, -d.speed});
+    // Falls until something stops it: the plank, or the floor 10 units below it.
+    float impact = d.speed;
+    for (int tick = 0; tick < 200 && -Body().Velocity().y > impact - 2; ++tick) {
+      impact = std::max(impact, -Body().Velocity().y);
+      Ticks(1);
+    }
+    // Which side of the plank's middle line the ball is on.
+    const float angle = plank->Rotation() * engine::kDegToRad;
+    const engine::Vec3 from_hub = BallObject().Position() - plank->Position();
+    EXPECT_GT(-from_hub.x * std::sin(angle) + from_hub.y * std::cos(angle), 0)
+        << "stopped at " << impact << " u/s, the plank at " << plank->Rotation() << "°";
+  }
+}

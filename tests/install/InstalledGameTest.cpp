@@ -150,7 +150,8 @@ RunResult RunInstalled(const fs::path& binary, const testing_support::TempDir& h
                        const std::string& args) {
   const std::string log = home.Str() + "/log.txt";
   const std::string cmd = "env -u SPARKROLL_ASSETS HOME=" + home.Str() + " XDG_DATA_HOME=" + home.Str() +
-                          "/xdg " + binary.string() + " " + args + " >" + log + " 2>&1";
+                          "/xdg XDG_CONFIG_HOME=" + home.Str() + "/config " + binary.string() + " " + args +
+                          " >" + log + " 2>&1";
   const int raw = std::system(cmd.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(log)};
 }
@@ -207,6 +208,27 @@ TEST_F(InstalledTree, AMovedTreeStartsInTheFirstSceneOfItsOwnBuildList) {
   EXPECT_EQ(tree["scene"], "InstallProbe");
   ASSERT_EQ(tree["objects"].size(), 1u);
   EXPECT_EQ(tree["objects"][0]["name"], "probe");
+}
+
+// The settings belong in the config folder: an earlier version's file in the data directory moves there
+// once. A data directory named on the command line keeps its own settings, so a test run never reads or
+// changes the player's.
+TEST_F(InstalledTree, SettingsLiveInTheConfigFolderUnlessTheCommandLineNamesADataDirectory) {
+  testing_support::TempDir home;
+  const fs::path binary = kPrefix / SPARKROLL_INSTALL_BINDIR / "sparkroll";
+  const std::string settings = R"({"effects_volume": 0.25})";
+  home.Write("xdg/sparkroll/files/settings.json", settings);
+  RunResult run = RunInstalled(binary, home, "--headless --frames 2");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_FALSE(fs::exists(home.Path() / "xdg/sparkroll/files/settings.json"));
+  EXPECT_EQ(ReadFile(home.Path() / "config/sparkroll/settings.json"), settings);
+  EXPECT_NE(run.log.find("settings: moved"), std::string::npos) << run.log;
+
+  run = RunInstalled(binary, home, "--headless --frames 2 --data-dir " + home.Str() + "/run");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("no settings.json yet"), std::string::npos) << "the player's file is not read";
+  EXPECT_EQ(ReadFile(home.Path() / "config/sparkroll/settings.json"), settings);
+  EXPECT_TRUE(fs::is_regular_file(home.Path() / "rundata.vqx")) << "the save lies beside the named folder";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/services/FakeAdService.h"
+#include "engine/services/FakeNotificationService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "scenarios/FlowScenario.h"
@@ -57,6 +58,9 @@ class Abuse : public testing_support::FlowScenario {
     service->result.reset();  // a show waits for Finish, as a real video takes its time
     ads = service.get();
     runtime.AddSystem(std::move(service));
+    auto reminders = std::make_unique<engine::FakeNotificationService>();
+    notifications = reminders.get();
+    runtime.AddSystem(std::move(reminders));
     // Pointers reach the controls through the UI's turn of the frame, as a player's fingers do.
     runtime.AddSystem(std::make_unique<engine::UiSystem>(runtime));
   }
@@ -117,6 +121,7 @@ class Abuse : public testing_support::FlowScenario {
   size_t LevelStarts() { return analytics.Named("level_start").size(); }
 
   engine::FakeAdService* ads = nullptr;
+  engine::FakeNotificationService* notifications = nullptr;
   size_t starts_before = 0;  // level starts reported before the abuse
 };
 
@@ -277,8 +282,46 @@ TEST_F(Abuse, FocusLostWhileSteeringLeavesNothingHeldWhenPlayResumes) {
   }
 }
 
+// Leaving the app over the finish menu of a won or lost level: the menu stays as it was, with no way
+// back into the level (a won level won again would count its sparks twice; a dead one has no ball),
+// and the reminder is scheduled as always.
+TEST_F(Abuse, LeavingTheAppOverAFinishedLevelLeavesItsFinishMenuAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void()> finish;
+    bool won;
+  };
+  const Case cases[] = {
+      {"won", [this] { PutBall(kCheckPoint), PutBall(kSparks[0]), PutBall(kAboveExit, 20); }, true},
+      {"died", [this] { DieAfterCheckPoint(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    c.finish();
+    ASSERT_EQ(engine::Time::Scale(), 0.0f);
+    const int saved = SavedFile().sparks;
+    const json menu_before = Entry(Dump(), "scaffold/UI/finish_menu");
+    rt().SetFocus(false);
+    Frames(30);
+    EXPECT_EQ(notifications->Pending().size(), 1u) << "the reminder is scheduled";
+    rt().SetFocus(true);
+    Frames(30);
+
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_FALSE(ActiveInHierarchy("scaffold/UI/finish_menu/back")) << "no way back into the level";
+    EXPECT_FALSE(ActiveInHierarchy("scaffold/UI/controls"));
+    EXPECT_FALSE(ActiveInHierarchy("scaffold/UI/timer"));
+    EXPECT_EQ(ActiveInHierarchy("scaffold/UI/finish_menu/win_text"), c.won);
+    EXPECT_EQ(Entry(Dump(), "scaffold/UI/finish_menu"), menu_before) << "the menu is as it was";
+    EXPECT_EQ(Entry(Dump(), "Player")["active"].get<bool>(), c.won);
+    EXPECT_EQ(analytics.Named("level_end").size(), c.won ? 1u : 0u);
+    EXPECT_EQ(SavedFile().sparks, saved);
+  }
+}
+
 // Two requests for a video out of one death, and results that arrive when the level is gone: at most
-// one continue and one reward, for the death the video was asked for.
+// one continue and one reward per death.
 TEST_F(Abuse, AdvertResultsThatComeLateOrTwiceGrantOneContinueAtMost) {
   struct Case {
     const char* name;
@@ -311,6 +354,8 @@ TEST_F(Abuse, AdvertResultsThatComeLateOrTwiceGrantOneContinueAtMost) {
          Frames(2);
        },
        15, 1, "Level_01_01"},
+      // A video watched to the end pays its reward wherever its result arrives, but it continues
+      // only the death it was asked for; one not watched costs nothing once that death is gone.
       {"after the player left for the menu", 1,
        [this] {
          Click("UI/finish_menu/menu");
@@ -318,7 +363,7 @@ TEST_F(Abuse, AdvertResultsThatComeLateOrTwiceGrantOneContinueAtMost) {
          ads->Finish(engine::ShowResult::kFinished);
          Frames(2);
        },
-       5, 0, "Menu"},
+       15, 0, "Menu"},
       {"after the player replayed the level", 1,
        [this] {
          Click("UI/finish_menu/replay");
@@ -326,7 +371,15 @@ TEST_F(Abuse, AdvertResultsThatComeLateOrTwiceGrantOneContinueAtMost) {
          ads->Finish(engine::ShowResult::kFinished);
          Frames(2);
        },
-       5, 1, "Level_01_01"},
+       15, 1, "Level_01_01"},
+      {"skipped after the player left for the menu", 1,
+       [this] {
+         Click("UI/finish_menu/menu");
+         Frames(2);
+         ads->Finish(engine::ShowResult::kSkipped);
+         Frames(2);
+       },
+       5, 0, "Menu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

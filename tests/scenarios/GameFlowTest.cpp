@@ -3,8 +3,12 @@
 // the analytics events.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -105,8 +109,8 @@ TEST_F(GameFlow, DeathBeforeAnyCheckpointOffersNoContinue) {
   const std::string summary = Fields(dump, kMenu + "win_timer", "Text")["text"];
   EXPECT_EQ(summary.substr(0, summary.find("Time: ")), "Level \r\nSparks: 0(+1)\r\n");
   Game().Pause();  // the app losing focus over the finish menu
-  EXPECT_TRUE(Entry(Dump(), kMenu + "back")["active"].get<bool>())
-      << "pausing shows the back button, even now";
+  EXPECT_FALSE(Entry(Dump(), kMenu + "back")["active"].get<bool>())
+      << "pausing over a death changes nothing: a level without a ball cannot be resumed";
   const auto fails = analytics.Named("level_fail");
   ASSERT_EQ(fails.size(), 1u);
   EXPECT_EQ(fails[0].parameters[1]["value"], "Level_Test");
@@ -139,7 +143,9 @@ TEST_F(GameFlow, ASparkPaidContinueReloadsAtTheCheckpointKeepingTheLevelsSparks)
   const json game = Game(dump);
   EXPECT_EQ(game["sparksLevel"], 2);
   EXPECT_EQ(game["level_time"], 0.0);
-  EXPECT_EQ(game["totalSparksOnLevel"], 6) << "the collected sparks are back in the reloaded scene";
+  EXPECT_EQ(game["totalSparksOnLevel"], 6) << "the bar counts every spark of the level";
+  EXPECT_FALSE(Entry(dump, "spark_1")["active"].get<bool>()) << "a spark already counted stays collected";
+  EXPECT_TRUE(Entry(dump, "spark_3")["active"].get<bool>());
   EXPECT_FALSE(Entry(dump, "jumps_holder")["active"].get<bool>())
       << "a collected capacity pickup stays hidden";
   Frames(1);  // the new ball sets itself up in its first frame
@@ -277,9 +283,11 @@ TEST_F(GameFlow, EachContinueTakesItsPriceAndReloadsTheLevel) {
   };
   const Case cases[] = {
       {"sparks", "", 5, 3, true},
+      {"sparks", "", 2, 0, true},
       {"sparks", "", 1, 1, true},
       {"video watched", "ReplayFromLastPoint", 3, 13, true},
       {"video not watched", "ReplayFromLastPoint", 3, 1, true},
+      {"video not watched", "ReplayFromLastPoint", 2, 0, true},
       {"video not watched", "ReplayFromLastPoint", 1, 1, true},
       {"video watched", "OtherPlacement", 3, 3, false},
       {"video not watched", "OtherPlacement", 3, 3, false},
@@ -301,6 +309,110 @@ TEST_F(GameFlow, EachContinueTakesItsPriceAndReloadsTheLevel) {
     EXPECT_EQ(SaveSystem::dataSave.sparks, c.after);
     EXPECT_EQ(!ball, c.reloads) << "a reload brings a new ball";
   }
+}
+
+TEST_F(GameFlow, ThePurchaseDialogOffersTheSparkPaymentFromTwoSparksOn) {
+  const std::pair<int, bool> totals[] = {{1, false}, {2, true}};
+  for (const auto& [total, pressable] : totals) {
+    SCOPED_TRACE(total);
+    Launch("Level_Test");
+    Frames(2);
+    PutBall(kCheckPoint);
+    PutBall(kAboveSpikes, 30);
+    SaveSystem::dataSave.sparks = total;
+    Click("UI/finish_menu/last_check_point");
+    EXPECT_EQ(Fields(Dump(), "scaffold/UI/pay_for_check_point/sp_cost", "Button")["interactable"], pressable);
+  }
+}
+
+TEST_F(GameFlow, AfterAWinTheFinishMenuOffersNoContinue) {
+  AddSceneCopy("Level_01_01", "Level_Test");
+  Launch("Level_01_01");
+  Frames(2);
+  SaveSystem::dataSave.sparks = 10;
+  CollectSparks(3);
+  PutBall(kCheckPoint);
+  PutBall(kAboveExit, 20);
+  const json dump = Dump();
+  ASSERT_TRUE(ActiveInHierarchy(dump, kMenu + "win_text"));
+  EXPECT_FALSE(Fields(dump, kMenu + "last_check_point", "Button")["interactable"].get<bool>())
+      << "the level's sparks are counted: a continue would count them again";
+  EXPECT_EQ(SaveSystem::dataSave.sparks, 13);
+}
+
+TEST_F(GameFlow, AContinuedRunCollectsEachSparkOnceAndCanStillEarnThreeStars) {
+  AddSceneCopy("Level_01_01", "Level_Test");
+  Launch("Level_01_01");
+  Frames(2);
+  CollectSparks(3);
+  PutBall(kCheckPoint);
+  PutBall(kAboveSpikes, 30);
+  SaveSystem::dataSave.sparks = 2;
+  Click("UI/finish_menu/last_check_point");
+  Click("pay_for_check_point/sp_cost");
+  Frames(2);
+  for (engine::Vec2 spark : {kSparks[0], kSparks[1], kSparks[2], engine::Vec2{5, 1.6f},
+                             engine::Vec2{16, 0.8f}, engine::Vec2{18, 0.8f}})
+    PutBall(spark);  // the first three were collected before the death
+  EXPECT_EQ(Game().sparksLevel, 6);
+  PutBall(kAboveExit, 20);
+  const sparkroll::DataSave saved = SavedFile();
+  EXPECT_EQ(saved.sparks, 6) << "the price paid, then the level's six sparks, each once";
+  ASSERT_TRUE(saved.levelsFinished && saved.levelsFinished->Find("Level_01_01"));
+  EXPECT_EQ(*saved.levelsFinished->Find("Level_01_01"), 3);
+}
+
+TEST_F(GameFlow, WinAndDeathOutsideALevelSceneOnlyLog) {
+  Launch("Menu");
+  Frames(2);
+  engine::Log::Clear();
+  for (const char* message : {"Win", "PlayerDie"}) {
+    SCOPED_TRACE(message);
+    Object("GameManager")->BroadcastMessage(message);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_TRUE(engine::Log::Contains(std::string(message) + " outside a level scene"));
+  }
+  EXPECT_FALSE(SaveSystem::dataSave.levelsFinished && SaveSystem::dataSave.levelsFinished->Find("Menu"));
+  EXPECT_FALSE(SaveSystem::dataSave.lastWinLevelCode);
+  EXPECT_TRUE(analytics.Named("level_end").empty());
+  EXPECT_TRUE(analytics.Named("level_fail").empty());
+}
+
+TEST_F(GameFlow, LoadLevelByNumberOrByCodeThroughAMessage) {
+  AddSceneCopy("Level_3", "Level_Test");
+  Launch("Menu");
+  Frames(2);
+  Object("GameManager")->BroadcastMessage("LoadLevel", 3);
+  Frames(1);
+  EXPECT_EQ(Dump()["scene"], "Level_3");
+  EXPECT_EQ(Game().current_level_code, "Level_3");
+  Object("GameManager")->BroadcastMessage("LoadLevel", std::string("Menu"));
+  Frames(1);
+  EXPECT_EQ(Dump()["scene"], "Menu");
+}
+
+TEST_F(GameFlow, TheSparkTotalHoldsAtThe32BitLimits) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int before, added, after;
+  };
+  const Case cases[] = {
+      {kMax, kMax, kMax}, {kMax - 1, 5, kMax}, {kMin + 1, -5, kMin}, {kMin, kMin, kMin}, {3, -5, -2}};
+  AddSceneCopy("Level_01_01", "Level_Test");
+  Launch("Level_01_01");
+  Frames(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " + " << c.added);
+    SaveSystem::dataSave.sparks = c.before;
+    Object("UI")->BroadcastMessage("AddSparks", c.added);
+    EXPECT_EQ(SavedFile().sparks, c.after);
+  }
+  SaveSystem::dataSave.sparks = kMax - 1;
+  CollectSparks(3);
+  PutBall(kAboveExit, 20);
+  EXPECT_EQ(SavedFile().sparks, kMax) << "a win at the limit";
+  Game().AdsApproved("ReplayFromLastPoint");
+  EXPECT_EQ(SaveSystem::dataSave.sparks, kMax) << "a video's reward at the limit";
 }
 
 }  // namespace

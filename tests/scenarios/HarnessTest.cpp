@@ -1,6 +1,7 @@
 // The headless harness as a tool user meets it: the command line, scripts, the tree dump, and runs
 // that repeat exactly.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +48,13 @@ TEST(Harness, CommandLineErrorsAreClearAndExitWithTwo) {
       {"--frobnicate", 2, "unknown option '--frobnicate'"},
       {"--frames", 2, "--frames needs"},
       {"--frames -3", 2, "--frames needs"},
+      {"--frames 99999999999999999999", 2, "--frames needs"},
+      {"--frames 1000000001", 2, "--frames needs"},
+      {"--frames ''", 2, "--frames needs"},
+      {"--frame-dt 1e-300", 2, "--frame-dt needs"},
+      {"--frame-dt 0", 2, "--frame-dt needs"},
+      {"--frame-dt nan", 2, "--frame-dt needs"},
+      {"--headless --assets " + Fixture() + " --script " + dir.Str(), 2, "it is a directory"},
       {"--size 12", 2, "--size needs"},
       {"--headless --assets " + Fixture() + " --script " + dir.Str() + "/bad.txt", 2, "script line 2"},
       {"--headless --assets " + Fixture() + " --script " + dir.Str() + "/missing.txt", 2, "cannot read the script"},
@@ -60,6 +68,44 @@ TEST(Harness, CommandLineErrorsAreClearAndExitWithTwo) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+// A headless run ends cleanly on SIGTERM or SIGINT, through the quit hooks (the game's schedules the
+// reminder there), as a window does; a script may come through a pipe.
+TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    testing_support::TempDir dir;
+    const std::string run = std::string(SPARKROLL_BIN) + " --headless --assets " + SPARKROLL_ASSETS_DIR +
+                            " --data-dir " + dir.Str() + "/files --scene Menu";
+    // Killed for good after five seconds, so an ignored signal fails the test instead of hanging it.
+    // The signal goes once the game runs (its notification file is written at start-up).
+    const std::string cmd = "sh -c '" + run + " & pid=$!; i=0; while [ ! -f " + dir.Str() +
+                            "/files/notifications.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+                            "sleep 0.2; kill -" + signal +
+                            " $pid; i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; "
+                            "i=$((i+1)); done; kill -KILL $pid 2>/dev/null; wait $pid' >" +
+                            dir.Str() + "/log.txt 2>&1";
+    const int raw = std::system(cmd.c_str());
+    std::ifstream log(dir.Str() + "/log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << text.str();
+    EXPECT_NE(text.str().find(std::string("SIG") + signal + " received: quitting"), std::string::npos) << text.str();
+    const nlohmann::json notifications = ReadJson(dir.Str() + "/files/notifications.json");
+    ASSERT_TRUE(notifications.is_object()) << "the quit hooks ran";
+    EXPECT_EQ(notifications["pending"].size(), 1u) << notifications.dump();
+  }
+
+  testing_support::TempDir dir;
+  const std::string pipe = dir.Str() + "/script";
+  const std::string cmd = "mkfifo " + pipe + " && (printf '0.1 quit\\n' >" + pipe + " &) && " + SPARKROLL_BIN +
+                          " --headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --script " + pipe +
+                          " >/dev/null 2>&1";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "a script through a pipe runs, and its quit ends the run";
 }
 
 TEST(Harness, DumpTreeShowsEveryObjectWithFlagsPositionsAndFields) {

@@ -10,11 +10,9 @@ TEST(LevelRuns, TheAutopilotFinishesTheTestLevelWithEverySparkAndAlsoAfterADeath
     const auto run = testing_support::PlayLevelWithAutopilot("Level_Test", 90, die_once);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.won) << run.log;
-    // Sparks collected before a death stay counted and come back with the reload, so a continued run
-    // may count more than the level holds and rate lower; only the straight run must take all three.
-    if (!die_once) {
-      EXPECT_EQ(run.stars, 3);
-    }
+    // Sparks collected before the death stay collected after the continue: the continued run can
+    // still take all three.
+    EXPECT_EQ(run.stars, 3);
     EXPECT_GT(run.won_at, 0);
     EXPECT_EQ(run.log.find("autopilot: no waypoint reached") == std::string::npos, true);
     if (die_once) {

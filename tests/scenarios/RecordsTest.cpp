@@ -100,6 +100,10 @@ TEST_F(Records, AWinKeepsTheBestTimeAndMostSparksAndTheFinishMenuSaysWhichItBeat
   Object("GameManager")->BroadcastMessage("Win");
   ASSERT_EQ(BannerLine(), "time");
   Game().Pause();  // the app losing focus over the finish menu
+  EXPECT_EQ(BannerLine(), "time") << "the finish menu of a win stays as it is";
+  Click("UI/finish_menu/replay");
+  Frames(2);
+  Click("UI/controls/pause");
   EXPECT_EQ(BannerLine(), "") << "the pause menu shows no banner";
 }
 

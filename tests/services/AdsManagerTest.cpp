@@ -12,7 +12,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/services/FakeAdService.h"
+#include "engine/services/LocalAdService.h"
 #include "scenarios/FlowScenario.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
@@ -141,6 +143,50 @@ TEST_F(AdsFlow, TheLoaderMakesOneAdsManagerThatListensOnce) {
   EXPECT_EQ(CountNamed(dump, "AdsManager"), 1);
   EXPECT_TRUE(Entry(dump, "AdsManager")["persistent"].get<bool>());
   EXPECT_EQ(ads->initialize_calls, 1);
+}
+
+// The local service's card over the real level: leaving the dead level for a fresh attempt (the
+// restart key) takes the card and its request away, so nothing is paid, charged or reloaded later.
+class AdCardFlow : public testing_support::FlowScenario {
+ protected:
+  void InstallServices(engine::Runtime& runtime) override {
+    auto service = std::make_unique<engine::LocalAdService>();
+    ads = service.get();
+    runtime.AddSystem(std::move(service));
+  }
+  int Cards() {
+    const auto dump = Dump();
+    int count = 0;
+    for (const auto& object : dump["objects"]) count += object["components"].contains("AdCard");
+    return count;
+  }
+
+  engine::LocalAdService* ads = nullptr;
+};
+
+TEST_F(AdCardFlow, ACardNeverSitsOverPlay) {
+  AddSceneCopy("Level_01_01", "Level_Test");
+  AdsManager::SetGameIdSetting("4512876");
+  Launch("Level_01_01");
+  Frames(2);
+  PutBall(kCheckPoint);
+  PutBall(kAboveSpikes, 30);
+  SaveSystem::dataSave.sparks = 5;
+  Click("UI/finish_menu/last_check_point");
+  Click("pay_for_check_point/video");
+  Frames(1);
+  ASSERT_EQ(Cards(), 1);
+
+  rt().GetInput().SetKey(engine::Key::kR, true);
+  Frames(1);
+  rt().GetInput().SetKey(engine::Key::kR, false);
+  Frames(2);
+  EXPECT_EQ(Dump()["time_scale"], 1.0) << "a fresh attempt runs";
+  EXPECT_EQ(Cards(), 0) << "the card went with the level it was asked in";
+  engine::Ref<engine::SceneObject> ball = Object("Player");
+  Frames(6 * 60);  // longer than the card would have counted down
+  EXPECT_TRUE(ball) << "no reload came later";
+  EXPECT_EQ(SaveSystem::dataSave.sparks, 5) << "no reward and no price";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "scenarios/FlowScenario.h"
 #include "src/Register.h"
 #include "src/data/DataManager.h"
+#include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/ui/AdmLog.h"
@@ -52,6 +53,7 @@ template <class Service>
 class NotificationManagerTestBase : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
+    AdmLog::Clear();  // the log keeps only its newest entries: start each test below its bounds
     Clock::Pin(kStart);
     StartRuntime(
         {{"Menu",
@@ -180,6 +182,7 @@ class ReminderFlow : public testing_support::FlowScenario {
  protected:
   void SetUp() override {
     FlowScenario::SetUp();
+    AdmLog::Clear();  // the log keeps only its newest entries: start each test below its bounds
     Clock::Pin(kStart);
     // The levels a reminder may open stand in for their scenes; they are taken from the catalog.
     AddSceneCopy(first_level, "Level_Test");
@@ -263,6 +266,16 @@ TEST_F(ReminderFlow, APushTokenReachesTheSaveFileOnlyWithTheNextSave) {
   EXPECT_FALSE(SavedFile().tokenFirebase);
   ASSERT_TRUE(SaveSystem::SaveData());
   EXPECT_EQ(SavedFile().tokenFirebase, "device-token-1");
+
+  // A token far beyond any real one could make a save too large to read back: it is refused.
+  engine::Log::Clear();
+  push->SendTokenFromThread(std::string(kMaxTokenBytes + 1, 't'));
+  Frames(1);
+  EXPECT_EQ(SaveSystem::dataSave.tokenFirebase, "device-token-1");
+  EXPECT_TRUE(engine::Log::Contains("Push token of " + std::to_string(kMaxTokenBytes + 1) + " bytes refused"));
+  push->SendTokenFromThread(std::string(kMaxTokenBytes, 't'));
+  Frames(1);
+  EXPECT_EQ(SaveSystem::dataSave.tokenFirebase->size(), kMaxTokenBytes) << "the longest allowed is taken";
 }
 
 }  // namespace

@@ -2,20 +2,24 @@
 // applied there (bindings to the input, volume and mute to the audio, the window mode unless the
 // command line chose one), and a broken file that falls back to the defaults with one log line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/files/FileSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "src/settings/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/FaultFileSystem.h"
 
 using sparkroll::GameSettings;
 using sparkroll::SettingsStore;
@@ -28,7 +32,10 @@ class SettingsFile : public ::testing::Test {
     engine::Log::SetQuiet(true);
     engine::Log::Clear();
   }
-  void TearDown() override { SettingsStore::Load(""); }
+  void TearDown() override {
+    engine::SetFileSystem(nullptr);
+    SettingsStore::Load("");
+  }
   std::string File() const { return dir_.Str() + "/settings.json"; }
   int SettingsLogLines() const {
     int n = 0;
@@ -135,6 +142,7 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(File() + ".bad1");
     dir_.Write("settings.json", c.text);
     engine::Log::Clear();
     SettingsStore::Load(dir_.Str());
@@ -146,6 +154,10 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
     if (c.problem) {
       EXPECT_TRUE(engine::Log::Contains(c.problem));
     }
+    // A file that is no settings at all is kept aside whole, so a change never writes over it.
+    const bool unreadable = c.problem && std::string(c.problem).find("JSON") != std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(File() + ".bad1"), unreadable);
+    EXPECT_EQ(std::filesystem::exists(File()), !unreadable);
   }
 
   dir_.Write("settings.json", "garbage");
@@ -161,6 +173,109 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\"effects_volume\": 0.9"), std::string::npos) << text.str();
+}
+
+TEST_F(SettingsFile, AFileTheDiskCannotReadIsNeverWrittenOverInThatRun) {
+  ASSERT_TRUE((SettingsStore::Load(dir_.Str()), SettingsStore::Change(Custom())));
+  const std::string kept = [&] {
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  for (const int error : {EIO, EACCES}) {
+    SCOPED_TRACE(std::generic_category().message(error));
+    testing_support::FaultFileSystem failing;
+    failing.unreadable = {"settings.json"};
+    failing.read_error = error;
+    engine::SetFileSystem(&failing);
+    engine::Log::Clear();
+    SettingsStore::Load(dir_.Str());
+    EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+    EXPECT_EQ(SettingsLogLines(), 1);
+    EXPECT_TRUE(engine::Log::Contains("leaving the file as it is"));
+    GameSettings changed;
+    changed.effects_volume = 0.5f;
+    EXPECT_FALSE(SettingsStore::Change(changed));
+    EXPECT_EQ(SettingsStore::Current(), changed) << "the change is in use all the same";
+    engine::SetFileSystem(nullptr);
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), kept);
+    EXPECT_FALSE(std::filesystem::exists(File() + ".bad1"));
+  }
+  SettingsStore::Load(dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom()) << "the next run reads them again";
+}
+
+TEST_F(SettingsFile, AFileOfTheEarlierFolderMovesOnceAndNeverOverAFileInTheNewOne) {
+  testing_support::TempDir config;
+  const std::string folder = config.Str() + "/sparkroll";
+  SettingsStore::Load(dir_.Str());
+  ASSERT_TRUE(SettingsStore::Change(Custom()));
+  SettingsStore::Load(folder, dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom());
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/settings.json"));
+  EXPECT_TRUE(engine::Log::Contains("settings: moved '" + File() + "' to '" + folder + "/settings.json'"));
+
+  dir_.Write("settings.json", R"({"effects_volume": 0.1})");  // left by an older version run since
+  SettingsStore::Load(folder, dir_.Str());
+  EXPECT_EQ(SettingsStore::Current(), Custom()) << "the new folder's file wins";
+  EXPECT_TRUE(std::filesystem::exists(File())) << "and the other is left alone";
+}
+
+TEST_F(SettingsFile, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
+  SettingsStore::Load(dir_.Str());
+  ASSERT_TRUE(SettingsStore::Change(Custom()));
+  for (int step = 0; step <= 6; ++step) {
+    for (const bool killed : {true, false}) {
+      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
+      SettingsStore::Load(dir_.Str());
+      testing_support::FaultFileSystem faults;
+      if (killed)
+        faults.stop_after = step;
+      else
+        faults.fail_step = step;
+      engine::SetFileSystem(&faults);
+      GameSettings changed = SettingsStore::Current();
+      changed.effects_volume = 0.1f * static_cast<float>(step);
+      SettingsStore::Change(changed);
+      engine::SetFileSystem(nullptr);
+      if (!killed || step > 0)
+        EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
+      engine::Log::Clear();
+      SettingsStore::Load(dir_.Str());
+      EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";
+      EXPECT_EQ(SettingsStore::Current().bindings, Custom().bindings);
+    }
+  }
+}
+
+TEST_F(SettingsFile, APipeOrALinkInPlaceOfTheFileIsMovedAsideUnread) {
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("victim", R"({"effects_volume": 0.2})");
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a link");
+    std::filesystem::remove(File());
+    std::filesystem::remove(File() + ".bad1");
+    if (pipe)
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink(elsewhere.Path() / "victim", File());
+    engine::Log::Clear();
+    SettingsStore::Load(dir_.Str());
+    EXPECT_EQ(SettingsStore::Current(), GameSettings{});
+    EXPECT_EQ(SettingsLogLines(), 1);
+    EXPECT_TRUE(engine::Log::Contains("moved aside to " + File() + ".bad1"));
+    ASSERT_TRUE(SettingsStore::Change(Custom()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+  }
+  std::ifstream victim(elsewhere.Path() / "victim");
+  std::stringstream text;
+  text << victim.rdbuf();
+  EXPECT_EQ(text.str(), R"({"effects_volume": 0.2})");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // place with engine::SetFileSystem.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +14,9 @@
 
 namespace testing_support {
 
-// Counts the steps that change the disk. Fails step `fail_step` (1-based) with `fail_error`; or, once
-// `stop_after` steps are done, does nothing more, as if the process had been killed there.
+// Counts the steps that change the disk (a temporary file is named "<file>.tmp" in the trace). Fails step
+// `fail_step` (1-based) with `fail_error`; or, once `stop_after` steps are done, does nothing more, as if the
+// process had been killed there.
 class FaultFileSystem final : public engine::FileSystem {
  public:
   int fail_step = 0;
@@ -22,14 +24,23 @@ class FaultFileSystem final : public engine::FileSystem {
   int stop_after = -1;
   int steps = 0;
   std::vector<std::string> trace;
+  // Files (by name) whose reads fail with `read_error`, as a failing disk or a lost permission does.
+  std::vector<std::string> unreadable;
+  int read_error = EIO;
 
   bool Exists(const std::string& path) override { return !Dead() && real_.Exists(path); }
   int ReadFile(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out) override {
-    return Dead() ? EIO : real_.ReadFile(path, max_bytes, out);
+    if (Dead()) return EIO;
+    if (std::find(unreadable.begin(), unreadable.end(), Name(path)) != unreadable.end()) return read_error;
+    return real_.ReadFile(path, max_bytes, out);
   }
-  int CreateFile(const std::string& path, int& fd) override {
+  int CreateNewFile(const std::string& path, int& fd) override {
     fd = -1;
-    return Step("create " + Name(path), [&] { return real_.CreateFile(path, fd); });
+    return Step("create " + Name(path), [&] { return real_.CreateNewFile(path, fd); });
+  }
+  int OpenForAppend(const std::string& path, int& fd) override {
+    fd = -1;
+    return Step("append " + Name(path), [&] { return real_.OpenForAppend(path, fd); });
   }
   int WriteAll(int fd, std::span<const uint8_t> bytes) override {
     return Step("write", [&] { return real_.WriteAll(fd, bytes); });
@@ -57,7 +68,12 @@ class FaultFileSystem final : public engine::FileSystem {
 
  private:
   bool Dead() const { return stop_after >= 0 && steps >= stop_after; }
-  static std::string Name(const std::string& path) { return std::filesystem::path(path).filename(); }
+  // A temporary file's random suffix is left out, so traces compare equal run to run.
+  static std::string Name(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename();
+    if (const size_t temp = name.rfind(".tmp."); temp != std::string::npos) name.resize(temp + 4);
+    return name;
+  }
   template <class Op>
   int Step(std::string name, Op op) {
     if (Dead()) return EIO;

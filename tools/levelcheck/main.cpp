@@ -2,7 +2,8 @@
 // level table: the autopilot's time to the win, its jumps, the narrowest landing and the longest gap of
 // its route, the secrets and checkpoints, the reload time and the median drawn frame at 1280×720 in
 // software. A level fails on a content problem (unknown classes or properties, a missing spawn or exit,
-// objects outside the map, sparks far from the route) or outside the limits below.
+// objects outside the map, sparks far from the route, ground too steep for the ground probe, wind too
+// weak to lift the ball) or outside the limits below.
 // Usage: levelcheck ASSETS_DIR [LEVEL...]. Exit status 1 when any level fails.
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,7 @@ constexpr double kMinSeconds = 40, kMaxSeconds = 120, kPlayLimit = 180;
 constexpr int kMinSecrets = 1, kMinCheckpoints = 2, kMaxCheckpoints = 3;
 constexpr double kMaxReloadMs = 10, kMaxFrameMs = 6;
 
-std::vector<std::string> LimitProblems(const sparkroll::MapReport& map, const levelcheck::PlayReport& play,
-                                       bool time_limits) {
+std::vector<std::string> LimitProblems(const sparkroll::MapReport& map, const levelcheck::PlayReport& play) {
   std::vector<std::string> out;
   char line[160];
   if (!play.won)
@@ -40,7 +40,6 @@ std::vector<std::string> LimitProblems(const sparkroll::MapReport& map, const le
   if (map.secrets < kMinSecrets) out.push_back("has no secret area");
   if (map.checkpoints < kMinCheckpoints || map.checkpoints > kMaxCheckpoints)
     out.push_back("has " + std::to_string(map.checkpoints) + " checkpoints, not 2 or 3");
-  if (!time_limits) return out;
   if (play.reload_ms > kMaxReloadMs) {
     std::snprintf(line, sizeof line, "a reload takes %.1f ms, over %.0f ms", play.reload_ms, kMaxReloadMs);
     out.push_back(line);
@@ -56,11 +55,8 @@ std::vector<std::string> LimitProblems(const sparkroll::MapReport& map, const le
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A sanitizer or debug build plays the same levels many times slower: its times say nothing.
-  const bool time_limits = !(argc > 1 && std::string(argv[1]) == "--no-time-limits");
-  if (!time_limits) --argc, ++argv;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: levelcheck [--no-time-limits] ASSETS_DIR [LEVEL...]\n");
+    std::fprintf(stderr, "usage: levelcheck ASSETS_DIR [LEVEL...]\n");
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -90,7 +86,7 @@ int main(int argc, char** argv) {
     }
     const levelcheck::PlayReport play = levelcheck::PlayLevel(level, kPlayLimit);
     std::vector<std::string> found = map.problems;
-    for (auto& p : LimitProblems(map, play, time_limits)) found.push_back(std::move(p));
+    for (auto& p : LimitProblems(map, play)) found.push_back(std::move(p));
     char row[256];
     std::snprintf(
         row, sizeof row, "| %-16s | %6.1f | %5d | %8.1f | %7.1f | %6d | %5d | %6d | %6.2f | %6.2f | %-4s |",

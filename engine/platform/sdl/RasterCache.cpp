@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/RasterCache.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/files/FileSystem.h"
 #include "engine/files/Folders.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -37,14 +38,6 @@ bool SourceStamp(const std::string& svg, uint64_t& size, int64_t& time) {
   return true;
 }
 
-struct File {
-  std::FILE* f;
-  explicit File(std::FILE* file) : f(file) {}
-  ~File() {
-    if (f) std::fclose(f);
-  }
-};
-
 }  // namespace
 
 fs::path RasterCache::DefaultDirectory(const std::string& game_name) {
@@ -63,26 +56,25 @@ SDL_Surface* RasterCache::Load(const std::string& svg, int width, int height) co
   int64_t time = 0;
   if (!SourceStamp(svg, size, time)) return nullptr;
   const fs::path entry = EntryPath(svg, width, height);
-  File file(std::fopen(entry.c_str(), "rb"));
-  if (!file.f) return nullptr;
+  if (!Files().Exists(entry)) return nullptr;
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
+  const size_t expected = sizeof(Header) + svg.size() + row_bytes * static_cast<size_t>(height);
+  // One byte more than an entry of this size holds, so that a longer file is told apart.
+  const Result<std::vector<uint8_t>> bytes = ReadFile(entry, expected + 1);
+  if (!bytes || bytes->size() != expected) return nullptr;
   Header h{};
-  if (std::fread(&h, sizeof h, 1, file.f) != 1 || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-      h.source_size != size || h.source_time != time || h.width != static_cast<uint32_t>(width) ||
-      h.height != static_cast<uint32_t>(height) || h.path_length != svg.size())
+  std::memcpy(&h, bytes->data(), sizeof h);
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.source_size != size || h.source_time != time ||
+      h.width != static_cast<uint32_t>(width) || h.height != static_cast<uint32_t>(height) ||
+      h.path_length != svg.size() || std::memcmp(bytes->data() + sizeof h, svg.data(), svg.size()) != 0)
     return nullptr;
-  std::string path(h.path_length, '\0');
-  if (std::fread(path.data(), 1, path.size(), file.f) != path.size() || path != svg) return nullptr;
   if (SDL_BYTESPERPIXEL(h.format) != 4 || SDL_ISPIXELFORMAT_FOURCC(h.format)) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format);
   if (!surface) return nullptr;
-  bool ok = true;
-  for (int y = 0; ok && y < height; ++y)
-    ok = std::fread(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, 4,
-                    static_cast<size_t>(width), file.f) == static_cast<size_t>(width);
-  if (!ok || std::fgetc(file.f) != EOF) {
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
+  const uint8_t* pixels = bytes->data() + sizeof h + svg.size();
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                pixels + static_cast<size_t>(y) * row_bytes, row_bytes);
   std::error_code ec;
   fs::last_write_time(entry, fs::file_time_type::clock::now(), ec);  // recently used: trimmed last
   return surface;
@@ -100,22 +92,18 @@ void RasterCache::Store(const std::string& svg, SDL_Surface* surface) const {
   SDL_Surface* pixels = as_is ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!pixels) return;
   h.format = pixels->format->format;
+  const size_t row_bytes = static_cast<size_t>(pixels->w) * 4;
+  std::vector<uint8_t> bytes(sizeof h + svg.size() + row_bytes * static_cast<size_t>(pixels->h));
+  std::memcpy(bytes.data(), &h, sizeof h);
+  std::memcpy(bytes.data() + sizeof h, svg.data(), svg.size());
+  for (int y = 0; y < pixels->h; ++y)
+    std::memcpy(bytes.data() + sizeof h + svg.size() + static_cast<size_t>(y) * row_bytes,
+                static_cast<const uint8_t*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch, row_bytes);
+  if (pixels != surface) SDL_FreeSurface(pixels);
   std::error_code ec;
   fs::create_directories(directory_, ec);
-  const fs::path entry = EntryPath(svg, surface->w, surface->h);
-  // Written aside and renamed, so a reader never sees half an entry.
-  const fs::path temporary = entry.string() + ".tmp" + std::to_string(getpid());
-  bool ok = false;
-  if (std::FILE* f = std::fopen(temporary.c_str(), "wb")) {
-    ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
-    for (int y = 0; ok && y < pixels->h; ++y)
-      ok = std::fwrite(static_cast<const uint8_t*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch,
-                       4, static_cast<size_t>(pixels->w), f) == static_cast<size_t>(pixels->w);
-    ok = std::fclose(f) == 0 && ok;
-  }
-  if (pixels != surface) SDL_FreeSurface(pixels);
-  if (ok) fs::rename(temporary, entry, ec);
-  if (!ok || ec) fs::remove(temporary, ec);
+  // Replaced whole, so a reader never sees half an entry; a failed write only costs a rasterisation.
+  if (!ReplaceFile(EntryPath(svg, surface->w, surface->h), bytes)) return;
   Trim();
 }
 

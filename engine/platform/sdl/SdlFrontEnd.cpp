@@ -19,7 +19,8 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 #include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/FrontEnd.h"
@@ -27,6 +28,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkippingBackend.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -499,10 +501,17 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
 // The player's own mappings, beside SDL's built-in database. SDL has read SDL_GAMECONTROLLERCONFIG
 // (and SDL_GAMECONTROLLERCONFIG_FILE) at initialisation already, and its mappings keep priority over
 // these, as SDL orders them.
+// Read through the files module, so that a pipe or link in its place is refused, never waited on.
 void LoadUserMappings(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+  constexpr size_t kMaxMappingBytes = 4 << 20;  // SDL's whole database is a tenth of this
+  if (!Files().Exists(path)) return;
+  const Result<std::vector<uint8_t>> bytes = ReadFile(path, kMaxMappingBytes);
+  if (!bytes) {
+    Log::Warning("cannot read the gamepad mappings: " + bytes.error());
+    return;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  const int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
   if (added < 0)
     Log::Warning("cannot read the gamepad mappings '" + path + "': " + SDL_GetError());
   else

@@ -23,7 +23,7 @@ class Recorder : public Component {
   Ref<SceneObject> other;
   TemplateRef spawn;
 
-  void Record(const char* hook) { events.push_back(label + ":" + hook); }
+  void Record(const std::string& hook) { events.push_back(label + ":" + hook); }
   void OnCreate() override {
     Record("create");
     if (spawn) Instantiate(spawn);
@@ -37,6 +37,8 @@ class Recorder : public Component {
   void OnFocusChange(bool focused) override { Record(focused ? "focus-gained" : "focus-lost"); }
   void OnQuit() override { Record("quit"); }
   void Add(int n) { received += n; }
+  void PickNumber(int n) { Record("number " + std::to_string(n)); }
+  void PickText(std::string text) { Record("text " + text); }
 
  private:
   void Secret() { Record("secret"); }
@@ -49,7 +51,9 @@ void RegisterRecorder(Registry& r) {
       .Field("other", &Recorder::other)
       .Field("spawn", &Recorder::spawn)
       .Operation("Add", &Recorder::Add)
-      .Operation("Secret", &Recorder::Secret);
+      .Operation("Secret", &Recorder::Secret)
+      .Operation("Pick", &Recorder::PickText)
+      .Operation("Pick", &Recorder::PickNumber);
 }
 
 std::string Rec(const std::string& label, const std::string& extra = "") {
@@ -185,6 +189,19 @@ TEST_F(LifecycleTest, BroadcastReachesDescendantsIncludingPrivateOperations) {
   Find("GameManager")->BroadcastMessage("Add", std::string("x"));
   EXPECT_EQ(Find("GameManager")->GetComponent<Recorder>()->received, 3) << "a wrong argument kind runs nothing";
   EXPECT_TRUE(Log::Contains("takes int, got string"));
+}
+
+TEST_F(LifecycleTest, OfOperationsSharingANameTheArgumentsKindChoosesOne) {
+  Start(R"({"objects": [{"name": "GameManager", "components": [)" + Rec("gm") + R"(]}]})");
+  ASSERT_TRUE(rt().LoadSceneNow("A"));
+  events.clear();
+  Log::Clear();
+  Find("GameManager")->BroadcastMessage("Pick", 3);
+  Find("GameManager")->BroadcastMessage("Pick", std::string("Level_3"));
+  EXPECT_EQ(events, (std::vector<std::string>{"gm:number 3", "gm:text Level_3"}));
+  Find("GameManager")->BroadcastMessage("Pick", true);
+  EXPECT_TRUE(Log::Contains("takes string, got bool")) << "no kind fits: the first registered one says so";
+  EXPECT_EQ(events.size(), 2u);
 }
 
 TEST_F(LifecycleTest, PersistentObjectsSurviveTwoSceneLoadsAndSceneNamesAreChecked) {

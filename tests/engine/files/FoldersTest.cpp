@@ -1,4 +1,4 @@
-// The data and cache folders follow the XDG variables, then the home folder; an empty variable counts
+// The data, config and cache folders follow the XDG variables, then the home folder; an empty variable counts
 // as unset.
 #include <gtest/gtest.h>
 
@@ -35,22 +35,27 @@ TEST(Folders, FollowXdgThenHome) {
     const char* label;
     const char* xdg_data;
     const char* xdg_cache;
+    const char* xdg_config;
     const char* home;
     const char* data;
     const char* cache;
+    const char* config;
   };
   const Case cases[] = {
-      {"xdg", "/x/data", "/x/cache", "/h", "/x/data/game/files", "/x/cache/game/art"},
-      {"home only", nullptr, nullptr, "/h", "/h/.local/share/game/files", "/h/.cache/game/art"},
-      {"empty xdg", "", "", "/h", "/h/.local/share/game/files", "/h/.cache/game/art"},
-      {"nothing", nullptr, nullptr, nullptr, "./game/files", ""},
+      {"xdg", "/x/data", "/x/cache", "/x/config", "/h", "/x/data/game/files", "/x/cache/game/art",
+       "/x/config/game"},
+      {"home only", nullptr, nullptr, nullptr, "/h", "/h/.local/share/game/files", "/h/.cache/game/art",
+       "/h/.config/game"},
+      {"empty xdg", "", "", "", "/h", "/h/.local/share/game/files", "/h/.cache/game/art", "/h/.config/game"},
+      {"nothing", nullptr, nullptr, nullptr, nullptr, "./game/files", "", "./game"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ScopedVariable data("XDG_DATA_HOME", c.xdg_data), cache("XDG_CACHE_HOME", c.xdg_cache),
-        home("HOME", c.home);
+        config("XDG_CONFIG_HOME", c.xdg_config), home("HOME", c.home);
     EXPECT_EQ(engine::DataFolder("game/files"), c.data);
     EXPECT_EQ(engine::CacheFolder("game/art"), c.cache);
+    EXPECT_EQ(engine::ConfigFolder("game"), c.config);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/files/FileDocument.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -55,7 +56,8 @@ TEST_F(AnalyticsTest, EngineLevelEventsGainTheLevelNameAndIndexAndRefuseAnEmptyN
 }
 
 TEST_F(AnalyticsTest, TheLocalServiceAppendsOneTypedLinePerEventAndEchoesIt) {
-  rt().AddSystem(std::make_unique<LocalAnalytics>(rt().Options().data_dir));
+  rt().AddSystem(std::make_unique<LocalAnalytics>(
+      std::make_unique<FileDocument>(rt().Options().data_dir, LocalAnalytics::kFileName)));
   auto* mobile = FindService<MobileAnalytics>();
   auto* engine_service = FindService<EngineAnalytics>();
   ASSERT_TRUE(mobile && engine_service) << "the one local service is found under both interfaces";
@@ -75,7 +77,7 @@ TEST_F(AnalyticsTest, TheLocalServiceAppendsOneTypedLinePerEventAndEchoesIt) {
 TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndEventsGoOnToTheLog) {
   // A directory where the file should be: every append fails.
   std::filesystem::create_directories(data_.Str() + "/analytics.jsonl");
-  LocalAnalytics local(rt().Options().data_dir);
+  LocalAnalytics local(std::make_unique<FileDocument>(rt().Options().data_dir, LocalAnalytics::kFileName));
   for (int i = 0; i < 3; ++i)
     local.LogEvent(MobileAnalytics::kEventLogin,
                    {{MobileAnalytics::kParameterMethod, std::string("noauth")}});

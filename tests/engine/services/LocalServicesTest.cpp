@@ -1,8 +1,10 @@
 // The local outside services: the ad card's endings, the notification file and its due deliveries,
 // and push events posted from another thread reaching the main thread only with the next frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -18,11 +20,13 @@
 #include "engine/files/FileSystem.h"
 #include "engine/harness/Script.h"
 #include "engine/harness/ScriptVerbs.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/services/AdCard.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
+#include "support/Deadline.h"
 #include "support/EngineFixture.h"
 #include "support/FaultFileSystem.h"
 
@@ -54,7 +58,7 @@ class LocalAdServiceTest : public testing_support::EngineFixture {
   void SetUp() override {
     WriteTemplate("services/ad_card",
                   R"({"name": "AdCard", "components": [{"type": "AdCard", "seconds": 5}]})");
-    StartRuntime({{"Level", R"({"objects": []})"}});
+    StartRuntime({{"Level", R"({"objects": []})"}, {"Other", R"({"objects": []})"}});
     ASSERT_TRUE(rt().LoadSceneNow("Level"));
     auto owned = std::make_unique<LocalAdService>();
     ads = owned.get();
@@ -64,6 +68,13 @@ class LocalAdServiceTest : public testing_support::EngineFixture {
   // Shows "P" and collects the results the callback receives.
   void ShowP() {
     ads->Show("P", ShowOptions{[this](ShowResult r) { results.push_back(r); }});
+  }
+
+  int Cards() {
+    const nlohmann::json dump = DumpTree(rt());
+    int count = 0;
+    for (const auto& object : dump["objects"]) count += object["components"].contains("AdCard");
+    return count;
   }
 
   LocalAdService* ads = nullptr;
@@ -113,8 +124,7 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
     listener.heard.clear();
     ShowP();
     ASSERT_NE(ads->Card(), nullptr);
-    EXPECT_TRUE(ads->Card()->IsPersistent()) << "the card outlives a scene load";
-    EXPECT_FALSE(ads->IsReady("Q")) << "one ad at a time";
+    EXPECT_FALSE(ads->Card()->IsPersistent()) << "the card belongs to the scene it was asked in";
     Frames(static_cast<int>(c.seconds_before_end * 60));
     EXPECT_TRUE(results.empty());
     c.end();
@@ -132,6 +142,36 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   Log::Clear();
   RunAdLine(*ads, Line("1 ad result finished"));
   EXPECT_TRUE(Log::Contains("no ad is showing")) << "a result with nothing on screen is only logged";
+}
+
+TEST_F(LocalAdServiceTest, ACardGoesWithItsSceneAndAShowAskedForMeanwhileWaitsForIt) {
+  ads->Initialize("1234567", false);
+  Frames(1);
+  for (const char* next_scene : {"Level", "Other"}) {
+    SCOPED_TRACE(next_scene);
+    results.clear();
+    ShowP();
+    ShowP();  // asked for while the first card is up
+    Frames(1);
+    EXPECT_EQ(Cards(), 1) << "one card at a time";
+    ASSERT_TRUE(rt().LoadSceneNow(next_scene));
+    Frames(2);
+    EXPECT_EQ(Cards(), 0) << "no card over the new scene";
+    EXPECT_FALSE(ads->IsShowing());
+    EXPECT_TRUE(results.empty()) << "a cancelled show reports nothing";
+  }
+
+  listener.heard.clear();
+  ShowP();
+  ShowP();
+  ads->Card()->BroadcastMessage("Skip");
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kSkipped}));
+  Frames(1);
+  ASSERT_NE(ads->Card(), nullptr) << "the waiting show has its card once the first is closed";
+  Frames(1);
+  EXPECT_EQ(Cards(), 1);
+  ads->Card()->BroadcastMessage("Skip");
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::kSkipped, ShowResult::kSkipped}));
 }
 
 class LocalNotificationTest : public testing_support::EngineFixture {
@@ -232,6 +272,37 @@ TEST_F(LocalNotificationTest, ABrokenFileIsLoggedAndTheServiceStartsEmpty) {
     EXPECT_EQ(nlohmann::json::parse(FileText())["channels"][0]["id"], "daily")
         << "the next change rewrites it";
   }
+}
+
+TEST_F(LocalNotificationTest, AFileTooLargePipedOrUnwritableCostsNoTimeAndOneLineEach) {
+  const std::string entry =
+      R"({"id": 1, "channel": "daily", "title": "t", "text": "x", "fire_time_unix_ms": 0})";
+  std::string huge = R"({"next_id": 2, "channels": [], "displayed": [], "pending": [)" + entry;
+  while (huge.size() <= (1u << 20)) huge += ", " + entry;
+  data_.Write("notifications.json", huge + "]}");
+  Log::Clear();
+  EXPECT_TRUE(Install()->Pending().empty());
+  EXPECT_TRUE(Log::Contains("larger than"));
+
+  std::filesystem::remove(data_.Path() / "notifications.json");
+  ASSERT_EQ(mkfifo((data_.Path() / "notifications.json").c_str(), 0600), 0);
+  Log::Clear();
+  EXPECT_TRUE(testing_support::WithinSeconds(10, [&] { return Install()->Pending().empty(); }));
+  EXPECT_TRUE(Log::Contains("it is a pipe"));
+
+  std::filesystem::remove(data_.Path() / "notifications.json");
+  auto* service = Install();
+  testing_support::FaultFileSystem failing;
+  failing.fail_step = 1;
+  SetFileSystem(&failing);
+  Log::Clear();
+  for (int i = 0; i < 4; ++i) {
+    failing.steps = 0;
+    service->RegisterNotificationChannel(
+        {"daily", "Daily", "", Importance::kDefault, false, true, false, true, 0, {}});
+  }
+  SetFileSystem(nullptr);
+  EXPECT_EQ(Log::Lines().size(), 1u) << "a failing write is said once, until one succeeds";
 }
 
 TEST_F(LocalNotificationTest, AChangeIsFlushedAndRenamedIntoPlaceWithItsDirectory) {

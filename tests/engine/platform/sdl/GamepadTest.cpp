@@ -4,6 +4,7 @@
 // Also the window's full-screen switch.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
+#include "support/Deadline.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -129,6 +131,16 @@ TEST_F(GamepadTest, AMappingInTheDataDirectoryMakesItAGamepadThatDrivesTheBindin
   Frame();
   EXPECT_TRUE(In().GetPadButton(PadButton::kSouth));
   EXPECT_FALSE(In().GetButton("Jump"));
+}
+
+TEST_F(GamepadTest, APipeInPlaceOfTheMappingsIsRefusedUnreadInOneLine) {
+  ASSERT_EQ(mkfifo((data_.Path() / "gamecontrollerdb.txt").c_str(), 0600), 0);
+  testing_support::WithinSeconds(10, [&] { Open(); });  // a plain open would wait for a writer
+  int lines = 0;
+  for (const auto& line : Log::Lines()) lines += line.find("gamecontrollerdb.txt") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(Log::Contains("cannot read the gamepad mappings: " + data_.Str() +
+                            "/gamecontrollerdb.txt cannot be read (it is a pipe"));
 }
 
 TEST_F(GamepadTest, TheWindowSwitchesToFullScreenAndBack) {

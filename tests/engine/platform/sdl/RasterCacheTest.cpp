@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/RasterCache.h"
+#include "support/Deadline.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -67,6 +69,18 @@ TEST_F(RasterCacheTest, AnythingThatWouldMakeTheEntryWrongIsAMiss) {
       {"the entry has a tail", [](RasterCacheTest& t) { std::ofstream(t.OnlyEntry(), std::ios::app) << "x"; }},
       {"the entry is garbage", [](RasterCacheTest& t) { std::ofstream(t.OnlyEntry()) << "not pixels"; }},
       {"the source is gone", [](RasterCacheTest& t) { fs::remove(t.svg); }},
+      {"the entry is a pipe",
+       [](RasterCacheTest& t) {
+         const fs::path entry = t.OnlyEntry();
+         fs::remove(entry);
+         ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+       }},
+      {"the entry is a link to a good one",
+       [](RasterCacheTest& t) {
+         const fs::path entry = t.OnlyEntry();
+         fs::rename(entry, t.dir / "elsewhere");
+         fs::create_symlink(t.dir / "elsewhere", entry);
+       }},
   };
   for (const auto& [name, spoil] : cases) {
     SCOPED_TRACE(name);
@@ -76,7 +90,7 @@ TEST_F(RasterCacheTest, AnythingThatWouldMakeTheEntryWrongIsAMiss) {
     cache.Store(svg.string(), picture);
     SDL_FreeSurface(picture);
     spoil(*this);
-    EXPECT_EQ(cache.Load(svg.string(), kSide, kSide), nullptr);
+    EXPECT_EQ(testing_support::WithinSeconds(10, [&] { return cache.Load(svg.string(), kSide, kSide); }), nullptr);
   }
   EXPECT_EQ(cache.Load((dir / "other.svg").string(), kSide, kSide), nullptr);
   WriteSource("<svg/>");
