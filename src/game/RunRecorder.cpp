@@ -12,6 +12,9 @@ void RunRecorder::Begin(const std::string& level) {
   run_.identity = BuildIdentity(engine::Runtime::Current().Options().assets_dir, level);
   run_.width = engine::Screen::Width();
   run_.height = engine::Screen::Height();
+  // Room for a long run up front, so recording allocates nothing frame by frame.
+  run_.frames.reserve(kReservedFrames);
+  run_.path.reserve(kReservedFrames / RecordedRun::kGhostStride + 1);
   recording_ = true;
   last_frame_ = engine::Time::FrameCount();  // the frame that loaded the level is not the run's
 }

@@ -11,6 +11,9 @@ namespace sparkroll {
 
 class RunRecorder {
  public:
+  /// Frames recorded without growing the buffers: three minutes at 60 frames a second.
+  static constexpr size_t kReservedFrames = 3 * 60 * 60;
+
   /// A fresh attempt of `level` starts with the next frame.
   void Begin(const std::string& level);
   /// Nothing of this attempt counts (a continue, another scene, a replay playing).
