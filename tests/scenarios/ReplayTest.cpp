@@ -1,5 +1,6 @@
 // Recorded runs: the file keeps what it was given, a level recorded by the autopilot replays to the
-// same finish, and a run of another build is refused.
+// same finish (from --replay and from the records view's watch button), and a run of another build is
+// refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -105,6 +106,18 @@ TEST(Replays, ARecordedRunReplaysToTheSameFinishAndAnotherBuildsRunIsRefused) {
                                 " sparks"),
               std::string::npos)
         << replayed.out;
+
+    if (std::string(level) == "Level_01_03") {
+      // The records view's watch button plays the same run back, through the menu's level loading.
+      dir.Write("watch.txt",
+                "1.0 click play_levels\n2.0 click UI/m_worlds/Scroll View/Viewport/Content/world\n"
+                "3.0 click UI/m_levels/levels_list/Scroll View/Viewport/Content/level_item/record/watch\n");
+      const Command watched = RunGame(dir, "--scene Menu --frames 6000 --script " + dir.Str() + "/watch.txt --data-dir " + data);
+      EXPECT_NE(watched.out.find(std::string("replay of ") + level + ": finished in " + time + " with " + sparks +
+                                 " sparks"),
+                std::string::npos)
+          << watched.out << watched.err;
+    }
 
     auto bytes = engine::ReadFile(best, 1 << 20);
     ASSERT_TRUE(bytes);
