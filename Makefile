@@ -7,25 +7,66 @@ DEB_PACKAGES := cmake g++ make pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core python3 python3-bson xvfb \
   desktop-file-utils appstream
+# The browser build: the compiler, and Debian's chromium for its tests.
+WEB_DEB_PACKAGES := emscripten chromium
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench clean web web-deps run-web web-test-tools test-web-build
 
 run: build
 	$(BUILD_DIR)/src/sparkroll $(ARGS)
 
-test: build
+# The browser tests run once, beside the desktop build's tests: not again in the sanitizer build.
+test: build $(if $(filter asan,$(PRESET)),,test-web-build)
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The page and its test tools for make test. On a machine where emscripten or chromium cannot be
+# installed the rest of the tests run, and the browser tests say they are skipped.
+test-web-build:
+	@if $(MAKE) --no-print-directory web-deps; then \
+	  $(MAKE) --no-print-directory web web-test-tools; \
+	else \
+	  echo "browser tests skipped: emscripten and chromium could not be installed"; \
+	fi
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
+
+WEB_PORT ?= 8080
+
+# The page in build/web. Its libraries come from a prefix in the user's cache folder, built once; the
+# sound and icon generators run natively, from the desktop build.
+web: web-deps configure
+	cmake --build --preset $(PRESET) --target sounds iconpng -j $(JOBS)
+	@# A new prefix (another key) is configured afresh: the cache holds the old one's library paths.
+	SPARKROLL_WEB_DEPS="$$(JOBS=$(JOBS) tools/web/build-deps.sh)" && export SPARKROLL_WEB_DEPS && \
+	  stamp=build/web-cmake/deps-prefix && \
+	  fresh=$$([ "$$(cat $$stamp 2>/dev/null)" = "$$SPARKROLL_WEB_DEPS" ] || echo --fresh) && \
+	  cmake --preset web $$fresh -DSPARKROLL_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
+	  echo "$$SPARKROLL_WEB_DEPS" >$$stamp && \
+	  NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+run-web: web
+	@echo "Sparkroll in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# puppeteer-core drives Debian's chromium in the browser tests; it must never fetch a browser of its own.
+PUPPETEER_CORE_VERSION := 24.43.1
+web-test-tools: web-deps
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+	@test -d build/web-tests/node_modules/puppeteer-core || \
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix build/web-tests --no-audit --no-fund \
+	    puppeteer-core@$(PUPPETEER_CORE_VERSION)
+
+web-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WEB_DEB_PACKAGES)"
 
 deps:
 	@missing=""; \

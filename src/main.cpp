@@ -1,5 +1,5 @@
 // Sparkroll: the command line, then the engine's application with the game's components and the
-// player's settings (read before the window opens, so it opens full screen when asked to).
+// player's settings, on the desktop or in the browser's page.
 #include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where it applies
 #include <optional>
@@ -13,6 +13,16 @@
 #include "engine/harness/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
+#ifdef __EMSCRIPTEN__
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/files/FileSystem.h"
+#include "engine/platform/web/StoredFiles.h"
+#include "engine/platform/web/WebPage.h"
+#else
+#include "engine/platform/sdl/DesktopLinks.h"
+#endif
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "src/Register.h"
@@ -54,8 +64,59 @@ engine::GameDescription Description() {
   return game;
 }
 
+// The game's parts on top of the engine's, and the player's settings (read before the window opens, so
+// that it opens full screen when asked to).
+void Prepare(engine::Application& app, bool settings_in_data_dir) {
+  sparkroll::RegisterGameComponents(app.GetRuntime());
+  // While a ball rolls and time runs, the navigation keys steer it, not the menus.
+  if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
+    ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
+  if (settings_in_data_dir)
+    sparkroll::SettingsStore::Start(app.Options().data_dir);
+  else
+    sparkroll::SettingsStore::Start(engine::ConfigFolder("sparkroll"), app.Options().data_dir);
+}
+
+const engine::BackEnds kBackEnds{engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend};
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In the page, main returns to the browser before the first frame: the application lives on in
+// statics, its frames driven by the page's animation frames. The stored files are read first.
+int main(int argc, char** argv) {
+  auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
+  if (!command_line.options) return command_line.exit_code;
+  sparkroll::SetCodeVersion(deployment::kVersion);  // recorded runs name the build they came from
+  static engine::AppOptions options = *command_line.options;
+  if (options.assets_dir.empty()) options.assets_dir = "/assets";  // the packaged files
+  if (options.data_dir.empty()) options.data_dir = engine::DataFolder(options.game.name + "/files");
+  static engine::web::StoredFileSystem stored_files;
+  engine::SetFileSystem(&stored_files);
+  engine::App::SetLinkOpener([](const std::string& url) {
+    engine::web::OpenLink(url);
+    return true;
+  });
+  // The folder above the data folder: the save sits beside it.
+  engine::web::MountStorage(std::filesystem::path(options.data_dir).parent_path().string(), [](bool) {
+    static engine::Application app(options, kBackEnds);
+    Prepare(app, true);  // the settings beside the data, in the stored folder
+    if (int status = 0; !app.Start(status)) return;
+    engine::web::InstallPage({[](bool focused) { app.GetRuntime().SetFocus(focused); },
+                              [] {
+                                app.GetRuntime().RequestQuit();
+                                engine::web::SyncStorage();
+                              }});
+    engine::web::SetHarness(
+        [](std::string_view line) {
+          if (std::string error; !app.RunCommand(line, error)) engine::Log::Error("sparkroll.command: " + error);
+        },
+        [] { return app.DumpTreeText(); });
+    engine::web::RunFrames([] { return app.Frame(); });
+  });
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
   // Pictures (a background is 3.7 MB at 1280×720) get their own mappings, given back when freed.
@@ -65,7 +126,7 @@ int main(int argc, char** argv) {
 #endif
   auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
-  sparkroll::SetCodeVersion(deployment::kVersion);
+  sparkroll::SetCodeVersion(deployment::kVersion);  // recorded runs name the build they came from
   engine::AppOptions& options = *command_line.options;
   std::optional<sparkroll::RecordedRun> replay;
   if (!options.replay.empty()) {
@@ -80,15 +141,10 @@ int main(int argc, char** argv) {
   // A data directory named on the command line keeps the settings too, so tests and headless runs
   // never read or change the player's own.
   const bool own_data_dir = !options.data_dir.empty();
-  engine::Application app(options, {engine::OpenWindowFrontEnd, engine::CreateSurfaceBackend});
-  sparkroll::RegisterGameComponents(app.GetRuntime());
+  engine::App::SetLinkOpener(engine::OpenWithDesktop);
+  engine::Application app(options, kBackEnds);
+  Prepare(app, own_data_dir);
   if (replay) sparkroll::RunPlayback::Start(std::move(*replay), true);
-  // While a ball rolls and time runs, the navigation keys steer it, not the menus.
-  if (auto* ui = app.GetRuntime().GetSystem<engine::UiSystem>())
-    ui->SetWorldOwnsKeys([] { return engine::Find("Player") != nullptr; });
-  if (own_data_dir)
-    sparkroll::SettingsStore::Start(app.Options().data_dir);
-  else
-    sparkroll::SettingsStore::Start(engine::ConfigFolder("sparkroll"), app.Options().data_dir);
   return app.Run();
 }
+#endif

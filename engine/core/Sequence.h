@@ -3,9 +3,10 @@
 // resumes sequences after the frame hooks; a sequence ends with its component (destroyed or disabled).
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -13,15 +14,17 @@ class Sequence {
  public:
   struct promise_type {
     float wait_left = 0;  // seconds of scaled time before the next resume
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() {
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
 
   Sequence() = default;
-  explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
   Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Sequence& operator=(Sequence&& o) noexcept {
     if (this != &o) {
@@ -49,7 +52,7 @@ class Sequence {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 /// Waits `seconds` of scaled game time, counted from when the previous wait was due rather than from
@@ -57,7 +60,7 @@ class Sequence {
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
+  void await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept {
     // After a resume wait_left is 0 or the overshoot of the wait just ended (negative).
     h.promise().wait_left += seconds;
   }
@@ -67,7 +70,9 @@ struct WaitSeconds {
 /// Waits until the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept { h.promise().wait_left = 0; }
+  void await_suspend(coro::coroutine_handle<Sequence::promise_type> h) const noexcept {
+    h.promise().wait_left = 0;
+  }
   void await_resume() const noexcept {}
 };
 

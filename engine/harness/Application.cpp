@@ -245,21 +245,21 @@ bool Application::WriteDump(const std::string& path) {
   return true;
 }
 
-int Application::Run() {
-  std::optional<StopSignals> stop_signals;
-  if (options_.headless) stop_signals.emplace();
+bool Application::Start(int& status) {
   if (!options_.script.empty()) {
     // A pipe is read like a file (feeding one is its job); a directory would read as an empty script.
     std::error_code ec;
     if (std::filesystem::is_directory(options_.script, ec)) {
       std::fprintf(stderr, "%s: cannot read the script '%s': it is a directory\n", options_.game.name.c_str(),
                    options_.script.c_str());
-      return 2;
+      status = 2;
+      return false;
     }
     std::ifstream in(options_.script);
     if (!in) {
       std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(), options_.script.c_str());
-      return 2;
+      status = 2;
+      return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
@@ -267,7 +267,8 @@ int Application::Run() {
     auto lines = ParseScript(ss.str(), error);
     if (!lines) {
       std::fprintf(stderr, "%s: %s: %s\n", options_.game.name.c_str(), options_.script.c_str(), error.c_str());
-      return 2;
+      status = 2;
+      return false;
     }
     script_.SetLines(std::move(*lines));
   }
@@ -280,35 +281,63 @@ int Application::Run() {
                    "%s: cannot open a window: %s\n"
                    "%s: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
                    options_.game.name.c_str(), error.c_str(), options_.game.name.c_str());
-      return 1;
+      status = 1;
+      return false;
     }
   }
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;
   if (!runtime_->LoadSceneNow(first)) {
     std::fprintf(stderr, "%s: cannot load the scene '%s'\n", options_.game.name.c_str(), first.c_str());
-    return 1;
+    status = 1;
+    return false;
   }
-  const float fixed_dt = static_cast<float>(options_.frame_dt);
-  for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    if (stop_signal) {
-      Log::Info(std::string(stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received: quitting");
-      runtime_->RequestQuit();
-      break;
-    }
-    // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
-    const float clock_dt = front_end_ ? front_end_->BeginFrame() : fixed_dt;
-    const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;
-    script_.RunDue(Time::UnscaledElapsed());
-    file_watch_.Poll(Time::UnscaledElapsed());
-    if (runtime_->QuitRequested()) break;
-    runtime_->Frame(dt);
-    if (runtime_->QuitRequested()) break;
+  frame_ = 0;
+  return true;
+}
+
+bool Application::Frame() {
+  if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+  if (stop_signal) {
+    Log::Info(std::string(stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received: quitting");
+    runtime_->RequestQuit();
+    return false;
   }
+  ++frame_;
+  // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
+  const float clock_dt = front_end_ ? front_end_->BeginFrame() : static_cast<float>(options_.frame_dt);
+  const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;
+  script_.RunDue(Time::UnscaledElapsed());
+  file_watch_.Poll(Time::UnscaledElapsed());
+  if (runtime_->QuitRequested()) return false;
+  runtime_->Frame(dt);
+  return !runtime_->QuitRequested();
+}
+
+int Application::Finish() {
   int status = 0;
   if (!options_.dump_tree.empty() && !WriteDump(options_.dump_tree)) status = 1;
   if (!options_.screenshot.empty() && !TakeScreenshot(options_.screenshot)) status = 1;
   return status;
 }
+
+int Application::Run() {
+  std::optional<StopSignals> stop_signals;
+  if (options_.headless) stop_signals.emplace();
+  int status = 0;
+  if (!Start(status)) return status;
+  while (Frame()) {
+  }
+  return Finish();
+}
+
+bool Application::RunCommand(std::string_view line, std::string& error) {
+  auto lines = ParseScript("0 " + std::string(line), error);
+  if (!lines) return false;
+  for (const ScriptLine& parsed : *lines) script_.RunNow(parsed);
+  return true;
+}
+
+std::string Application::DumpTreeText() const { return DumpTree(*runtime_).dump(); }
 
 }  // namespace engine

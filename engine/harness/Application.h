@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/harness/FileWatch.h"
 #include "engine/harness/FrontEnd.h"
@@ -67,6 +68,18 @@ class Application final : public AppHost {
 
   /// Loads the first scene and runs frames until quit (or --frames). Returns the exit status.
   int Run();
+  /// Run in three steps, for a host that drives the frames itself (the browser's animation frames):
+  /// Start reads the script, opens the window and loads the first scene (false: stop with `status`);
+  /// Frame runs one frame (false: the run is over); Finish writes the dump and screenshot asked for.
+  bool Start(int& status);
+  bool Frame();
+  int Finish();
+
+  /// Runs one script line (without its time) at once, as the page's harness asks; false and a reason in
+  /// `error` when the line does not parse.
+  bool RunCommand(std::string_view line, std::string& error);
+  /// The tree dump as JSON text.
+  std::string DumpTreeText() const;
 
   /// The running application; nullptr in tests that run a bare runtime.
   static Application* Current();
@@ -95,6 +108,7 @@ class Application final : public AppHost {
   ScriptRunner script_;
   FrameFeed frame_feed_;
   FileWatch file_watch_;
+  long frame_ = 0;
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -32,11 +33,9 @@ std::string RestAfter(std::string_view line, size_t skip) {
   return rest;
 }
 
-// from_chars reads "inf" and "infinity" too; a line at an infinite time would never run.
+// The parser reads "inf" and "infinity" too; a line at an infinite time would never run.
 bool ParseTime(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
+  return ParseDouble(s, out) && std::isfinite(out) && out >= 0;
 }
 
 bool IsInt(const std::string& s) {
@@ -111,9 +110,7 @@ Value ParseScriptValue(std::string_view text) {
   int i = 0;
   if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i); ec == std::errc() && p == text.data() + text.size())
     return i;
-  float f = 0;
-  if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), f); ec == std::errc() && p == text.data() + text.size())
-    return f;
+  if (float f = 0; ParseFloat(text, f)) return f;
   return std::string(text);
 }
 
@@ -121,14 +118,17 @@ void ScriptRunner::RunDue(double now) {
   // A small tolerance so that "1.5" fires on the frame whose clock reads 1.4999999.
   constexpr double kEpsilon = 1e-9;
   while (next_ < lines_.size() && lines_[next_].time <= now + kEpsilon) {
-    const ScriptLine& line = lines_[next_++];
-    auto it = handlers_.find(line.verb);
-    if (it == handlers_.end()) {
-      Log::Error("script line " + std::to_string(line.number) + ": nothing handles '" + line.verb + "' in this build");
-      continue;
-    }
-    it->second(line);
+    RunNow(lines_[next_++]);
   }
+}
+
+void ScriptRunner::RunNow(const ScriptLine& line) {
+  auto it = handlers_.find(line.verb);
+  if (it == handlers_.end()) {
+    Log::Error("script line " + std::to_string(line.number) + ": nothing handles '" + line.verb + "' in this build");
+    return;
+  }
+  it->second(line);
 }
 
 }  // namespace engine

@@ -38,6 +38,8 @@ class ScriptRunner {
   void On(std::string verb, Handler handler) { handlers_[std::move(verb)] = std::move(handler); }
   /// Runs every line due at `now` (unscaled seconds), in order.
   void RunDue(double now);
+  /// Runs `line` at once, whatever its time, as its verb's handler would when it is due.
+  void RunNow(const ScriptLine& line);
   bool Finished() const { return next_ >= lines_.size(); }
 
  private:

@@ -1,23 +1,21 @@
 #include "engine/runtime/App.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
-
-extern char** environ;
 
 namespace engine::App {
 namespace {
 
 AppHost* host = nullptr;
+LinkOpener link_opener = nullptr;
 
 }  // namespace
 
 AppHost* Host() { return host; }
 
 void SetHost(AppHost* new_host) { host = new_host; }
+
+void SetLinkOpener(LinkOpener opener) { link_opener = opener; }
 
 void Quit() {
   if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
@@ -34,17 +32,11 @@ void OpenURL(const std::string& url) {
     Log::Info("OpenURL (headless, not opened): " + url);
     return;
   }
-  // No shell: the link is one argument to the desktop's opener, whatever characters it holds.
-  pid_t pid = 0;
-  char opener[] = "xdg-open";
-  std::string link = url;
-  char* args[] = {opener, link.data(), nullptr};
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, args, environ) != 0) {
-    Log::Error("OpenURL: could not start xdg-open");
+  if (!link_opener) {
+    Log::Warning("OpenURL: this build opens no links: " + url);
     return;
   }
-  Log::Info("OpenURL: " + url);
-  waitpid(pid, nullptr, WNOHANG);
+  if (link_opener(url)) Log::Info("OpenURL: " + url);
 }
 
 }  // namespace engine::App

@@ -40,8 +40,13 @@ AppHost* Host();
 void SetHost(AppHost* host);
 /// Asks the main loop to end after this frame.
 void Quit();
-/// Opens a link with the desktop's opener, without a shell; only http(s) links are passed on.
+/// Opens a link with the opener main.cpp set; only http(s) links are passed on, and a headless run
+/// opens none.
 void OpenURL(const std::string& url);
+/// How links open: the desktop's opener, or a new tab of the page.
+using LinkOpener = bool (*)(const std::string& url);  // false: it could not (and said why)
+/// Sets the opener OpenURL hands links to; without one, links are refused with a log line.
+void SetLinkOpener(LinkOpener opener);
 /// The persistent data directory, without a trailing separator.
 std::string PersistentDataPath();
 

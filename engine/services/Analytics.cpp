@@ -1,12 +1,12 @@
 #include "engine/services/Analytics.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <span>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,10 +14,7 @@ namespace {
 
 // A float goes into the JSON with the digits it was given ("83.9"), not those of its double widening.
 nlohmann::json FloatJson(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return nlohmann::json::parse(std::string_view(text, static_cast<size_t>(result.ptr - text)), nullptr,
-                               false);
+  return nlohmann::json::parse(ShortestFloatText(value), nullptr, false);
 }
 
 nlohmann::json Parameter(std::string_view name, const char* type, nlohmann::json value) {

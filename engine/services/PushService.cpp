@@ -1,5 +1,6 @@
 #include "engine/services/PushService.h"
 
+#include <utility>
 
 namespace engine {
 
@@ -34,18 +35,33 @@ void LocalPushService::InjectMessage(std::string from, std::string message_id) {
   PostMessage(std::move(from), std::move(message_id));
 }
 
+namespace {
+
+// Runs `post` on a thread of its own and waits for it. The page has no threads (they need headers a
+// plain static host does not send): there it runs in turn.
+template <typename Post>
+void OnOtherThread(Post post) {
+#ifdef __EMSCRIPTEN__
+  post();
+#else
+  std::thread(std::move(post)).join();
+#endif
+}
+
+}  // namespace
+
 void FakePushService::SendTokenFromThread(std::string token) {
-  std::thread([this, t = std::move(token)]() mutable {
+  OnOtherThread([this, t = std::move(token)]() mutable {
     posting_thread = std::this_thread::get_id();
     PostToken(std::move(t));
-  }).join();
+  });
 }
 
 void FakePushService::SendMessageFromThread(std::string from, std::string message_id) {
-  std::thread([this, f = std::move(from), m = std::move(message_id)]() mutable {
+  OnOtherThread([this, f = std::move(from), m = std::move(message_id)]() mutable {
     posting_thread = std::this_thread::get_id();
     PostMessage(std::move(f), std::move(m));
-  }).join();
+  });
 }
 
 }  // namespace engine

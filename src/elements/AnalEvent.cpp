@@ -1,7 +1,6 @@
 #include "src/elements/AnalEvent.h"
 
-#include <charconv>
-
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -13,16 +12,6 @@
 #include "src/game/GameManager.h"
 
 namespace sparkroll {
-namespace {
-
-// The shortest text that reads back as the same float, without an exponent: 12.5, -3.25, 100000.
-std::string FloatText(float v) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
-  return std::string(text, result.ptr);
-}
-
-}  // namespace
 
 void AnalEvent::OnFirstFrame() {
   is_triggered = false;
@@ -33,8 +22,8 @@ void AnalEvent::OnFirstFrame() {
   engine::Log::Warning(Owner().Path());
   const engine::Vec3 at = Owner().Position();
   label = engine::SceneManager::ActiveSceneName() + " (#" +
-          std::to_string(engine::SceneManager::ActiveSceneBuildIndex()) + ") " + FloatText(at.x) + "x" +
-          FloatText(at.y);
+          std::to_string(engine::SceneManager::ActiveSceneBuildIndex()) + ") " +
+          engine::FixedFloatText(at.x) + "x" + engine::FixedFloatText(at.y);
 }
 
 void AnalEvent::OnTriggerEnter(engine::Collider2D& other) {

@@ -25,6 +25,8 @@ namespace {
 constexpr float kSpeedGain = 1.0f / 3.0f;
 // The wanted speed grows with the distance to the waypoint, up to the cruise speed.
 constexpr float kDistanceGain = 3.0f;
+// Farther than the ball rolls in the longest frame (0.1 s at its top speed).
+constexpr float kLongestRoll = 3.0f;
 // The finish menu needs a moment to show before a finger would press it.
 constexpr float kMenuDelay = 0.3f;
 
@@ -111,7 +113,12 @@ void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
     if (next_ >= route_.size()) return;  // the route is done: the exit is at its end
     Waypoint& w = *route_[next_];
     target_x = w.Owner().Position().x;
-    if (std::fabs(target_x - at.x) < arrive_distance) {
+    // On a real clock a long frame may carry the ball past the waypoint's window in one step: passing
+    // it counts as reaching it. A longer move than rolling makes in a frame is a respawn, not a pass.
+    const bool passed = std::isfinite(last_x_) && std::fabs(at.x - last_x_) < kLongestRoll &&
+                        (last_x_ - target_x) * (at.x - target_x) < 0;
+    last_x_ = at.x;
+    if (passed || std::fabs(target_x - at.x) < arrive_distance) {
       jump_ = w.jump;
       ++next_;
       since_progress_ = 0;

@@ -4,6 +4,7 @@
 // would, and after a win "NEXT". On with --autopilot (or `always_on` in tests); the level scaffold carries it.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,6 +53,7 @@ class Autopilot : public engine::Component {
   float axis_ = 0;
   bool jump_ = false;
   size_t next_ = 0;
+  float last_x_ = NAN;  // the ball's x when the route was last steered along
   float since_progress_ = 0;
   bool reported_stuck_ = false;
   float menu_wait_ = 0;

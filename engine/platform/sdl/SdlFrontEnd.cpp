@@ -1,7 +1,8 @@
 // The windowed front end: an SDL window with a vsynced renderer (software when there is no GPU or no
 // accelerated one opens), the platform's events turned into engine input, and frame pacing. When
 // presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
-// it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz.
+// it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz. In the browser
+// the page's animation frames pace the loop: sleeping there would be a busy wait on the page's thread.
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
@@ -33,6 +34,14 @@
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page reports its visibility as focus itself (web::InstallPage); SDL's own window focus events
+// would report it twice, and on every tap outside the canvas.
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 constexpr double kPacedFrame = 1.0 / 60;
 constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not replayed as one huge step
@@ -199,7 +208,7 @@ class SdlFrontEnd final : public FrontEnd {
     // A minimised window may present without waiting, and an unchanged frame is not presented at all,
     // so those are paced by sleeping too.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (pace_by_sleep_ || hidden || backend_.SkippedLastPresent()) {
+    if (!kInBrowser && (pace_by_sleep_ || hidden || backend_.SkippedLastPresent())) {
       const double wait = kPacedFrame - static_cast<double>(now - last_) / frequency;
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       now = SDL_GetPerformanceCounter();
@@ -207,7 +216,7 @@ class SdlFrontEnd final : public FrontEnd {
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
     first_frame_ = false;
     last_ = now;
-    if (!pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
+    if (!kInBrowser && !pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
       probe_time_ += dt;
       if (++probed_ == kVsyncProbeFrames && probe_time_ / kVsyncProbeFrames < kVsyncSlack * refresh_period_) {
         pace_by_sleep_ = true;
@@ -317,8 +326,8 @@ class SdlFrontEnd final : public FrontEnd {
           Finger(e.tfinger);
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (!kInBrowser && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             if (focused != focused_) {
               focused_ = focused;
@@ -575,7 +584,8 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   if (with_pads) LoadUserMappings(options.data_dir + "/" + kUserMappingsFile);
   auto drawing = std::make_unique<SdlRenderBackend>(renderer);
-  drawing->KeepRasters(RasterCache::DefaultDirectory(options.game.name));
+  // The page's cache folder is in memory and gone with the page: there the cache would only hold heap.
+  if (!kInBrowser) drawing->KeepRasters(RasterCache::DefaultDirectory(options.game.name));
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
   Runtime& runtime = app.GetRuntime();
