@@ -39,7 +39,8 @@ GhostRace* GhostRace::Start(const std::string& level) {
   sprite.sorting_order = 9;  // under the ball
   auto& race = ghost.AddComponent<GhostRace>();
   race.best_ = std::make_shared<const RecordedRun>(std::move(*run));
-  if (!race.best_->path.empty()) ghost.SetPosition({race.best_->path.front().at.x, race.best_->path.front().at.y, 0});
+  if (!race.best_->path.empty())
+    ghost.SetPosition({race.best_->path.front().at.x, race.best_->path.front().at.y, 0});
   return &race;
 }
 

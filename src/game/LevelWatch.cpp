@@ -30,10 +30,12 @@ engine::Result<std::string> ImportableMap(const std::string& level) {
 
 void PrintMapReport(const std::string& level, const std::string& map_path) {
   const MapReport report = CheckLoadedMap(level, map_path);
-  std::printf("watch: %s reloaded from %s: %d sparks, %d checkpoints, %d secrets, %d waypoints, %zu problem(s)\n",
-              level.c_str(), map_path.c_str(), report.sparks, report.checkpoints, report.secrets, report.waypoints,
-              report.problems.size());
-  for (const std::string& problem : report.problems) std::printf("watch: %s: %s\n", level.c_str(), problem.c_str());
+  std::printf(
+      "watch: %s reloaded from %s: %d sparks, %d checkpoints, %d secrets, %d waypoints, %zu problem(s)\n",
+      level.c_str(), map_path.c_str(), report.sparks, report.checkpoints, report.secrets, report.waypoints,
+      report.problems.size());
+  for (const std::string& problem : report.problems)
+    std::printf("watch: %s: %s\n", level.c_str(), problem.c_str());
   std::fflush(stdout);
 }
 

@@ -2,13 +2,12 @@
 
 #include <zlib.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
@@ -166,7 +165,8 @@ bool ReadBody(Reader& r, RecordedRun& run) {
   int64_t t = 0, x = 0, y = 0;
   for (PathPoint& p : run.path) {
     t += r.Var(), x += r.Var(), y += r.Var();
-    p = {static_cast<float>(t) / 1000, {static_cast<float>(x) / kPathUnit, static_cast<float>(y) / kPathUnit}};
+    p = {static_cast<float>(t) / 1000,
+         {static_cast<float>(x) / kPathUnit, static_cast<float>(y) / kPathUnit}};
   }
   return r.Ok() && r.AtEnd();
 }
@@ -185,7 +185,8 @@ uint64_t FnvText(uint64_t h, const std::string& s) {
 void HashNamedFiles(const nlohmann::json& j, const std::string& assets_dir, uint64_t& h) {
   if (j.is_string()) {
     const std::string& name = j.get_ref<const std::string&>();
-    if (name.ends_with(".tmj") || name.ends_with(".tsj") || name.ends_with(".tmx") || name.ends_with(".tsx")) {
+    if (name.ends_with(".tmj") || name.ends_with(".tsj") || name.ends_with(".tmx") ||
+        name.ends_with(".tsx")) {
       h = FnvText(h, name);
       if (auto bytes = engine::ReadFile(assets_dir + "/" + name, kMaxFile)) h = Fnv(h, *bytes);
     }
@@ -201,7 +202,8 @@ bool RunFrame::operator==(const RunFrame& other) const {
     return false;
   for (size_t i = 0; i < pointers.size(); ++i)
     if (pointers[i].id != other.pointers[i].id || pointers[i].phase != other.pointers[i].phase ||
-        pointers[i].screen.x != other.pointers[i].screen.x || pointers[i].screen.y != other.pointers[i].screen.y)
+        pointers[i].screen.x != other.pointers[i].screen.x ||
+        pointers[i].screen.y != other.pointers[i].screen.y)
       return false;
   return true;
 }
@@ -239,7 +241,8 @@ engine::Result<RecordedRun> DecodeRun(std::span<const uint8_t> bytes, const std:
   if (raw > kMaxBody) return fail("the recorded run is too large");
   std::vector<uint8_t> body(raw);
   uLongf size = raw;
-  if (uncompress(body.data(), &size, bytes.data() + sizeof kMagic + 4, bytes.size() - sizeof kMagic - 4) != Z_OK ||
+  if (uncompress(body.data(), &size, bytes.data() + sizeof kMagic + 4, bytes.size() - sizeof kMagic - 4) !=
+          Z_OK ||
       size != raw)
     return fail("the recorded run is damaged (it does not decompress)");
   Reader r(body);
@@ -248,7 +251,9 @@ engine::Result<RecordedRun> DecodeRun(std::span<const uint8_t> bytes, const std:
   return run;
 }
 
-void SetCodeVersion(const std::string& version) { code_version = version; }
+void SetCodeVersion(const std::string& version) {
+  code_version = version;
+}
 
 std::string BuildIdentity(const std::string& assets_dir, const std::string& level) {
   uint64_t h = FnvText(1469598103934665603ull, code_version);
@@ -272,8 +277,9 @@ engine::Result<RecordedRun> LoadRunForThisBuild(const std::string& path, const s
   auto run = DecodeRun(*bytes, path);
   if (!run) return run;
   if (run->identity != BuildIdentity(assets_dir, run->level))
-    return engine::Error{path + ": recorded by another build of the game or another version of " + run->level +
-                         " (build " + run->identity + ", this one is " + BuildIdentity(assets_dir, run->level) +
+    return engine::Error{path + ": recorded by another build of the game or another version of " +
+                         run->level + " (build " + run->identity + ", this one is " +
+                         BuildIdentity(assets_dir, run->level) +
                          "); it would not replay the same, so it is not replayed"};
   return run;
 }

@@ -35,8 +35,8 @@ struct PathPoint {
 };
 
 struct RecordedRun {
-  std::string level;     // the level's code (its scene's name)
-  std::string identity;  // BuildIdentity at recording
+  std::string level;              // the level's code (its scene's name)
+  std::string identity;           // BuildIdentity at recording
   int32_t width = 0, height = 0;  // the screen the pointers were on
   float finish_time = 0;
   int32_t sparks = 0;

@@ -59,13 +59,17 @@ void RunPlayback::Start(RecordedRun run, bool quit_at_end) {
   runtime.GetInput().SetDriver(&playback->axis, &playback->jump);
   playback->loaded = runtime.SceneLoaded().Connect([](const engine::SceneInfo& scene) {
     if (!playback) return;
-    if (playback->started || scene.name != playback->run.level) Stop();  // left the level: done
-    else playback->started = true;
+    if (playback->started || scene.name != playback->run.level)
+      Stop();  // left the level: done
+    else
+      playback->started = true;
   });
   if (engine::AppHost* host = engine::App::Host()) host->SetFrameFeed(Feed);
 }
 
-bool RunPlayback::Active() { return playback != nullptr; }
+bool RunPlayback::Active() {
+  return playback != nullptr;
+}
 
 void RunPlayback::Finished(float finish_time, int32_t sparks) {
   if (!playback || !playback->started) return;

@@ -24,7 +24,8 @@ void RunRecorder::Capture(const engine::Input& input, engine::Vec2 ball, float a
   if (!recording_ || frame == last_frame_) return;
   last_frame_ = frame;
   const bool time_ran = run_.path.empty() || attempt_time > run_.path.back().time;
-  if (time_ran && run_.frames.size() % RecordedRun::kGhostStride == 0) run_.path.push_back({attempt_time, ball});
+  if (time_ran && run_.frames.size() % RecordedRun::kGhostStride == 0)
+    run_.path.push_back({attempt_time, ball});
   run_.frames.push_back({engine::Time::UnscaledDelta(), input.GetAxis("Horizontal"),
                          input.GetAction(engine::Action::kJump), input.Pointers()});
 }

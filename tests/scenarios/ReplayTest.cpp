@@ -25,8 +25,8 @@ struct Command {
 };
 
 Command RunGame(const TempDir& dir, const std::string& args) {
-  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --assets " + SPARKROLL_ASSETS_DIR + " " + args +
-                          " > " + dir.Str() + "/out.txt 2> " + dir.Str() + "/err.txt";
+  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --assets " + SPARKROLL_ASSETS_DIR + " " +
+                          args + " > " + dir.Str() + "/out.txt 2> " + dir.Str() + "/err.txt";
   Command c;
   const int raw = std::system(cmd.c_str());
   c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,10 +43,14 @@ TEST(RunFile, KeepsEveryFrameBitForBitAndRefusesDamage) {
   run.width = 1280, run.height = 720;
   run.finish_time = 53.25f, run.sparks = 56;
   run.splits = {12.5f, 30.25f};
-  run.frames = {{1 / 60.0f, 0, false, {}},
-                {1 / 60.0f, 0.05f, true, {}},
-                {0.0171f, 0.05f, true, {{3, engine::PointerPhase::kDown, {100.5f, 640}}, {3, engine::PointerPhase::kUp, {101, 641}}}},
-                {0.0171f, -1, false, {}}};
+  run.frames = {
+      {1 / 60.0f, 0, false, {}},
+      {1 / 60.0f, 0.05f, true, {}},
+      {0.0171f,
+       0.05f,
+       true,
+       {{3, engine::PointerPhase::kDown, {100.5f, 640}}, {3, engine::PointerPhase::kUp, {101, 641}}}},
+      {0.0171f, -1, false, {}}};
   run.path = {{0, {-8, 1}}, {0.067f, {-7.25f, 1.5f}}, {0.133f, {-700.5f, -3}}};
   const std::vector<uint8_t> bytes = sparkroll::EncodeRun(run);
   auto back = sparkroll::DecodeRun(bytes, "run");
@@ -85,13 +89,14 @@ TEST(Replays, ARecordedRunReplaysToTheSameFinishAndAnotherBuildsRunIsRefused) {
   const struct {
     const char* level;
     const char* frame_dt;
-  } cases[] = {{"Level_Test", "0.0166667"}, {"Level_1", "0.0173"}, {"Level_01_03", "0.0151"}, {"Level_2", "0.02"}};
+  } cases[] = {
+      {"Level_Test", "0.0166667"}, {"Level_1", "0.0173"}, {"Level_01_03", "0.0151"}, {"Level_2", "0.02"}};
   for (const auto& [level, frame_dt] : cases) {
     SCOPED_TRACE(level);
     TempDir dir;
     const std::string data = dir.Str() + "/files";
-    const Command played = RunGame(dir, std::string("--autopilot --frames 6000 --frame-dt ") + frame_dt + " --scene " +
-                                            level + " --data-dir " + data);
+    const Command played = RunGame(dir, std::string("--autopilot --frames 6000 --frame-dt ") + frame_dt +
+                                            " --scene " + level + " --data-dir " + data);
     ASSERT_EQ(played.status, 0) << played.err;
     std::ifstream records_file(data + "/records.json");
     const auto record = nlohmann::json::parse(records_file, nullptr, false)["levels"][level];
@@ -102,8 +107,8 @@ TEST(Replays, ARecordedRunReplaysToTheSameFinishAndAnotherBuildsRunIsRefused) {
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     const std::string time = sparkroll::InLevelDisplay::TimerText(record["best_time"].get<float>());
     const std::string sparks = std::to_string(record["most_sparks"].get<int>());
-    EXPECT_NE(replayed.out.find(std::string("replay of ") + level + ": finished in " + time + " with " + sparks +
-                                " sparks"),
+    EXPECT_NE(replayed.out.find(std::string("replay of ") + level + ": finished in " + time + " with " +
+                                sparks + " sparks"),
               std::string::npos)
         << replayed.out;
 
@@ -112,9 +117,10 @@ TEST(Replays, ARecordedRunReplaysToTheSameFinishAndAnotherBuildsRunIsRefused) {
       dir.Write("watch.txt",
                 "1.0 click play_levels\n2.0 click UI/m_worlds/Scroll View/Viewport/Content/world\n"
                 "3.0 click UI/m_levels/levels_list/Scroll View/Viewport/Content/level_item/record/watch\n");
-      const Command watched = RunGame(dir, "--scene Menu --frames 6000 --script " + dir.Str() + "/watch.txt --data-dir " + data);
-      EXPECT_NE(watched.out.find(std::string("replay of ") + level + ": finished in " + time + " with " + sparks +
-                                 " sparks"),
+      const Command watched =
+          RunGame(dir, "--scene Menu --frames 6000 --script " + dir.Str() + "/watch.txt --data-dir " + data);
+      EXPECT_NE(watched.out.find(std::string("replay of ") + level + ": finished in " + time + " with " +
+                                 sparks + " sparks"),
                 std::string::npos)
           << watched.out << watched.err;
     }
@@ -128,7 +134,8 @@ TEST(Replays, ARecordedRunReplaysToTheSameFinishAndAnotherBuildsRunIsRefused) {
     ASSERT_TRUE(engine::ReplaceFile(best, sparkroll::EncodeRun(*run)));
     const Command refused = RunGame(dir, "--replay " + best + " --data-dir " + dir.Str() + "/other");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.err.find("recorded by another build of the game or another version of"), std::string::npos)
+    EXPECT_NE(refused.err.find("recorded by another build of the game or another version of"),
+              std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.out.find("replay of"), std::string::npos) << "nothing was replayed";
   }

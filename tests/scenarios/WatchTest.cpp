@@ -78,8 +78,9 @@ TEST(Watch, AnEditedMapReloadsInPlaceKeepingSparksCheckpointAndCameraAndABrokenO
     nlohmann::json tmj = ReadJson(map);
     for (auto& layer : tmj["layers"])
       if (layer["name"] == "elements") {
-        nlohmann::json spark = {{"id", 90000}, {"name", ""}, {"type", "spark"}, {"rotation", 0}, {"visible", true},
-                                {"x", 1300.0}, {"y", 1640.0}, {"width", 0}, {"height", 0}, {"point", true}};
+        nlohmann::json spark = {{"id", 90000},     {"name", ""},   {"type", "spark"}, {"rotation", 0},
+                                {"visible", true}, {"x", 1300.0},  {"y", 1640.0},     {"width", 0},
+                                {"height", 0},     {"point", true}};
         layer["objects"].push_back(spark);
       }
     std::ofstream(map) << tmj.dump();
@@ -100,7 +101,8 @@ TEST(Watch, AnEditedMapReloadsInPlaceKeepingSparksCheckpointAndCameraAndABrokenO
   });
   app.Script().On("break", [&](const engine::ScriptLine&) { std::ofstream(map) << "{ not a map"; });
   app.Script().On("check-refusal", [&](const engine::ScriptLine&) {
-    EXPECT_TRUE(engine::Log::Contains("watch: Level_01_01 was not reloaded, the level before the edit goes on"));
+    EXPECT_TRUE(
+        engine::Log::Contains("watch: Level_01_01 was not reloaded, the level before the edit goes on"));
     EXPECT_NE(engine::Find("Player"), nullptr) << "the level goes on";
     EXPECT_EQ(sparkroll::GameManager::instance->totalSparksOnLevel, sparks_on_level_before + 1);
     checked_refusal = true;
@@ -115,7 +117,8 @@ TEST(Watch, AnEditedMapReloadsInPlaceKeepingSparksCheckpointAndCameraAndABrokenO
   EXPECT_EQ(app.Run(), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   if (HasFailure()) std::fputs(out.c_str(), stderr);  // the failures inside the run went to stdout too
-  EXPECT_TRUE(edited && checked_reload && checked_refusal) << "the edited map played within a second\n" << out;
+  EXPECT_TRUE(edited && checked_reload && checked_refusal) << "the edited map played within a second\n"
+                                                           << out;
   EXPECT_NE(out.find("watch: Level_01_01 reloaded from levels/Level_01_01.tmj: "), std::string::npos) << out;
   EXPECT_EQ(out.find("watch: Level_01_01 reloaded", out.find("reloaded") + 1), std::string::npos)
       << "the broken map was not loaded";
