@@ -5,7 +5,8 @@
 // session's run instead of the runtime, so that a run can be started again in the same process.
 //
 // --autopilot is handed to the application's options; whatever the application starts for it, the
-// session has too.
+// session has too. --copies N plays a level's map tiled N times side by side (bench/TiledLevel.h), and
+// --size WxH sets the screen (1280x720 by default).
 #pragma once
 
 #include <sys/utsname.h>
@@ -23,14 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/TiledLevel.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/Script.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 #include "src/Register.h"
 
 namespace bench {
@@ -41,6 +43,8 @@ struct Options {
   bool autopilot = false;
   int runs = 0;     // 0: the program's default
   long frames = 0;  // 0: the program's default
+  int copies = 1;   // the level's map side by side this many times
+  int width = 1280, height = 720;
 };
 
 /// Takes our options out of argv (the rest, such as Google Benchmark's flags, stays) and exits with
@@ -67,7 +71,15 @@ inline Options ParseOptions(int& argc, char** argv, const char* usage) {
       o.runs = std::max(1, std::atoi(value().c_str()));
     else if (arg == "--frames")
       o.frames = std::max(1L, std::atol(value().c_str()));
-    else if (arg == "--help" || arg == "-h") {
+    else if (arg == "--copies")
+      o.copies = std::max(1, std::atoi(value().c_str()));
+    else if (arg == "--size") {
+      const std::string size = value();
+      if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 1 || o.height < 1) {
+        std::fprintf(stderr, "--size needs WIDTHxHEIGHT\nusage: %s %s\n", argv[0], usage);
+        std::exit(2);
+      }
+    } else if (arg == "--help" || arg == "-h") {
       std::printf("usage: %s %s\n", argv[0], usage);
       std::exit(0);
     } else
@@ -119,8 +131,8 @@ class Session {
  public:
   static constexpr float kFrameTime = 1.0f / 60;
 
-  /// A headless application at 1280×720 with the game's components; `with_renderer` adds the
-  /// software (surface) renderer, which draws only when DrawFrame is called. No scene is loaded yet.
+  /// A headless application at the options' size (1280×720) with the game's components; `with_renderer` adds
+  /// the software (surface) renderer, which draws only when DrawFrame is called. No scene is loaded yet.
   Session(const Options& options, bool with_renderer) : options_(options) {
     engine::Log::SetQuiet(true);
     char dir[] = "/tmp/sparkroll-bench-XXXXXX";
@@ -130,9 +142,12 @@ class Session {
     app.scene = options.scene;
     app.data_dir = data_dir_;
     app.autopilot = options.autopilot;
+    app.width = options.width;
+    app.height = options.height;
     // As the game does: the assets folder the environment names (levelcheck's argument), else the real one.
     app.game.assets_variable = "SPARKROLL_ASSETS";
     app_ = std::make_unique<engine::Application>(app);
+    if (options.copies > 1) TileLevel(Runtime().GetResources(), options.scene, options.copies);
     sparkroll::RegisterGameComponents(Runtime());
     if (with_renderer) {
       // The window's renderer scales textures with linear filtering (SdlFrontEnd sets the hint); so

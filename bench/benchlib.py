@@ -3,6 +3,7 @@ window runs (a private Xvfb server when none is set), and starting the game with
 that it reports its first presented frame (see engine/platform/sdl/SdlRenderBackend.h)."""
 
 import argparse
+import json
 import os
 import platform
 import re
@@ -12,6 +13,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FIRST_FRAME = re.compile(r"bench: first frame presented at monotonic (\d+\.\d+)")
@@ -90,10 +92,17 @@ class Display:
 class Game:
     """A running game whose log is read until its first frame is presented."""
 
-    def __init__(self, cmd, env):
+    def __init__(self, cmd, env, data_dir=True, settings=None):
+        """`data_dir`: give the process a private --data-dir (the game; not the bare window program),
+        with `settings` (a dict) as its settings.json."""
         self.data_dir = tempfile.mkdtemp(prefix="sparkroll-bench-")
+        if settings:
+            with open(os.path.join(self.data_dir, "settings.json"), "w") as f:
+                json.dump(settings, f)
+        if data_dir:
+            cmd = cmd + ["--data-dir", self.data_dir]
         self.start = time.monotonic()
-        self.proc = subprocess.Popen(cmd + ["--data-dir", self.data_dir], env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.log = []
 
@@ -113,10 +122,17 @@ class Game:
     def window_line(self):
         return next((l for l in self.log if "window:" in l), "window: ?")
 
-    def stop(self):
-        """Asks the game to quit (SDL turns SIGTERM into a quit event); kills it after five seconds."""
+    def stop(self, keep_log=False):
+        """Asks the game to quit (SDL turns SIGTERM into a quit event); kills it after five seconds.
+        `keep_log`: read the rest of its log (what it writes while closing) into `log` first."""
         if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
+            if keep_log and self.proc.stderr:
+                # Read while it closes, so that a long last line cannot fill the pipe and stall it.
+                timer = threading.Timer(5, self.proc.kill)
+                timer.start()
+                self.log += [line.rstrip() for line in self.proc.stderr]
+                timer.cancel()
             try:
                 self.proc.wait(5)
             except subprocess.TimeoutExpired:

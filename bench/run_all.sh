@@ -43,6 +43,16 @@ for scene in $scenes; do
   section "$scene: loading"
   "$build/bench/scene_load_timing" --scene "$scene" | tail -n +2
 done
+section "cost against the size of the level: Level_5 and Level_5 x100 side by side, same screen"
+"$build/bench/scale_timing" | tail -n +2
+section "launch against a bare SDL window, art cache filled"
+python3 "$here/launch_ratio.py" --binary "$game" | tail -n +2
+section "launch against a bare SDL window, empty art cache, 2 cores"
+python3 "$here/launch_ratio.py" --binary "$game" --empty-cache --cores 2 | tail -n +2
+section "frame intervals in a window at 1280x720"
+python3 "$here/frame_interval.py" --binary "$game" | tail -n +2
+section "Level_5: one frame drawn at 2560x1440 by the software renderer"
+"$build/bench/scene_draw_timing" --scene Level_5 --autopilot --size 2560x1440 | grep -v '^run \|^machine'
 section "installed size"
 "$here/install_size.sh" "$build" | tail -n +2
 for b in engine_bench fx_bench render_bench; do

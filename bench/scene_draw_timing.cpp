@@ -1,5 +1,5 @@
-// One frame drawn at 1280×720 by the software renderer (SDL's, on a surface: the headless back end),
-// timed frame by frame while the scene plays: the draw alone (collect, sort, tessellate, rasterise) and
+// One frame drawn at 1280×720 (or --size) by the software renderer (SDL's, on a surface: the headless back
+// end), timed frame by frame while the scene plays: the draw alone (collect, sort, tessellate, rasterise) and
 // the whole frame (logic, physics and draw). Prints the median and 99th percentile of each run, then
 // their median, minimum and maximum over the runs.
 //   scene_draw_timing [--scene NAME] [--script FILE] [--autopilot] [--runs N] [--frames N]
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         "run %d: draw median %.3f ms, p99 %.3f ms; whole frame median %.3f ms, p99 %.3f ms (%zu frames)\n",
         run + 1, draw_median.back(), draw_p99.back(), frame_median.back(), frame_p99.back(), draw.size());
   }
-  const std::string at = ", " + options.scene + ", 1280x720 software";
+  const std::string at = ", " + options.scene + ", " + std::to_string(options.width) + "x" +
+                         std::to_string(options.height) + " software";
   bench::PrintSummary("draw, median frame" + at, draw_median, "ms");
   bench::PrintSummary("draw, 99th percentile frame" + at, draw_p99, "ms");
   bench::PrintSummary("whole frame drawn, median" + at, frame_median, "ms");

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/content/Resources.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -44,8 +45,8 @@ void AudioSystem::OpenDevice(bool silent) {
 AudioSystem::~AudioSystem() {
   // Freeing a chunk halts the channels that play it.
   for (auto& clip : clips_)
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);
-  if (open_) Mix_CloseAudio();
+    if (clip.chunk) mixer_->FreeChunk(clip.chunk);
+  if (open_) mixer_->CloseAudio();
   if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -59,12 +60,13 @@ bool AudioSystem::Open(const char* forced_driver, std::string& why) {
     why = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-    why = Mix_GetError();
+  mixer_ = Mixer(why);
+  if (!mixer_ || mixer_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+    if (mixer_) why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  mixer_->AllocateChannels(kChannels);
   sdl_audio_ = open_ = true;
   ApplyVolume();
   const char* driver = SDL_GetCurrentAudioDriver();
@@ -84,8 +86,8 @@ int AudioSystem::Slot(const AudioClipRef& clip) {
   const std::string file = World::Current().Require<Resources>().Locate(clip.path, {".wav", ".ogg"});
   if (file.empty())
     Log::Warning("audio: no sound file for clip '" + clip.path + "'");
-  else if (!(loaded.chunk = Mix_LoadWAV(file.c_str())))
-    Log::Warning("audio: cannot read '" + file + "': " + Mix_GetError());
+  else if (!(loaded.chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1)))
+    Log::Warning("audio: cannot read '" + file + "': " + SDL_GetError());
   clips_.push_back(std::move(loaded));
   return clip.handle = static_cast<int>(clips_.size() - 1);
 }
@@ -97,12 +99,12 @@ void AudioSystem::SetVolume(float volume, bool muted) {
 }
 
 void AudioSystem::ApplyVolume() const {
-  if (open_) Mix_MasterVolume(muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+  if (open_) mixer_->MasterVolume(muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 float AudioSystem::MixerVolume() const {
   if (!open_) return muted_ ? 0.0f : volume_;
-  return static_cast<float>(Mix_MasterVolume(-1)) / MIX_MAX_VOLUME;
+  return static_cast<float>(mixer_->MasterVolume(-1)) / MIX_MAX_VOLUME;
 }
 
 void AudioSystem::Play(const AudioClipRef& clip, float volume) {
@@ -113,15 +115,15 @@ void AudioSystem::Play(const AudioClipRef& clip, float volume) {
   if (!chunk) return;
   int channel = -1;
   for (int i = 0; i < kChannels && channel < 0; ++i)
-    if (!Mix_Playing(i)) channel = i;
-  if (channel < 0) channel = std::max(Mix_GroupOldest(-1), 0);
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(channel, chunk, 0) < 0)
-    Log::Warning("audio: cannot play '" + clip.path + "': " + Mix_GetError());
+    if (!mixer_->Playing(i)) channel = i;
+  if (channel < 0) channel = std::max(mixer_->GroupOldest(-1), 0);
+  mixer_->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (mixer_->PlayChannelTimed(channel, chunk, 0, -1) < 0)
+    Log::Warning("audio: cannot play '" + clip.path + "': " + SDL_GetError());
 }
 
 int AudioSystem::PlayingCount() const {
-  return open_ ? Mix_Playing(-1) : 0;
+  return open_ ? mixer_->Playing(-1) : 0;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
-// The sound device and the clip cache, over SDL_mixer. It opens the platform's audio; when that fails
-// (no sound device: SDL picks ALSA and opening fails) it re-initialises SDL audio on the dummy driver,
-// and if even that fails it stays closed. Either way Play is harmless and the game runs on silently.
-// Clips are loaded once per resource path and kept until the system goes. The player's effects volume
-// and mute are the mixer's master volume, so they reach every channel, playing or not; while muted
-// nothing is mixed at all.
+// The sound device and the clip cache, over SDL_mixer (opened with the device: MixerLibrary). It opens the
+// platform's audio; when that fails (no sound device: SDL picks ALSA and opening fails) it re-initialises SDL
+// audio on the dummy driver, and if even that fails it stays closed. Either way Play is harmless and the game
+// runs on silently. Clips are loaded once per resource path and kept until the system goes. The player's
+// effects volume and mute are the mixer's master volume, so they reach every channel, playing or not; while
+// muted nothing is mixed at all.
 //
 // A window's audio opens late: on a machine without a sound device SDL's probing (PulseAudio, then
 // ALSA, whose hot-plug thread is joined on failure) takes a tenth of a second or more, which the first
@@ -17,6 +17,10 @@
 #include "engine/core/RuntimeSystem.h"
 
 struct Mix_Chunk;
+
+namespace engine {
+struct MixerLibrary;
+}
 
 namespace engine {
 
@@ -64,6 +68,7 @@ class AudioSystem : public RuntimeSystem {
   bool Open(const char* forced_driver, std::string& why);
   int Slot(const AudioClipRef& clip);
 
+  const MixerLibrary* mixer_ = nullptr;  // SDL_mixer, once the device was tried
   std::vector<Clip> clips_;
   bool sdl_audio_ = false;  // holds a reference on SDL's audio subsystem
   bool open_ = false;       // holds a reference on the mixer

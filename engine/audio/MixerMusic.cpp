@@ -1,25 +1,31 @@
 #include "engine/audio/MixerMusic.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-bool MixerOpen() {
-  return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+// The library opened by the AudioSystem, while its device is open; nullptr otherwise.
+const MixerLibrary* OpenMixer() {
+  const MixerLibrary* mixer = MixerIfOpened();
+  return mixer && mixer->QuerySpec(nullptr, nullptr, nullptr) != 0 ? mixer : nullptr;
 }
 
 }  // namespace
 
 MixerMusic::~MixerMusic() {
   if (!music_) return;
-  if (MixerOpen()) Mix_HaltMusic();
-  Mix_FreeMusic(music_);
+  // A stream was made, so the library is open.
+  const MixerLibrary& mixer = *MixerIfOpened();
+  if (mixer.QuerySpec(nullptr, nullptr, nullptr) != 0) mixer.HaltMusic();
+  mixer.FreeMusic(music_);
 }
 
 void MixerMusic::Play(const std::string& file) {
@@ -39,28 +45,29 @@ void MixerMusic::SetPaused(bool paused) {
 }
 
 void MixerMusic::Sync() {
-  if (!MixerOpen()) return;
+  const MixerLibrary* mixer = OpenMixer();
+  if (!mixer) return;
   if (started_ != file_) {
     started_ = file_;
     if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
+      mixer->HaltMusic();
+      mixer->FreeMusic(music_);
       music_ = nullptr;
     }
     if (!file_.empty()) {
-      music_ = Mix_LoadMUS(file_.c_str());
+      music_ = mixer->LoadMUS(file_.c_str());
       if (!music_)
-        Log::Warning("audio: cannot read music '" + file_ + "': " + Mix_GetError());
-      else if (Mix_PlayMusic(music_, -1) != 0)
-        Log::Warning("audio: cannot play music '" + file_ + "': " + Mix_GetError());
+        Log::Warning("audio: cannot read music '" + file_ + "': " + SDL_GetError());
+      else if (mixer->PlayMusic(music_, -1) != 0)
+        Log::Warning("audio: cannot play music '" + file_ + "': " + SDL_GetError());
     }
   }
-  Mix_VolumeMusic(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+  mixer->VolumeMusic(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
   if (!music_) return;
-  if (paused_ && !Mix_PausedMusic())
-    Mix_PauseMusic();
-  else if (!paused_ && Mix_PausedMusic())
-    Mix_ResumeMusic();
+  if (paused_ && !mixer->PausedMusic())
+    mixer->PauseMusic();
+  else if (!paused_ && mixer->PausedMusic())
+    mixer->ResumeMusic();
 }
 
 }  // namespace engine

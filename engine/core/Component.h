@@ -17,6 +17,7 @@ namespace engine {
 class SceneObject;
 class Collider2D;
 class DrawList;
+struct Rect;
 struct Collision2D;
 struct TypeInfo;
 
@@ -59,6 +60,10 @@ class Component : public Object {
   virtual void OnDestroy() {}
   /// Rendering: add what this component draws this frame (only called when a renderer runs).
   virtual void OnDraw(DrawList& /*list*/) {}
+  /// Rendering: the world box (x, y its lowest corner) that this frame's OnDraw items lie inside, from
+  /// the component's state now, so that the renderer skips it when the box is off screen. False when
+  /// the component cannot tell (it is always drawn), and for what it draws in screen space.
+  virtual bool DrawBounds(const DrawList& /*list*/, Rect& /*world*/) const { return false; }
 
  private:
   friend class SceneObject;

@@ -201,6 +201,11 @@ bool Application::SetFullscreen(bool fullscreen) {
   return true;
 }
 
+void Application::SetFrameRate(int per_second) {
+  frame_rate_ = per_second;
+  if (front_end_) front_end_->SetFrameRate(per_second);
+}
+
 bool Application::IsFullscreen() const {
   return front_end_ ? front_end_->IsFullscreen() : options_.fullscreen;
 }
@@ -284,6 +289,7 @@ bool Application::Start(int& status) {
       status = 1;
       return false;
     }
+    front_end_->SetFrameRate(frame_rate_);
   }
   const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
                                                    : options_.scene;

@@ -87,6 +87,8 @@ class Application final : public AppHost {
 
   bool SetFullscreen(bool fullscreen) override;
   bool IsFullscreen() const override;
+  void SetFrameRate(int per_second) override;
+  int FrameRate() const override { return frame_rate_; }
   bool IsHeadless() const override { return options_.headless; }
   bool AutopilotRequested() const override { return options_.autopilot; }
   void SetFrameFeed(FrameFeed feed) override { frame_feed_ = std::move(feed); }
@@ -104,6 +106,7 @@ class Application final : public AppHost {
 
   AppOptions options_;
   BackEnds back_ends_;
+  int frame_rate_ = 0;  // 0: the display's
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
   FrameFeed frame_feed_;

@@ -24,6 +24,9 @@ class FrontEnd {
   virtual void SetFullscreen(bool fullscreen) = 0;
   /// What the window shows now.
   virtual bool IsFullscreen() const = 0;
+  /// Frames a second to show: 0 follows the display (its vsync, or its refresh rate where presenting
+  /// does not wait for it); otherwise frames are spaced 1/`per_second` apart on an absolute clock.
+  virtual void SetFrameRate(int per_second) = 0;
 };
 
 /// The back ends a run may use. main.cpp picks them; the harness reaches them only through here.

@@ -134,6 +134,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
   tracked_.clear();
+  tracked_at_.clear();
+  untracked_ = 0;
   previous_.clear();
   current_.clear();
   begun_.clear();
@@ -142,11 +144,34 @@ void PhysicsWorld::Reset() {
   world_->SetContactListener(listener_.get());
 }
 
+bool PhysicsWorld::TracksAnyUnder(const std::vector<std::unique_ptr<SceneObject>>& roots) const {
+  if (roots.empty()) return false;
+  for (const Tracked& t : tracked_) {
+    const SceneObject* root = t.object.Get();
+    if (!root) continue;
+    while (root->Parent()) root = root->Parent();
+    for (const auto& r : roots)
+      if (r.get() == root) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::PrepareToDrop() {
+  // Box2D keeps the proxies moved since its last step in a list, and looks for each body it destroys
+  // in all of it: a scene torn down before it ever stepped (a reload straight after a load) would take
+  // time in the square of its bodies. A step of no time pairs them up and empties the list; what it
+  // finds goes with the world, and the contact listener hears none of it.
+  world_->SetContactListener(nullptr);
+  world_->Step(0, 0, 0);
+  world_->SetContactListener(listener_.get());
+}
+
 Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
 
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
   const Pose2D pose = object.WorldPose();
+  tracked_at_[body] = tracked_.size();
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position, pose.rotation,
                       object.PoseVersion(), scenery});
 }
@@ -194,7 +219,22 @@ void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
-  std::erase_if(tracked_, [body](const Tracked& t) { return t.body == body; });
+  const auto at = tracked_at_.find(body);
+  if (at == tracked_at_.end()) return;
+  // Left in place as an entry that every loop passes over, so that the others keep their order (the
+  // order bodies are moved in is the order Box2D meets them in); swept out with others later.
+  Tracked& t = tracked_[at->second];
+  t = {nullptr, {}, nullptr, false, t.last_position, t.last_rotation, 0};
+  tracked_at_.erase(at);
+  ++untracked_;
+}
+
+void PhysicsWorld::SweepUntracked() {
+  // Once a quarter of the entries are empty: each sweep's cost is spread over the entries it drops.
+  if (untracked_ == 0 || untracked_ * 4 < tracked_.size()) return;
+  std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
+  for (size_t i = 0; i < tracked_.size(); ++i) tracked_at_[tracked_[i].body] = i;
+  untracked_ = 0;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -298,6 +338,7 @@ void PhysicsWorld::SyncAfterStep() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  SweepUntracked();
   for (const Tracked& t : tracked_)
     if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
   SyncBeforeStep(dt);

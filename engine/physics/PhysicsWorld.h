@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,11 @@ class PhysicsWorld : public RuntimeSystem {
   std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers);
   void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out);
   Vec2 Gravity() const;
+  /// Whether a tracked body's object lies under one of `roots`.
+  bool TracksAnyUnder(const std::vector<std::unique_ptr<SceneObject>>& roots) const;
+  /// Readies a world that is dropped (Reset) once its bodies are destroyed, for a teardown in time
+  /// linear in them. Not for a world that goes on.
+  void PrepareToDrop();
   int BodyCount() const;
 
   // Used by bodies and colliders of engine/physics.
@@ -50,6 +56,7 @@ class PhysicsWorld : public RuntimeSystem {
   void Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery = false);
   /// Kinematic scenery sleeping out of reach of every dynamic body.
   int DormantCount() const;
+  /// In constant time (the entry is emptied in place, and swept out with others at a later step).
   void Untrack(b2Body* body);
 
   struct Listener;
@@ -68,10 +75,14 @@ class PhysicsWorld : public RuntimeSystem {
   bool KeepDriving(Tracked& t, Vec2 target);
   /// Puts the sleeping scenery near a ray query where its object is; it sleeps on.
   void PlaceDormantAlong(Vec2 from, Vec2 to);
+  /// Drops the entries Untrack emptied, keeping the order of the rest, once there are enough of them.
+  void SweepUntracked();
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
+  std::unordered_map<const b2Body*, size_t> tracked_at_;  // each tracked body's entry
+  size_t untracked_ = 0;                                  // emptied entries not yet swept out
   std::vector<Reacher> reachers_;  // the dynamic bodies of this step, refreshed before it
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;

@@ -7,6 +7,7 @@
 // The list keeps its items' buffers from frame to frame, so a steady scene draws without allocating.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -100,6 +101,24 @@ struct DrawItem {
   Rect clip;
   bool clipped = false;
 };
+
+/// Grows `box` (x, y its lowest corner; w < 0: empty so far) to take in `p`.
+inline void Include(Rect& box, Vec2 p) {
+  if (box.w < 0) {
+    box = {p.x, p.y, 0, 0};
+    return;
+  }
+  const float x1 = std::max(box.x + box.w, p.x), y1 = std::max(box.y + box.h, p.y);
+  box.x = std::min(box.x, p.x), box.y = std::min(box.y, p.y);
+  box.w = x1 - box.x, box.h = y1 - box.y;
+}
+
+/// The world box around the local rectangle from `lo` to `hi` under `pose`, grown by `margin` each way.
+inline Rect PosedBounds(const Pose2D& pose, Vec2 lo, Vec2 hi, float margin = 0) {
+  Rect box{0, 0, -1, -1};
+  for (Vec2 corner : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) Include(box, pose.Apply(corner));
+  return {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+}
 
 /// Answers questions about sprites while components draw; the renderer is one.
 class SpriteSource {

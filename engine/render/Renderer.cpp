@@ -49,6 +49,12 @@ int CircleSegments(float radius_px) {
   return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
 
+// The view without a camera: a default camera at 0, 0.
+const Camera& NoCamera() {
+  static const Camera fallback;
+  return fallback;
+}
+
 }  // namespace
 
 Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool draw_every_frame)
@@ -82,36 +88,76 @@ void Renderer::SceneUnloading() {
 }
 
 const DrawList& Renderer::Collect() {
+  FindCamera();
+  const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  PlaceView(view_.screen.x > 0 ? view_.screen : screen);
+  CollectInView();
+  return list_;
+}
+
+const Camera* Renderer::FirstCamera(const SceneObject& object) const {
+  if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return nullptr;
+  for (const auto& c : object.Components())
+    if (&c->Type() == camera_type_ && c->IsActiveAndEnabled()) return static_cast<const Camera*>(c.get());
+  for (const auto& child : object.Children())
+    if (const Camera* found = FirstCamera(*child)) return found;
+  return nullptr;
+}
+
+void Renderer::FindCamera() {
+  camera_ = nullptr;
+  for (const auto* roots : {&runtime_.SceneRoots(), &runtime_.PersistentRoots()})
+    for (const auto& root : *roots)
+      if (!camera_) camera_ = FirstCamera(*root);
+}
+
+void Renderer::PlaceView(Vec2 screen) {
+  const Camera& cam = camera_ ? *camera_ : NoCamera();
+  view_.background = cam.background;
+  view_.screen = screen;
+  view_.centre = camera_ ? camera_->Owner().Position().xy() : Vec2{};
+  view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
+  // What the camera sees, in world units, with two pixels to spare for rounding and one-pixel lines.
+  const Vec2 half = (view_.screen / 2 + Vec2{2, 2}) / view_.pixels_per_unit;
+  seen_ = {view_.centre.x - half.x, view_.centre.y - half.y, 2 * half.x, 2 * half.y};
+}
+
+void Renderer::CollectInView() {
   list_.Clear();
   list_.SetSpriteSource(this);
-  camera_ = nullptr;
   for (const auto& root : runtime_.SceneRoots()) Walk(*root, {});
   for (const auto& root : runtime_.PersistentRoots()) Walk(*root, {});
-  return list_;
+}
+
+bool Renderer::OffScreen(const Component& c, Vec2 offset) const {
+  Rect box;
+  if (!c.DrawBounds(list_, box)) return false;
+  box.x += offset.x, box.y += offset.y;
+  // Written so that a NaN box (or view) is drawn, as it was before boxes were asked for.
+  return box.x > seen_.x + seen_.w || box.x + box.w < seen_.x || box.y > seen_.y + seen_.h ||
+         box.y + box.h < seen_.y;
 }
 
 void Renderer::Walk(const SceneObject& object, Vec2 offset) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   const size_t first = list_.Items().size();
   const auto& components = object.Components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* c = components[i].get();
-    if (!c->IsActiveAndEnabled()) continue;
-    const TypeInfo* type = &c->Type();
-    if (type == body_type_) {
-      const auto* body = static_cast<const Rigidbody2D*>(c);
-      if (body->body_type == BodyType::kDynamic && body->Body()) {
-        const Vec2 now = body->Position();
-        const Vec2 step = now - body->InterpolatedPosition(0);
-        // A body moved by hand since its last step (a spawn, a teleport) is drawn where it is.
-        const float reach = body->Velocity().Length() * Time::kFixedStep * 2 + 0.05f;
-        offset = step.SqrLength() <= reach * reach
-                     ? body->InterpolatedPosition(Time::InterpolationAlpha()) - now
-                     : Vec2{};
-      }
-    } else if (type == camera_type_ && !camera_) {
-      camera_ = static_cast<const Camera*>(c);
+  // A moving body's items are drawn at its interpolated pose: the whole object is shifted.
+  for (const auto& c : components) {
+    if (&c->Type() != body_type_ || !c->IsActiveAndEnabled()) continue;
+    const auto* body = static_cast<const Rigidbody2D*>(c.get());
+    if (body->body_type == BodyType::kDynamic && body->Body()) {
+      const Vec2 now = body->Position();
+      const Vec2 step = now - body->InterpolatedPosition(0);
+      // A body moved by hand since its last step (a spawn, a teleport) is drawn where it is.
+      const float reach = body->Velocity().Length() * Time::kFixedStep * 2 + 0.05f;
+      offset = step.SqrLength() <= reach * reach
+                   ? body->InterpolatedPosition(Time::InterpolationAlpha()) - now
+                   : Vec2{};
     }
+  }
+  for (const auto& c : components) {
+    if (!c->IsActiveAndEnabled() || OffScreen(*c, offset)) continue;
     c->OnDraw(list_);
   }
   Offset(first, offset);
@@ -146,13 +192,10 @@ void Renderer::Sort() {
 }
 
 void Renderer::DrawFrame() {
-  Collect();
-  static const Camera fallback;  // the view without a camera: a default camera at 0, 0
-  const Camera& cam = camera_ ? *camera_ : fallback;
-  view_.background = cam.background;
-  view_.screen = backend_->BeginFrame(Screen::Width(), Screen::Height(), view_.background);
-  view_.centre = camera_ ? camera_->Owner().Position().xy() : Vec2{};
-  view_.pixels_per_unit = view_.screen.y / (2 * std::max(cam.orthographic_size, 1e-6f));
+  FindCamera();
+  PlaceView(
+      backend_->BeginFrame(Screen::Width(), Screen::Height(), (camera_ ? *camera_ : NoCamera()).background));
+  CollectInView();
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
     sprites_.Forget();

@@ -59,7 +59,8 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     return backend_->ReadPixels(rgba, width, height);
   }
 
-  /// Fills the draw list with this frame's items (unsorted, interpolation applied); used by DrawFrame.
+  /// Fills the draw list with this frame's items (unsorted, interpolation applied), leaving out what
+  /// lies outside the view (on the screen of the last frame drawn); DrawFrame collects the same way.
   const DrawList& Collect();
   /// The view used by the last Collect.
   const View& CurrentView() const { return view_; }
@@ -71,6 +72,14 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   Vec2 SpritePixelSize(const SpriteRef& sprite) override;
 
  private:
+  /// The first active camera of the scene, then of the persistent roots, in hierarchy order.
+  void FindCamera();
+  const Camera* FirstCamera(const SceneObject& object) const;
+  /// The view of `camera_` on a screen of `screen` pixels, and what of the world it sees.
+  void PlaceView(Vec2 screen);
+  void CollectInView();
+  /// Whether the component says it draws only outside what the view sees, once shifted by `offset`.
+  bool OffScreen(const Component& c, Vec2 offset) const;
   void Walk(const SceneObject& object, Vec2 offset);
   void Offset(size_t first, Vec2 offset);
   void Sort();
@@ -100,6 +109,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   std::vector<uint32_t> order_;
   const Camera* camera_ = nullptr;
   View view_;
+  Rect seen_;  // the world the view sees, a little grown
 
   // Batching: consecutive triangles of one texture and clip go to the back end together.
   std::vector<RenderVertex> vertices_;

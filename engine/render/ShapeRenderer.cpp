@@ -38,6 +38,27 @@ void ShapeRenderer::OnDraw(DrawList& list) {
   if (outline) outline_points(list.BeginPolygon(outline_color, false, outline_width));
 }
 
+bool ShapeRenderer::DrawBounds(const DrawList&, Rect& world) const {
+  const Pose2D pose = Owner().WorldPose();
+  // A mitred outline corner reaches out up to three half widths (the renderer's mitre limit).
+  const float margin = std::max(outline_width, 0.0f) * 2;
+  if (shape == ShapeKind::kCircle) {
+    const Vec2 centre = pose.Apply(offset);
+    const float r = radius * std::max(std::abs(pose.scale.x), std::abs(pose.scale.y)) + margin;
+    world = {centre.x - r, centre.y - r, 2 * r, 2 * r};
+    return true;
+  }
+  if (shape == ShapeKind::kBox) {
+    world = PosedBounds(pose, offset - size / 2, offset + size / 2, margin);
+    return true;
+  }
+  if (points.empty()) return false;
+  Rect box{0, 0, -1, -1};
+  for (Vec2 p : points) Include(box, pose.Apply(p + offset));
+  world = {box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin};
+  return true;
+}
+
 bool FieldCodec<ShapeKind>::Read(ShapeKind& v, const nlohmann::json& j, LoadContext&) {
   if (!j.is_string()) return false;
   const auto s = j.get<std::string>();

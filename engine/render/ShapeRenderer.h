@@ -30,6 +30,7 @@ class ShapeRenderer : public Component {
 
   /// Adds the fill, then the outline, in the object's world pose.
   void OnDraw(DrawList& list) override;
+  bool DrawBounds(const DrawList& list, Rect& world) const override;
 
  private:
   SortingLayerCache layer_;

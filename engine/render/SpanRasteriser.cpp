@@ -51,6 +51,8 @@ bool SpanRasteriser::FillPolygon(const Vec2* points, int count, const RenderVert
   }
   // False for NaN and for shapes beyond any int of rows.
   if (!(x0 <= x1) || !(y0 > -1e7f && y1 < 1e7f)) return false;
+  // Wholly beside, above or below the target: no row or span to walk (its pixels would all be clamped away).
+  if (x1 < 0 || x0 > target_.x || y1 < 0 || y0 > target_.y) return true;
   edges_.clear();
   for (int i = 0, j = count - 1; i < count; j = i++) {
     const Vec2 a = points[j], b = points[i];

@@ -22,8 +22,12 @@ class SpriteRenderer : public Component {
 
   /// Adds the sprite's quad at the object's world pose (nothing while the sprite is missing).
   void OnDraw(DrawList& list) override;
+  bool DrawBounds(const DrawList& list, Rect& world) const override;
 
  private:
+  /// The size drawn in world units before the object's scale; false when nothing is drawn.
+  bool ShownSize(const DrawList& list, Vec2& shown) const;
+
   SortingLayerCache layer_;
 };
 

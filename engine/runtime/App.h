@@ -1,5 +1,5 @@
 // What the game asks of the application that runs it: quitting, outside links, the data directory and
-// the window mode. The harness's Application is the host; a bare runtime (a test's) has none.
+// the window mode and frame rate. The harness's Application is the host; a bare runtime (a test's) has none.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,9 @@ class AppHost {
   virtual bool SetFullscreen(bool fullscreen) = 0;
   /// What the window shows now (what it will open with, before it is open).
   virtual bool IsFullscreen() const = 0;
+  /// Frames a second the window shows (0: the display's rate), at once or when it opens.
+  virtual void SetFrameRate(int per_second) = 0;
+  virtual int FrameRate() const = 0;
   /// A headless run opens no links.
   virtual bool IsHeadless() const = 0;
   /// The run was asked to play itself.

@@ -108,6 +108,8 @@ bool Runtime::LoadSceneNow(std::string_view name) {
 void Runtime::UnloadScene() {
   for (auto& s : Systems()) s->SceneUnloading();
   FlushDestroys();
+  // Unless persistent objects keep bodies, the world goes with the scene.
+  if (!physics_->TracksAnyUnder(PersistentRoots())) physics_->PrepareToDrop();
   DestroySceneRoots();
   Compact();
   if (physics_->BodyCount() == 0) physics_->Reset();

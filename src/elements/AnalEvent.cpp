@@ -15,8 +15,8 @@ namespace sparkroll {
 
 void AnalEvent::OnFirstFrame() {
   is_triggered = false;
-  engine::SceneObject* manager = engine::Find("GameManager");
-  game_manager = manager ? manager->GetComponent<GameManager>() : nullptr;
+  // The manager's own handle, not a search of the scene by name: a level has many of these.
+  game_manager = GameManager::instance.Get();
   if (!label.empty()) return;
   engine::Log::Warning("Not set label for custom analytics event");
   engine::Log::Warning(Owner().Path());

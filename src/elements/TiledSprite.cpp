@@ -12,16 +12,28 @@ namespace {
 constexpr int kMaxCopies = 64;
 }  // namespace
 
-void TiledSprite::OnDraw(engine::DrawList& list) {
-  if (!sprite) return;
-  engine::Vec2 area = size;
+bool TiledSprite::Area(engine::Vec2& area) const {
+  if (!sprite) return false;
+  area = size;
   if (area.x <= 0 || area.y <= 0) {
     auto* box = Owner().GetComponent<engine::BoxCollider2D>();
-    if (!box) return;
+    if (!box) return false;
     if (area.x <= 0) area.x = box->size.x;
     if (area.y <= 0) area.y = box->size.y;
   }
-  if (area.x <= 0 || area.y <= 0) return;
+  return area.x > 0 && area.y > 0;
+}
+
+bool TiledSprite::DrawBounds(const engine::DrawList&, engine::Rect& world) const {
+  engine::Vec2 area;
+  if (!Area(area)) return false;
+  world = engine::PosedBounds(Owner().WorldPose(), offset - area / 2, offset + area / 2);
+  return true;
+}
+
+void TiledSprite::OnDraw(engine::DrawList& list) {
+  engine::Vec2 area;
+  if (!Area(area)) return;
   const engine::Vec2 step{tile.x > 0 && area.x / tile.x <= kMaxCopies ? tile.x : area.x,
                           tile.y > 0 && area.y / tile.y <= kMaxCopies ? tile.y : area.y};
   const int columns = std::max(1, static_cast<int>(std::ceil(area.x / step.x - 1e-4f)));

@@ -31,8 +31,12 @@ class TiledSprite : public engine::Component {
 
   /// One quad per copy, posed with the object.
   void OnDraw(engine::DrawList& list) override;
+  bool DrawBounds(const engine::DrawList& list, engine::Rect& world) const override;
 
  private:
+  /// The area covered, in the object's frame before its scale; false when nothing is drawn.
+  bool Area(engine::Vec2& area) const;
+
   engine::SortingLayerCache layer_;
 };
 

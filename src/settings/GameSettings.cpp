@@ -7,6 +7,7 @@ namespace sparkroll {
 namespace {
 
 constexpr const char* kSizeNames[] = {"small", "normal", "large"};
+constexpr const char* kFrameRateNames[] = {"display", "60", "30"};
 
 nlohmann::json BindingsToJson(const engine::InputBindings& bindings) {
   nlohmann::json out = nlohmann::json::object();
@@ -73,6 +74,22 @@ const char* ButtonSizeName(ButtonSize size) {
   return kSizeNames[static_cast<int>(size)];
 }
 
+int FramesPerSecond(FrameRate rate) {
+  switch (rate) {
+    case FrameRate::k60:
+      return 60;
+    case FrameRate::k30:
+      return 30;
+    case FrameRate::kDisplay:
+      break;
+  }
+  return 0;
+}
+
+const char* FrameRateName(FrameRate rate) {
+  return kFrameRateNames[static_cast<int>(rate)];
+}
+
 nlohmann::json SettingsToJson(const GameSettings& s) {
   // Written in hundredths, so that 0.9 reads 0.9 and not the float's 0.8999999761581421.
   return {{"effects_volume", std::round(static_cast<double>(s.effects_volume) * 100) / 100},
@@ -83,6 +100,7 @@ nlohmann::json SettingsToJson(const GameSettings& s) {
           {"button_size", ButtonSizeName(s.button_size)},
           {"hide_buttons_with_keys", s.hide_buttons_with_keys},
           {"ghost", s.ghost},
+          {"frame_rate", FrameRateName(s.frame_rate)},
           {"bindings", BindingsToJson(s.bindings)}};
 }
 
@@ -121,6 +139,12 @@ GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::strin
     for (size_t i = 0; i < std::size(kSizeNames) && v->is_string(); ++i)
       if (v->get<std::string>() == kSizeNames[i]) s.button_size = static_cast<ButtonSize>(i), known = true;
     if (!known) problems.push_back("button_size is not small, normal or large");
+  }
+  if (const auto* v = present("frame_rate")) {
+    bool known = false;
+    for (size_t i = 0; i < std::size(kFrameRateNames) && v->is_string(); ++i)
+      if (v->get<std::string>() == kFrameRateNames[i]) s.frame_rate = static_cast<FrameRate>(i), known = true;
+    if (!known) problems.push_back("frame_rate is not display, 60 or 30");
   }
   if (const auto* v = present("bindings"); v && !BindingsFromJson(*v, s.bindings))
     problems.push_back("bindings are not a valid table of keys and pad buttons");

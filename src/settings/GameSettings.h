@@ -1,6 +1,7 @@
 // The player's comforts, kept in settings.json in the data directory (never in the save file): the
-// effects volume and mute, the music volume and mute, full screen or window, the size of the on-screen buttons, hiding them while
-// keys or a gamepad are used, the ghost of the best run, and the key and gamepad bindings. A plain record and its JSON form.
+// effects volume and mute, the music volume and mute, full screen or window, the size of the on-screen
+// buttons, hiding them while keys or a gamepad are used, the frame rate, the ghost of the best run, and
+// the key and gamepad bindings. A plain record and its JSON form.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -12,11 +13,18 @@
 namespace sparkroll {
 
 enum class ButtonSize { kSmall, kNormal, kLarge };
+/// How often the window shows a frame: as often as the display refreshes, or 60 or 30 times a second
+/// (fewer frames, less power).
+enum class FrameRate { kDisplay, k60, k30 };
 
 /// How much larger than authored the on-screen buttons are drawn.
 float ButtonScale(ButtonSize size);
 /// "small", "normal", "large": the file's spelling.
 const char* ButtonSizeName(ButtonSize size);
+/// Frames a second, 0 for the display's own rate.
+int FramesPerSecond(FrameRate rate);
+/// "display", "60", "30": the file's spelling.
+const char* FrameRateName(FrameRate rate);
 
 struct GameSettings {
   /// Effects volume, 0..1.
@@ -35,6 +43,8 @@ struct GameSettings {
   bool hide_buttons_with_keys = true;
   /// A translucent ball replays the level's best run beside the player.
   bool ghost = true;
+  /// How often the window shows a frame.
+  FrameRate frame_rate = FrameRate::kDisplay;
   /// Keys and pad buttons of left, right, jump and pause.
   engine::InputBindings bindings = engine::InputBindings::Defaults();
 

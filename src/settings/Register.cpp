@@ -22,6 +22,7 @@ void RegisterSettingsComponents(engine::Registry& registry) {
       .Operation("CycleButtonSize", &SP::CycleButtonSize)
       .Operation("ToggleHideButtons", &SP::ToggleHideButtons)
       .Operation("ToggleGhost", &SP::ToggleGhost)
+      .Operation("CycleFrameRate", &SP::CycleFrameRate)
       .Operation("CaptureKey", &SP::CaptureKey)
       .Operation("CapturePad", &SP::CapturePad)
       .Operation("ResetControls", &SP::ResetControls);

@@ -170,6 +170,14 @@ void SettingsPanel::ToggleGhost() {
   Change([](GameSettings& s) { s.ghost = !s.ghost; });
 }
 
+void SettingsPanel::CycleFrameRate() {
+  Change([](GameSettings& s) {
+    s.frame_rate = s.frame_rate == FrameRate::kDisplay ? FrameRate::k60
+                   : s.frame_rate == FrameRate::k60    ? FrameRate::k30
+                                                       : FrameRate::kDisplay;
+  });
+}
+
 void SettingsPanel::ToggleHideButtons() {
   Change([](GameSettings& s) { s.hide_buttons_with_keys = !s.hide_buttons_with_keys; });
 }
@@ -249,6 +257,7 @@ void SettingsPanel::Refresh() {
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");
   SetLabel("window/ghost/label", s.ghost ? "ON" : "OFF");
+  SetLabel("window/frame_rate/label", Upper(FrameRateName(s.frame_rate)));
   for (int a = 0; a < engine::kActionCount; ++a) {
     const auto action = static_cast<engine::Action>(a);
     const engine::ActionBinding& b = s.bindings.Of(action);

@@ -61,6 +61,8 @@ class SettingsPanel : public engine::Component {
   void ToggleHideButtons();
   /// The ghost of the level's best run on or off (from the next level start).
   void ToggleGhost();
+  /// Display, 60, 30, and round again.
+  void CycleFrameRate();
   /// `slot` is "<Action>/<index>", e.g. "Jump/0": waits for the key to put there.
   void CaptureKey(std::string slot);
   /// `action` is "Left", "Right", "Jump" or "Pause": waits for the pad button to bind to it.

@@ -135,7 +135,10 @@ void SettingsStore::Apply() {
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
     if (auto* music = runtime.GetSystem<engine::MusicSystem>()) music->SetVolume(s.music_volume, s.music_muted);
   }
-  if (engine::AppHost* app = engine::App::Host()) app->SetFullscreen(s.fullscreen);
+  if (engine::AppHost* app = engine::App::Host()) {
+    app->SetFullscreen(s.fullscreen);
+    app->SetFrameRate(FramesPerSecond(s.frame_rate));
+  }
 }
 
 bool SettingsStore::Write() {

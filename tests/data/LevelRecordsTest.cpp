@@ -177,7 +177,9 @@ TEST_F(LevelRecordsTest, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileRead
       engine::SetFileSystem(&faults);
       LevelRecords::Offer("Level_01_01", time--, 2);
       engine::SetFileSystem(nullptr);
-      if (!killed || step > 0) EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
+      if (!killed || step > 0) {
+        EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
+      }
       LevelRecords::Load(Dir());
       ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
       EXPECT_LE(LevelRecords::Find("Level_01_01")->best_time, 30);

@@ -1,6 +1,6 @@
 // The settings in the real scenes: the level's on-screen buttons (size, hiding while keys or a pad are
 // used), the pause key and its binding, the panel opened from the pause menu and from the main menu,
-// rebinding through it, and its volume and mute reaching the audio system.
+// rebinding through it, its volume and mute reaching the audio system, and its frame rate.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,9 +144,16 @@ TEST_F(SettingsScenario, ThePanelOpensFromThePauseMenuAndItsVolumeAndMuteReachTh
   EXPECT_EQ(engine::AudioLog::Played().size(), 1u);
   EXPECT_EQ(audio.PlayingCount(), playing) << "the game's sounds go through the muted mixer";
 
+  EXPECT_EQ(Label(kPanel + "frame_rate/label"), "DISPLAY");
+  Click(kPanel + "frame_rate");
+  EXPECT_EQ(Label(kPanel + "frame_rate/label"), "60");
+  Click(kPanel + "frame_rate");
+  EXPECT_EQ(Label(kPanel + "frame_rate/label"), "30");
+
   SettingsStore::Load(DataDir());
   EXPECT_FLOAT_EQ(SettingsStore::Current().effects_volume, 0.8f) << "written at the change";
   EXPECT_TRUE(SettingsStore::Current().muted);
+  EXPECT_EQ(SettingsStore::Current().frame_rate, sparkroll::FrameRate::k30);
 
   Press(Key::kEscape);
   EXPECT_FALSE(Object("UI/settings_panel")->GetComponent<sparkroll::SettingsPanel>()->IsOpen());

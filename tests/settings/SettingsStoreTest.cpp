@@ -52,6 +52,7 @@ GameSettings Custom() {
   s.fullscreen = true;
   s.button_size = sparkroll::ButtonSize::kLarge;
   s.hide_buttons_with_keys = false;
+  s.frame_rate = sparkroll::FrameRate::k30;
   s.bindings.BindKey(engine::Action::kRight, 0, engine::Key::kL);
   s.bindings.BindKey(engine::Action::kJump, 1, engine::Key::kUp);
   s.bindings.BindPad(engine::Action::kJump, engine::PadButton::kWest);
@@ -93,6 +94,7 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     EXPECT_TRUE(audio->Muted());
     EXPECT_FLOAT_EQ(audio->MixerVolume(), 0);
     EXPECT_EQ(app.IsFullscreen(), launch.fullscreen);
+    EXPECT_EQ(app.FrameRate(), 30);
   }
 }
 
@@ -119,14 +121,15 @@ TEST_F(SettingsFile, ABrokenFileFallsBackToTheDefaultsWithOneLogLineAndIsRewritt
          EXPECT_TRUE(s.muted);
        }},
       {"volume below zero", R"({"effects_volume": -0.1})", "effects_volume", nullptr},
-      {"music volume too high, music mute a word", R"({"music_volume": 1.5, "music_muted": "yes", "muted": true})",
-       "music_volume",
+      {"music volume too high, music mute a word",
+       R"({"music_volume": 1.5, "music_muted": "yes", "muted": true})", "music_volume",
        [](const GameSettings& s) {
          EXPECT_FLOAT_EQ(s.music_volume, GameSettings{}.music_volume);
          EXPECT_FALSE(s.music_muted);
          EXPECT_TRUE(s.muted);
        }},
       {"unknown size", R"({"button_size": "huge"})", "button_size", nullptr},
+      {"a frame rate by number", R"({"frame_rate": 45})", "frame_rate", nullptr},
       {"a key twice", R"({"bindings": {"Jump": {"keys": ["A"]}}})", "bindings", nullptr},
       {"an unknown key", R"({"bindings": {"Left": {"keys": ["Hyper"]}}})", "bindings", nullptr},
       {"three key slots", R"({"bindings": {"Left": {"keys": ["J", "K", "L"]}}})", "bindings", nullptr},
@@ -243,8 +246,9 @@ TEST_F(SettingsFile, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable
       changed.effects_volume = 0.1f * static_cast<float>(step);
       SettingsStore::Change(changed);
       engine::SetFileSystem(nullptr);
-      if (!killed || step > 0)
+      if (!killed || step > 0) {
         EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
+      }
       engine::Log::Clear();
       SettingsStore::Load(dir_.Str());
       EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";

@@ -1,8 +1,10 @@
 // The windowed front end: an SDL window with a vsynced renderer (software when there is no GPU or no
 // accelerated one opens), the platform's events turned into engine input, and frame pacing. When
 // presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
-// it: frames come faster than the display's rate) frames are paced by sleeping to 60 Hz. In the browser
-// the page's animation frames pace the loop: sleeping there would be a busy wait on the page's thread.
+// it: frames come faster than the display's rate), or a frame rate below the display's is chosen,
+// frames are paced by sleeping, just before each is presented, until its time on an absolute clock
+// (FrameSchedule). In the browser the page's animation frames pace the loop: sleeping there would be a
+// busy wait on the page's thread.
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +25,10 @@
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
-#include "engine/input/Input.h"
 #include "engine/harness/Application.h"
 #include "engine/harness/FrontEnd.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/FrameSchedule.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +52,8 @@ constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not 
 constexpr int kVsyncProbeFrames = 30;
 // Frames that come this much faster than the display refreshes on average are not waiting for it.
 constexpr double kVsyncSlack = 0.8;
+// A chosen frame period this much longer than the display's is slept out, vsync or not.
+constexpr double kSlowerThanDisplay = 1.2;
 constexpr const char* kUserMappingsFile = "gamecontrollerdb.txt";
 
 Key KeyFromScancode(SDL_Scancode code) {
@@ -204,16 +210,20 @@ class SdlFrontEnd final : public FrontEnd {
 
   float BeginFrame() override {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 now = SDL_GetPerformanceCounter();
-    // A minimised window may present without waiting, and an unchanged frame is not presented at all,
-    // so those are paced by sleeping too.
+    // A paced frame waited for its turn just before it was presented. A minimised window may present
+    // without waiting for the display, and an unchanged frame is not presented at all: those wait here.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (!kInBrowser && (pace_by_sleep_ || hidden || backend_.SkippedLastPresent())) {
-      const double wait = kPacedFrame - static_cast<double>(now - last_) / frequency;
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      now = SDL_GetPerformanceCounter();
-    }
+    if (!kInBrowser && !waited_ && (hidden || backend_.SkippedLastPresent()))
+      WaitForTurn();
+    else if (!waited_ && !Paced())
+      schedule_.Shown(FrameSchedule::Clock::now());  // the display paced the last frame
+    waited_ = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
+    if (!first_frame_ && after_first_frame_) {
+      after_first_frame_();
+      after_first_frame_ = nullptr;
+    }
     first_frame_ = false;
     last_ = now;
     if (!kInBrowser && !pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
@@ -242,7 +252,36 @@ class SdlFrontEnd final : public FrontEnd {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
   }
 
+  void SetFrameRate(int per_second) override { frame_rate_ = std::max(per_second, 0); }
+
+  /// Work that the first frame shown should not wait for, done as the second frame begins.
+  void AfterFirstFrame(std::function<void()> work) { after_first_frame_ = std::move(work); }
+
+  /// Just before a frame is presented: a paced frame sleeps until its turn.
+  void BeforePresent() {
+    if (!Paced()) return;
+    WaitForTurn();
+    waited_ = true;
+  }
+
  private:
+  // Seconds between frames: the chosen rate's, or the display's (60 Hz when it reports none).
+  double FramePeriod() const { return frame_rate_ > 0 ? 1.0 / frame_rate_ : refresh_period_; }
+  // Whether frames are spaced by sleeping: presenting does not wait for the display, or the chosen
+  // rate is below the display's. Never in the browser, whose animation frames pace the page.
+  bool Paced() const {
+    return !kInBrowser && (pace_by_sleep_ || FramePeriod() > kSlowerThanDisplay * refresh_period_);
+  }
+
+  // Sleeps until this frame is due; a late frame's lost time is taken up by the fixed physics step in
+  // its stride.
+  void WaitForTurn() {
+    using Clock = FrameSchedule::Clock;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
+    std::this_thread::sleep_until(schedule_.Next(Clock::now(), period));
+  }
+
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
@@ -457,10 +496,14 @@ class SdlFrontEnd final : public FrontEnd {
   bool pace_by_sleep_;
   bool with_pads_;
   bool first_frame_ = true;
+  std::function<void()> after_first_frame_;
   Uint64 last_ = 0;
   int probed_ = 0;
   double probe_time_ = 0;
   double refresh_period_ = kPacedFrame;  // the display's, when it reports one
+  int frame_rate_ = 0;                   // 0: the display's
+  FrameSchedule schedule_;
+  bool waited_ = false;  // the frame under way waited for its turn before presenting
   bool focused_ = true;
   bool mouse_down_ = false;
   bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
@@ -578,7 +621,6 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " +
             (info.name ? info.name : "?") + " renderer" + (vsync ? " with vsync" : ", no vsync"));
-  SetWindowIcon(window, app.GetRuntime(), options.game.icon);
 
   const bool with_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!with_pads) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
@@ -586,8 +628,14 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   auto drawing = std::make_unique<SdlRenderBackend>(renderer);
   // The page's cache folder is in memory and gone with the page: there the cache would only hold heap.
   if (!kInBrowser) drawing->KeepRasters(RasterCache::DefaultDirectory(options.game.name));
+  SdlRenderBackend& presenter = *drawing;
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
+  presenter.WaitBeforePresent([frame_pacer = front_end.get()] { frame_pacer->BeforePresent(); });
+  // Rasterising the icon's SVG is a few milliseconds the first frame need not wait for.
+  front_end->AfterFirstFrame([window, &runtime = app.GetRuntime(), icon = options.game.icon] {
+    SetWindowIcon(window, runtime, icon);
+  });
   Runtime& runtime = app.GetRuntime();
   runtime.AddSystem(std::make_unique<Renderer>(runtime, std::move(backend), true));
   return front_end;

@@ -95,9 +95,19 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) {
   font_file_ = LocateFont();
   const char* bench = std::getenv("SPARKROLL_BENCH");
   report_first_present_ = bench && std::string_view(bench) == "1";
+  if (report_first_present_) presented_.reserve(kBenchPresents);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  if (!presented_.empty()) {
+    std::string line = "bench: frames presented at monotonic:";
+    char time[32];
+    for (double t : presented_) {
+      std::snprintf(time, sizeof time, " %.6f", t);
+      line += time;
+    }
+    Log::Info(line);
+  }
   ReplaceRenderer(nullptr);
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -357,11 +367,15 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
 }
 
 void SdlRenderBackend::Present() {
+  if (before_present_) before_present_();
   SDL_RenderPresent(renderer_);
+  if (presented_.capacity() == 0) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (presented_.size() < kBenchPresents)
+    presented_.push_back(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
   if (report_first_present_) {
     report_first_present_ = false;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
     char line[96];
     std::snprintf(line, sizeof line, "bench: first frame presented at monotonic %lld.%09ld",
                   static_cast<long long>(now.tv_sec), now.tv_nsec);

@@ -8,9 +8,13 @@
 //
 // With SPARKROLL_BENCH=1 in the environment, the first Present() writes one log line,
 // "bench: first frame presented at monotonic SECONDS", the CLOCK_MONOTONIC time after SDL_RenderPresent
-// returned; bench/launch_time.py takes launch time from it. Nothing else changes.
+// returned; bench/launch_time.py takes launch time from it. The back end also keeps that time for every
+// presented frame (up to kBenchPresents, in room taken at start) and writes them on one line when it
+// closes, "bench: frames presented at monotonic: SECONDS ..."; bench/frame_interval.py reads them.
+// Nothing else changes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +48,9 @@ class SdlRenderBackend : public RenderBackend {
                       const RenderVertex& colour) override;
   void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
   void Present() override;
+  /// Called just before each frame is handed to the display: the front end waits there for the
+  /// frame's turn, so that frames reach the screen evenly however long each took to draw.
+  void WaitBeforePresent(std::function<void()> wait) { before_present_ = std::move(wait); }
   bool SavePng(const std::string& path) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool ImageSize(const std::string& file, int& width, int& height) override;
@@ -91,6 +98,9 @@ class SdlRenderBackend : public RenderBackend {
   std::map<int, _TTF_Font*> fonts_;  // by pixel size
   std::string text_;                 // NUL-terminated copy for SDL_ttf
   bool report_first_present_ = false;
+  std::function<void()> before_present_;
+  static constexpr size_t kBenchPresents = 1 << 16;
+  std::vector<double> presented_;  // with SPARKROLL_BENCH=1: when each frame was presented
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;

@@ -16,7 +16,7 @@ Uint32 Div255(Uint32 v) {
 
 // `p` (XRGB) laid over `d` with alpha `a`: each channel (p * a + d * (255 - a)) / 255, red and blue side
 // by side in one word.
-Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
+[[gnu::always_inline]] inline Uint32 Over(Uint32 d, Uint32 p, Uint32 a) {
   const Uint32 keep = 255 - a;
   const Uint32 rb = (p & 0xff00ffu) * a + (d & 0xff00ffu) * keep;
   const Uint32 g = ((p >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * keep;
@@ -30,7 +30,9 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
 }
 
 // Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
-void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint, Uint32 target_alpha) {
+// Inlined into the loops that call it per pixel, where its branches are the same pixel after pixel.
+[[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint,
+                                            Uint32 target_alpha) {
   if (tinted) p = Tinted(p, tint);
   const Uint32 a = p >> 24;
   if (a == 255)
@@ -144,12 +146,24 @@ void BlendInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* t
   int src_pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
   const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+  // Faded but not coloured (icons lit and unlit): a white tint leaves each channel as it is (a byte
+  // times 255, divided by 255 as Div255 does, is the byte), so only the alpha is scaled.
+  const bool faded_only = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a != 255;
   const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
   for (int row = area.y; row < area.y + area.h; ++row) {
     const int src_row = flip_y ? h - 1 - (row - y) : row - y;
     const auto* in =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+    if (faded_only && !flip_x) {
+      const Uint32* texel = in + (area.x - x);
+      for (int col = area.x; col < area.x + area.w; ++col, ++texel) {
+        const Uint32 p = *texel | solid;
+        const Uint32 a = Div255((p >> 24) * colour.a);
+        if (a != 0) out[col] = (a == 255 ? p : Over(out[col], p, a)) | target_alpha;
+      }
+      continue;
+    }
     for (int col = area.x; col < area.x + area.w; ++col) {
       PutTexel(out[col], in[flip_x ? w - 1 - (col - x) : col - x] | solid, tinted, colour, target_alpha);
     }

@@ -245,3 +245,29 @@ TEST_F(PhysicsTest, ConcavePolygonsAndChainsHoldTheBall) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, BodiesLeftAfterOthersAreDestroyedStillFollowTheirObjects) {
+  // Eight planks; destroying every other one (and, past a quarter, the world's sweep of their entries)
+  // must leave the rest moving with their objects.
+  std::string planks;
+  for (int i = 0; i < 8; ++i)
+    planks += (i ? "," : "") + std::string(R"({"name": "plank)") + std::to_string(i) + R"(", "position": [)" +
+              std::to_string(i * 3) + R"(, 0], "components": [{"type": "BoxCollider2D", "size": [2, 0.4]}]})";
+  Start(planks);
+  Frames(1);
+  const int bodies = rt().Physics().BodyCount();
+  for (int i = 1; i < 8; i += 2) Destroy(Find(("plank" + std::to_string(i)).c_str()));
+  Frames(1);
+  EXPECT_EQ(rt().Physics().BodyCount(), bodies - 4);
+  for (int i = 0; i < 8; i += 2) Find(("plank" + std::to_string(i)).c_str())->SetPosition({i * 3.0f, 2, 0});
+  Frames(2);
+  for (int i = 0; i < 8; ++i) {
+    auto hit = Physics2D::Raycast({i * 3.0f, 5}, {0, -1}, 10);
+    if (i % 2) {
+      EXPECT_FALSE(hit) << "plank " << i << " is gone";
+    } else {
+      ASSERT_TRUE(hit) << "plank " << i;
+      EXPECT_NEAR(hit->point.y, 2.2f, 0.05f) << "plank " << i << " moved with its object";
+    }
+  }
+}
