@@ -5,7 +5,7 @@
 # Building and running the game: the compiler, the libraries, the generators' encoder, the font.
 RUN_PACKAGES := cmake g++ make pkg-config \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-  libbox2d-dev libbson-dev nlohmann-json3-dev libvorbis-dev \
+  libbox2d-dev libbson-dev nlohmann-json3-dev libvorbis-dev zlib1g-dev \
   fonts-dejavu-core
 # On top of those for the tests, the benchmarks and the checks of the desktop files and the formatting.
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \

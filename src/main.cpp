@@ -1,6 +1,8 @@
 // Sparkroll: the command line, then the engine's application with the game's components and the
 // player's settings, on the desktop or in the browser's page.
+#include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where it applies
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -24,6 +26,8 @@
 #endif
 #include "engine/runtime/Runtime.h"
 #include "src/Register.h"
+#include "src/game/RunFile.h"
+#include "src/game/RunPlayback.h"
 #include "src/settings/SettingsStore.h"
 
 namespace {
@@ -38,7 +42,8 @@ engine::GameDescription Description() {
   game.usage =
       "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
-      "                 [--screenshot FILE] [--dump-tree FILE] [--verbose | --quiet] [--version] [--help]\n"
+      "                 [--screenshot FILE] [--dump-tree FILE] [--replay FILE] [--watch]\n"
+      "                 [--verbose | --quiet] [--version] [--help]\n"
       "\n"
       "  --scene NAME        start in this scene instead of the first of the build list\n"
       "  --data-dir DIR      the data directory (default ~/.local/share/sparkroll/files); the save\n"
@@ -57,7 +62,9 @@ engine::GameDescription Description() {
       "  --screenshot FILE   write a PNG of the last frame\n"
       "  --dump-tree FILE    write the scene tree as JSON after the last frame\n"
       "  --verbose           also print the details (library messages, analytics events)\n"
-      "  --quiet             print only warnings and errors\n";
+      "  --quiet             print only warnings and errors\n"
+      "  --replay FILE       play a recorded run (a level's best run is best-LEVEL.run in the data folder)\n"
+      "  --watch             reload the level when its map or scene file changes (for level designers)\n";
   return game;
 }
 
@@ -83,6 +90,7 @@ const engine::BackEnds kBackEnds{engine::OpenWindowFrontEnd, engine::CreateSurfa
 int main(int argc, char** argv) {
   auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
+  sparkroll::SetCodeVersion(deployment::kVersion);  // recorded runs name the build they came from
   static engine::AppOptions options = *command_line.options;
   if (options.assets_dir.empty()) options.assets_dir = "/assets";  // the packaged files
   if (options.data_dir.empty()) options.data_dir = engine::DataFolder(options.game.name + "/files");
@@ -121,12 +129,25 @@ int main(int argc, char** argv) {
 #endif
   auto command_line = engine::Application::ParseCommandLine(argc, argv, Description(), deployment::kVersion);
   if (!command_line.options) return command_line.exit_code;
+  sparkroll::SetCodeVersion(deployment::kVersion);  // recorded runs name the build they came from
+  engine::AppOptions& options = *command_line.options;
+  std::optional<sparkroll::RecordedRun> replay;
+  if (!options.replay.empty()) {
+    auto run = sparkroll::LoadRunForThisBuild(options.replay, engine::Application::AssetsDirectory(options));
+    if (!run) {
+      std::fprintf(stderr, "sparkroll: %s\n", run.error().c_str());
+      return 2;
+    }
+    options.scene = run->level;
+    replay = std::move(*run);
+  }
   // A data directory named on the command line keeps the settings too, so tests and headless runs
   // never read or change the player's own.
-  const bool own_data_dir = !command_line.options->data_dir.empty();
+  const bool own_data_dir = !options.data_dir.empty();
   engine::App::SetLinkOpener(engine::OpenWithDesktop);
-  engine::Application app(*command_line.options, kBackEnds);
+  engine::Application app(options, kBackEnds);
   Prepare(app, own_data_dir);
+  if (replay) sparkroll::RunPlayback::Start(std::move(*replay), true);
   return app.Run();
 }
 #endif

@@ -119,6 +119,10 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
       o.log_level = LogLevel::kDebug;
     } else if (arg == "--quiet") {
       o.log_level = LogLevel::kWarning;
+    } else if (arg == "--watch") {
+      o.watch = true;
+    } else if (arg == "--replay") {
+      if (!value(o.replay)) return fail("--replay needs a recorded run's file");
     } else if (arg == "--autopilot") {
       o.autopilot = true;
     } else if (arg == "--windowed") {
@@ -165,11 +169,15 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
   return {o, 0};
 }
 
+std::string Application::AssetsDirectory(const AppOptions& options) {
+  return options.assets_dir.empty() ? DefaultAssetsDirectory(options.game.assets_variable) : options.assets_dir;
+}
+
 Application::Application(AppOptions options, BackEnds back_ends)
     : options_(std::move(options)), back_ends_(back_ends) {
   Log::SetProgramName(options_.game.name);
   Log::SetEchoLevel(options_.log_level);
-  if (options_.assets_dir.empty()) options_.assets_dir = DefaultAssetsDirectory(options_.game.assets_variable);
+  options_.assets_dir = AssetsDirectory(options_);
   // The back ends read the engine's name only.
   if (const char* font = options_.game.font_variable.empty() ? nullptr : std::getenv(options_.game.font_variable.c_str());
       font && !std::getenv("ENGINE_FONT"))
@@ -313,8 +321,10 @@ bool Application::Frame() {
   }
   ++frame_;
   // Headless runs have no real clock: every frame lasts exactly the fixed frame time.
-  const float dt = front_end_ ? front_end_->BeginFrame() : static_cast<float>(options_.frame_dt);
+  const float clock_dt = front_end_ ? front_end_->BeginFrame() : static_cast<float>(options_.frame_dt);
+  const float dt = frame_feed_ ? frame_feed_(clock_dt) : clock_dt;
   script_.RunDue(Time::UnscaledElapsed());
+  file_watch_.Poll(Time::UnscaledElapsed());
   if (runtime_->QuitRequested()) return false;
   runtime_->Frame(dt);
   return !runtime_->QuitRequested();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/harness/FileWatch.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/harness/Script.h"
 #include "engine/runtime/App.h"
@@ -43,6 +44,8 @@ struct AppOptions {
   std::string dump_tree;       // written after the last frame
   std::string version;
   LogLevel log_level = LogLevel::kInfo;  // the lowest level echoed: --verbose lowers it, --quiet raises it
+  std::string replay;  // a recorded run to play; the game reads and checks it
+  bool watch = false;  // reload the level when its files change on disk
 };
 
 struct CommandLine {
@@ -54,6 +57,9 @@ class Application final : public AppHost {
  public:
   /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
   static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
+
+  /// The assets folder a run with `options` reads: the one given, or the game's default.
+  static std::string AssetsDirectory(const AppOptions& options);
 
   /// `back_ends`: what main.cpp picked to run on; without them a run has no window and no screenshots.
   explicit Application(AppOptions options, BackEnds back_ends = {});
@@ -88,6 +94,11 @@ class Application final : public AppHost {
   int FrameRate() const override { return frame_rate_; }
   bool IsHeadless() const override { return options_.headless; }
   bool AutopilotRequested() const override { return options_.autopilot; }
+  void SetFrameFeed(FrameFeed feed) override { frame_feed_ = std::move(feed); }
+  bool WatchRequested() const override { return options_.watch; }
+  void WatchFiles(std::vector<std::string> paths, std::function<void()> changed) override {
+    file_watch_.Watch(std::move(paths), std::move(changed));
+  }
   /// Draws the current state into a PNG with the runtime's renderer, installing an offscreen one when
   /// it has none. False (with a log line) when the file could not be written.
   bool TakeScreenshot(const std::string& path);
@@ -101,6 +112,8 @@ class Application final : public AppHost {
   int frame_rate_ = 0;  // 0: the display's
   std::unique_ptr<Runtime> runtime_;
   ScriptRunner script_;
+  FrameFeed frame_feed_;
+  FileWatch file_watch_;
   long frame_ = 0;
   std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };

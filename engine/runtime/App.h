@@ -2,7 +2,9 @@
 // the window mode and frame rate. The harness's Application is the host; a bare runtime (a test's) has none.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,16 @@ class AppHost {
   virtual bool IsHeadless() const = 0;
   /// The run was asked to play itself.
   virtual bool AutopilotRequested() const = 0;
+  /// Called before each frame with the clock's frame time (or the fixed one); returns the frame time
+  /// that frame runs with, after feeding the frame's input. A replay forces its recorded times so.
+  using FrameFeed = std::function<float(float clock_dt)>;
+  /// Replaces the feed; an empty one gives the clock back.
+  virtual void SetFrameFeed(FrameFeed feed) = 0;
+  /// The run was asked to reload what a designer edits (--watch).
+  virtual bool WatchRequested() const = 0;
+  /// Checks `paths` for changes on disk about every quarter second of the run's time and calls `changed`
+  /// (between frames) after any of them changed; replaces the earlier watch. No paths: watches nothing.
+  virtual void WatchFiles(std::vector<std::string> paths, std::function<void()> changed) = 0;
 };
 
 namespace App {

@@ -12,11 +12,14 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/SafeFile.h"
 #include "engine/core/World.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
@@ -28,7 +31,10 @@
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
+#include "src/game/GhostRace.h"
+#include "src/game/LevelWatch.h"
 #include "src/game/Loader.h"
+#include "src/game/RunPlayback.h"
 #include "src/player/PlayerMovement.h"
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
@@ -142,6 +148,13 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 }
 
 void GameManager::InitScene() {
+  // A continued attempt is no best run, nor is one played back; every other level load starts a run.
+  if (IsLevelScene(ActiveScene()) && !continuing_ && !RunPlayback::Active()) {
+    recorder_.Begin(ActiveScene());
+    checkpoints_reached_ = 0;
+  } else {
+    recorder_.Abandon();
+  }
   continuing_ = false;
   level_time = 0;
   won_ = false;
@@ -151,6 +164,8 @@ void GameManager::InitScene() {
   SpawnPlayer();
   FindAllObjects();
   LevelRoomPreparing();
+  ghost_ = IsLevelScene(ActiveScene()) && !RunPlayback::Active() ? GhostRace::Start(ActiveScene()) : nullptr;
+  WatchLevelFiles();
   engine::Time::SetScale(1);
 }
 
@@ -341,6 +356,9 @@ bool GameManager::IsCheckPointSet() const {
 
 void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
+  if (recorder_.Recording() && player)
+    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
+                      attempt_time);
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
@@ -353,7 +371,12 @@ void GameManager::AddLevelSparks(int32_t sparks) {
 }
 
 void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
-  if (check_point) checkPoint = check_point->Position();
+  // After a continue the ball lands on the checkpoint it continued from again: no new split there.
+  if (!check_point || (check_point->Position() - checkPoint).SqrLength() < kSamePositionSqr) return;
+  checkPoint = check_point->Position();
+  recorder_.Split(attempt_time);
+  if (ghost_) ghost_->Split(checkpoints_reached_, attempt_time);
+  ++checkpoints_reached_;
 }
 
 void GameManager::UpdateCheckPointButton() {
@@ -485,15 +508,27 @@ void GameManager::Win() {
   if (back_btn) back_btn->Owner().SetActive(false);
   engine::Time::SetScale(0);
   AdoptActiveSceneAsLevel();
-  SaveSystem::dataSave.lastWinLevelCode = current_level_code;
+  // A run played back earns nothing and sets no record: it was earned when it was played.
+  const bool played_back = RunPlayback::Active();
+  RecordImprovement improved;
+  if (!played_back) {
+    SaveSystem::dataSave.lastWinLevelCode = current_level_code;
+    SaveSystem::ChangeSparks(sparksLevel);
+    SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
+    SaveSystem::SaveData();
+    // A record never holds more sparks than the level has, whatever a spark is worth.
+    improved = LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+  }
   SetActiveNextLevelButton(true);
-  SaveSystem::ChangeSparks(sparksLevel);
-  SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
-  SaveSystem::SaveData();
-  // A record never holds more sparks than the level has, whatever a spark is worth.
-  const RecordImprovement improved =
-      LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
+  if (player)
+    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
+                      attempt_time);
+  if (auto run = recorder_.Finish(attempt_time, std::min(sparksLevel, totalSparksOnLevel))) {
+    if (improved.time || !engine::Files().Exists(BestRunPath(engine::App::PersistentDataPath(), run->level)))
+      KeepBestRun(std::move(*run));
+  }
+  RunPlayback::Finished(attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
     panel->Present(FinishReason::kWin, IsCheckPointSet(), GetCirrentLevelStars());
   if (player) PlayFinishPayoff(FinishReason::kWin, player->Position());
@@ -510,6 +545,65 @@ void GameManager::Win() {
                          {"sparksLevel", static_cast<int64_t>(sparksLevel)}});
   if (auto* analytics = engine::FindService<engine::EngineAnalytics>())
     analytics->LevelComplete(scene, current_level_id, {{"time_elapsed", level_time}});
+}
+
+bool GameManager::CanWatchBestRun(const std::string& levelCode) const {
+  const std::string path = BestRunPath(engine::App::PersistentDataPath(), levelCode);
+  return engine::Files().Exists(path) &&
+         LoadRunForThisBuild(path, engine::Runtime::Current().Options().assets_dir).ok();
+}
+
+void GameManager::WatchBestRun(const std::string& levelCode) {
+  auto run = LoadRunForThisBuild(BestRunPath(engine::App::PersistentDataPath(), levelCode),
+                                 engine::Runtime::Current().Options().assets_dir);
+  if (!run) {
+    engine::Log::Warning(run.error());
+    return;
+  }
+  RunPlayback::Start(std::move(*run), false);
+  OnNewLevelResets();
+  ResetCheckPointData();
+  current_level_code = levelCode;
+  current_level_name = CatalogLevel(levelCode).name;
+  if (MenuController* menu = Menu()) menu->LoadLevel(levelCode);
+}
+
+void GameManager::WatchLevelFiles() {
+  engine::AppHost* host = engine::App::Host();
+  if (!host || !host->WatchRequested()) return;
+  if (!IsLevelScene(ActiveScene())) {
+    host->WatchFiles({}, {});
+    return;
+  }
+  host->WatchFiles(LevelFiles(engine::Runtime::Current().Options().assets_dir, ActiveScene()),
+                   [this] { ReloadEditedLevel(); });
+}
+
+void GameManager::ReloadEditedLevel() {
+  const std::string level = ActiveScene();
+  auto map = ImportableMap(level);
+  if (!map) {
+    engine::Log::Error("watch: " + level + " was not reloaded, the level before the edit goes on: " + map.error());
+    return;
+  }
+  std::optional<engine::Vec3> camera;
+  if (engine::SceneObject* rig = engine::Find("CM vcam1")) camera = rig->Position();
+  // As a continue: the sparks taken stay counted, the checkpoint and the ball's jumps are kept, and the
+  // attempt is no best run any more.
+  continuing_ = true;
+  CaptureBallJumps();
+  engine::Log::Clear();
+  if (!engine::Runtime::Current().LoadSceneNow(level)) return;
+  if (engine::SceneObject* rig = engine::Find("CM vcam1"); rig && camera) rig->SetPosition(*camera);
+  PrintMapReport(level, *map);
+}
+
+void GameManager::KeepBestRun(RecordedRun run) {
+  const LevelRecord* record = LevelRecords::Find(run.level);
+  if (!record || record->best_time != run.finish_time) return;
+  const std::string path = BestRunPath(engine::App::PersistentDataPath(), run.level);
+  if (const engine::Status written = engine::ReplaceFile(path, EncodeRun(run)); !written)
+    engine::Log::Error("the best run of " + run.level + " was not kept: " + written.error());
 }
 
 void GameManager::Pause() {

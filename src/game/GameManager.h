@@ -26,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "src/data/DataLevel.h"
+#include "src/game/RunRecorder.h"
 
 namespace engine {
 class Button;
@@ -39,6 +40,7 @@ struct SceneInfo;
 
 namespace sparkroll {
 
+class GhostRace;
 class MenuController;
 class PlayerMovement;
 
@@ -147,6 +149,10 @@ class GameManager : public engine::Component {
   void Pause();
   /// Starts a level (or the cutscene, or the menu) by code; a new code resets the level state first.
   void LoadLevel(std::string levelCode);
+  /// The level has a best run that this build replays the same.
+  bool CanWatchBestRun(const std::string& levelCode) const;
+  /// Plays the level's best run back from the level's start, as it was played.
+  void WatchBestRun(const std::string& levelCode);
   /// LoadLevel of the numeric scene name "Level_<level>".
   void LoadLevel(int32_t level);
   /// The restart key: a fresh attempt of the current level from its start, as the replay button
@@ -215,8 +221,20 @@ class GameManager : public engine::Component {
   /// The MenuController on this manager's own object.
   MenuController* Menu() const;
 
+  /// --watch: follows the level's scene and map files, reloading the level when they change.
+  void WatchLevelFiles();
+  /// The level's files changed: reloads it in place as a continue does (sparks counted, checkpoint kept),
+  /// keeping the camera where it was, and prints the map report; an edit that does not import keeps the
+  /// running level and says why.
+  void ReloadEditedLevel();
+  /// Writes `run` as the level's best run when it set the time record (or the level has none kept yet).
+  void KeepBestRun(RecordedRun run);
+
   bool won_ = false;                          // Win ran since the scene was prepared
   bool dead_ = false;                         // PlayerDie ran since the scene was prepared
+  RunRecorder recorder_;                      // the attempt being played, from the level's start
+  engine::Ref<GhostRace> ghost_;              // the race against the best run, when there is one
+  size_t checkpoints_reached_ = 0;            // new checkpoints of this attempt, across continues
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation

@@ -6,6 +6,7 @@
 #include "src/game/Autopilot.h"
 #include "src/game/GameFieldCodecs.h"
 #include "src/game/GameManager.h"
+#include "src/game/GhostRace.h"
 #include "src/game/Loader.h"
 #include "src/game/RestartKey.h"
 
@@ -97,6 +98,7 @@ void RegisterGameFlow(engine::Registry& registry) {
       .Operation("OnNewLevelResets", &GM::OnNewLevelResets);
 
   registry.Add<RestartKey>("RestartKey");
+  registry.Add<GhostRace>("GhostRace");
 
   registry.Add<Autopilot>("Autopilot")
       .Field("always_on", &Autopilot::always_on)

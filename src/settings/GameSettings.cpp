@@ -99,6 +99,7 @@ nlohmann::json SettingsToJson(const GameSettings& s) {
           {"fullscreen", s.fullscreen},
           {"button_size", ButtonSizeName(s.button_size)},
           {"hide_buttons_with_keys", s.hide_buttons_with_keys},
+          {"ghost", s.ghost},
           {"frame_rate", FrameRateName(s.frame_rate)},
           {"reduced_motion", s.reduced_motion},
           {"bindings", BindingsToJson(s.bindings)}};
@@ -134,6 +135,7 @@ GameSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::strin
   read_bool("fullscreen", s.fullscreen);
   read_bool("hide_buttons_with_keys", s.hide_buttons_with_keys);
   read_bool("reduced_motion", s.reduced_motion);
+  read_bool("ghost", s.ghost);
   if (const auto* v = present("button_size")) {
     bool known = false;
     for (size_t i = 0; i < std::size(kSizeNames) && v->is_string(); ++i)

@@ -1,7 +1,7 @@
 // The player's comforts, kept in settings.json in the data directory (never in the save file): the
 // effects volume and mute, the music volume and mute, full screen or window, the size of the on-screen
-// buttons, hiding them while keys or a gamepad are used, the frame rate, and the key and gamepad
-// bindings. A plain record and its JSON form.
+// buttons, hiding them while keys or a gamepad are used, the frame rate, the ghost of the best run, and
+// the key and gamepad bindings. A plain record and its JSON form.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -42,6 +42,8 @@ struct GameSettings {
   ButtonSize button_size = ButtonSize::kNormal;
   /// The on-screen buttons hide while keys or a gamepad are used and come back on a touch or click.
   bool hide_buttons_with_keys = true;
+  /// A translucent ball replays the level's best run beside the player.
+  bool ghost = true;
   /// How often the window shows a frame.
   FrameRate frame_rate = FrameRate::kDisplay;
   bool reduced_motion = false;  // no screen shake

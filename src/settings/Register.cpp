@@ -21,6 +21,7 @@ void RegisterSettingsComponents(engine::Registry& registry) {
       .Operation("ToggleFullscreen", &SP::ToggleFullscreen)
       .Operation("CycleButtonSize", &SP::CycleButtonSize)
       .Operation("ToggleHideButtons", &SP::ToggleHideButtons)
+      .Operation("ToggleGhost", &SP::ToggleGhost)
       .Operation("CycleFrameRate", &SP::CycleFrameRate)
       .Operation("ToggleReducedMotion", &SP::ToggleReducedMotion)
       .Operation("CaptureKey", &SP::CaptureKey)

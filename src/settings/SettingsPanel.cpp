@@ -166,6 +166,10 @@ void SettingsPanel::CycleButtonSize() {
   });
 }
 
+void SettingsPanel::ToggleGhost() {
+  Change([](GameSettings& s) { s.ghost = !s.ghost; });
+}
+
 void SettingsPanel::CycleFrameRate() {
   Change([](GameSettings& s) {
     s.frame_rate = s.frame_rate == FrameRate::kDisplay ? FrameRate::k60
@@ -256,6 +260,7 @@ void SettingsPanel::Refresh() {
   SetLabel("window/fullscreen/label", (app ? app->IsFullscreen() : s.fullscreen) ? "FULL SCREEN" : "WINDOW");
   SetLabel("window/button_size/label", Upper(ButtonSizeName(s.button_size)));
   SetLabel("window/auto_hide/label", s.hide_buttons_with_keys ? "ON" : "OFF");
+  SetLabel("window/ghost/label", s.ghost ? "ON" : "OFF");
   SetLabel("window/frame_rate/label", Upper(FrameRateName(s.frame_rate)));
   SetLabel("window/reduced_motion/label", s.reduced_motion ? "ON" : "OFF");
   for (engine::Action action = 0; action < s.bindings.Count(); ++action) {

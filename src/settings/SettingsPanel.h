@@ -59,6 +59,8 @@ class SettingsPanel : public engine::Component {
   void CycleButtonSize();
   /// Whether the on-screen buttons hide while keys or a gamepad are in use.
   void ToggleHideButtons();
+  /// The ghost of the level's best run on or off (from the next level start).
+  void ToggleGhost();
   /// Display, 60, 30, and round again.
   void CycleFrameRate();
   /// Whether the screen stays still (no shake at a death).

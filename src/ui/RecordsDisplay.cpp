@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/ui/InLevelDisplay.h"
 
@@ -29,6 +30,14 @@ void ShowLevelRecord(engine::SceneObject& item, const LevelRecord* record) {
   if (!record) return;
   SetText(*line, "time", InLevelDisplay::TimerText(record->best_time));
   SetText(*line, "sparks", std::to_string(record->most_sparks));
+}
+
+void OfferWatch(engine::SceneObject& item, std::function<void()> watch) {
+  engine::SceneObject* button_object = item.FindChild("record/watch");
+  if (!button_object) return;
+  button_object->SetActive(static_cast<bool>(watch));
+  if (!watch) return;
+  if (auto* button = button_object->GetComponent<engine::Button>()) button->AddListener(std::move(watch));
 }
 
 void ShowNewBest(engine::SceneObject* finish_menu, RecordImprovement improved) {

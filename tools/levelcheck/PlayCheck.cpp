@@ -11,7 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerMovement.h"
-#include "tools/levelcheck/MapCheck.h"
+#include "src/game/MapCheck.h"
 
 namespace levelcheck {
 namespace {
@@ -107,7 +107,7 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
         if (o.ActiveInHierarchy() && o.CompareTag("Spark"))
           report.faults.push_back("misses the spark at " + At(o.Position().xy()));
       };
-      if (engine::SceneObject* map = engine::Find("map")) WalkTree(*map, missed);
+      if (engine::SceneObject* map = engine::Find("map")) sparkroll::WalkTree(*map, missed);
       report.seconds =
           sparkroll::GameManager::instance ? sparkroll::GameManager::instance->level_time : f / 60.0;
       break;

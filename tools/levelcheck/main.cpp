@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "src/data/DataManager.h"
-#include "tools/levelcheck/MapCheck.h"
+#include "src/game/MapCheck.h"
 #include "tools/levelcheck/PlayCheck.h"
 
 namespace {
@@ -26,14 +26,7 @@ constexpr double kMinSeconds = 40, kMaxSeconds = 120, kPlayLimit = 180;
 constexpr int kMinSecrets = 1, kMinCheckpoints = 2, kMaxCheckpoints = 3;
 constexpr double kMaxReloadMs = 10, kMaxFrameMs = 6;
 
-std::string MapOf(const nlohmann::json& scene) {
-  if (!scene.contains("objects")) return {};
-  for (const auto& o : scene["objects"])
-    if (o.is_object() && o.contains("map") && o["map"].is_string()) return o["map"].get<std::string>();
-  return {};
-}
-
-std::vector<std::string> LimitProblems(const levelcheck::MapReport& map, const levelcheck::PlayReport& play) {
+std::vector<std::string> LimitProblems(const sparkroll::MapReport& map, const levelcheck::PlayReport& play) {
   std::vector<std::string> out;
   char line[160];
   if (!play.won)
@@ -77,7 +70,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rows, problems;
   for (const std::string& level : levels) {
     std::fprintf(stderr, "levelcheck: playing %s\n", level.c_str());
-    levelcheck::MapReport map;
+    sparkroll::MapReport map;
     {
       bench::Options options;
       options.scene = level;
@@ -85,11 +78,11 @@ int main(int argc, char** argv) {
       engine::Log::Clear();
       session.Start();
       auto scene = session.Runtime().GetResources().SceneFile(level);
-      const std::string map_path = scene ? MapOf(*scene) : "";
+      const std::string map_path = scene ? sparkroll::MapOfScene(*scene) : "";
       if (map_path.empty())
         map.problems.push_back("the scene holds no map");
       else
-        map = levelcheck::CheckLoadedMap(level, map_path);
+        map = sparkroll::CheckLoadedMap(level, map_path);
     }
     const levelcheck::PlayReport play = levelcheck::PlayLevel(level, kPlayLimit);
     std::vector<std::string> found = map.problems;

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/MapCheck.h"
+#include "src/game/MapCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "src/elements/Waypoint.h"
 #include "src/elements/WindUp.h"
 
-namespace levelcheck {
+namespace sparkroll {
 namespace {
 
 // A spark further than this from every leg of the route is one the route does not pass. The ball and
@@ -87,6 +87,13 @@ void ReportWeakWind(engine::SceneObject& root, std::vector<std::string>& problem
 
 }  // namespace
 
+std::string MapOfScene(const nlohmann::json& scene) {
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return {};
+  for (const auto& o : scene["objects"])
+    if (o.is_object() && o.contains("map") && o["map"].is_string()) return o["map"].get<std::string>();
+  return {};
+}
+
 MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_path) {
   MapReport report;
   auto& problems = report.problems;
@@ -120,7 +127,7 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
     spawns += o.Name() == "spawn";
     exits += o.Name() == "win_zone";
     report.checkpoints += o.Name().rfind("checkpoint", 0) == 0;
-    report.secrets += o.GetComponent<sparkroll::AnalEvent>() != nullptr;
+    report.secrets += o.GetComponent<AnalEvent>() != nullptr;
     if (o.CompareTag("Spark")) sparks.push_back(p.xy());
   };
   if (map_root) {
@@ -137,7 +144,7 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
 
   std::vector<engine::Vec2> route;
   if (engine::SceneObject* spawn = engine::Find("spawn")) route.push_back(spawn->Position().xy());
-  for (sparkroll::Waypoint* w : sparkroll::LevelRoute()) route.push_back(w->Owner().Position().xy());
+  for (Waypoint* w : LevelRoute()) route.push_back(w->Owner().Position().xy());
   report.waypoints = route.empty() ? 0 : static_cast<int>(route.size()) - 1;
   if (route.size() < 2) problems.push_back("has no waypoint route");
   for (engine::Vec2 s : sparks) {
@@ -151,4 +158,4 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
   return report;
 }
 
-}  // namespace levelcheck
+}  // namespace sparkroll

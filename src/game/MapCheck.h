@@ -1,15 +1,16 @@
 // What a level's map and scene hold, read from the loaded scene: the content problems that would spoil
 // it (importer warnings, a missing spawn or exit, objects outside the map, sparks off the route, ground
 // too steep for the ball to count as on it, wind zones too weak to lift the ball) and the counts the
-// level table shows.
+// level table shows. The level checker prints it for every level, --watch for an edited one.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 
-namespace levelcheck {
+namespace sparkroll {
 
 struct MapReport {
   std::vector<std::string> problems;
@@ -26,8 +27,11 @@ void WalkTree(engine::SceneObject& o, Fn& fn) {
   for (const auto& c : o.Children()) WalkTree(*c, fn);
 }
 
+/// The map file a scene names (its first object's "map"), or "" when it names none.
+std::string MapOfScene(const nlohmann::json& scene);
+
 /// Checks the scene now loaded, `scene_name`, whose map file is `map_path`. Call right after the load:
 /// the log lines since the last Log::Clear are the load's.
 MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_path);
 
-}  // namespace levelcheck
+}  // namespace sparkroll
