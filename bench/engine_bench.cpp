@@ -2,14 +2,14 @@
 // ball rolling over 300 static shapes.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/harness/Application.h"
 #include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

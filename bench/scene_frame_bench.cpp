@@ -50,7 +50,9 @@ void BM_SceneFrame(benchmark::State& state, const bench::Options& options) {
     begin();
     state.ResumeTiming();
   }
-  const auto per_frame = [frames](long n) { return frames ? static_cast<double>(n) / static_cast<double>(frames) : 0; };
+  const auto per_frame = [frames](long n) {
+    return frames ? static_cast<double>(n) / static_cast<double>(frames) : 0;
+  };
   state.counters["allocs/frame"] = per_frame(allocated);
   state.counters["alloc frames"] = per_frame(allocating);
   state.counters["loads"] = static_cast<double>(loads);

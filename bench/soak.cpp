@@ -25,10 +25,10 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/core/Component.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "src/data/DataManager.h"
 #include "src/data/SaveCodec.h"

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "src/Register.h"
 

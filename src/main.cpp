@@ -40,7 +40,8 @@ engine::GameDescription Description() {
   game.assets_variable = "SPARKROLL_ASSETS";
   game.font_variable = "SPARKROLL_FONT";
   game.usage =
-      "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size WxH]\n"
+      "usage: sparkroll [--scene NAME] [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--size "
+      "WxH]\n"
       "                 [--headless] [--frames N] [--frame-dt S] [--script FILE] [--autopilot]\n"
       "                 [--screenshot FILE] [--dump-tree FILE] [--replay FILE] [--watch]\n"
       "                 [--verbose | --quiet] [--version] [--help]\n"
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
                               }});
     engine::web::SetHarness(
         [](std::string_view line) {
-          if (std::string error; !app.RunCommand(line, error)) engine::Log::Error("sparkroll.command: " + error);
+          if (std::string error; !app.RunCommand(line, error))
+            engine::Log::Error("sparkroll.command: " + error);
         },
         [] { return app.DumpTreeText(); });
     engine::web::RunFrames([] { return app.Frame(); });

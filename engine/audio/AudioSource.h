@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

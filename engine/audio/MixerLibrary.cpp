@@ -6,10 +6,10 @@ namespace engine {
 namespace {
 
 const MixerLibrary kMixer{
-    Mix_OpenAudio,   Mix_CloseAudio,  Mix_AllocateChannels, Mix_LoadWAV_RW,       Mix_FreeChunk,
-    Mix_MasterVolume, Mix_Volume,     Mix_Playing,          Mix_GroupOldest,      Mix_PlayChannelTimed,
-    Mix_QuerySpec,   Mix_LoadMUS,     Mix_FreeMusic,        Mix_PlayMusic,        Mix_HaltMusic,
-    Mix_VolumeMusic, Mix_PausedMusic, Mix_PauseMusic,       Mix_ResumeMusic,
+    Mix_OpenAudio,    Mix_CloseAudio,  Mix_AllocateChannels, Mix_LoadWAV_RW,  Mix_FreeChunk,
+    Mix_MasterVolume, Mix_Volume,      Mix_Playing,          Mix_GroupOldest, Mix_PlayChannelTimed,
+    Mix_QuerySpec,    Mix_LoadMUS,     Mix_FreeMusic,        Mix_PlayMusic,   Mix_HaltMusic,
+    Mix_VolumeMusic,  Mix_PausedMusic, Mix_PauseMusic,       Mix_ResumeMusic,
 };
 const MixerLibrary* opened = nullptr;
 
@@ -21,6 +21,8 @@ const MixerLibrary* Mixer(std::string& why) {
   return opened;
 }
 
-const MixerLibrary* MixerIfOpened() { return opened; }
+const MixerLibrary* MixerIfOpened() {
+  return opened;
+}
 
 }  // namespace engine

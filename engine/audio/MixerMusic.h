@@ -27,8 +27,8 @@ class MixerMusic final : public MusicOutput {
   /// Starts the wanted file once the mixer is open.
   void Sync();
 
-  std::string file_;         // wanted
-  std::string started_;      // what the stream holds
+  std::string file_;     // wanted
+  std::string started_;  // what the stream holds
   _Mix_Music* music_ = nullptr;
   float gain_ = 1;
   bool paused_ = false;

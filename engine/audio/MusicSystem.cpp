@@ -60,7 +60,8 @@ void MusicSystem::Advance(float seconds) {
   }
   const float duck_target = ducked_ ? kDuckedGain : 1.0f;
   const float duck_step = (1.0f - kDuckedGain) * seconds / kDuckS;
-  duck_ = duck_ < duck_target ? std::min(duck_target, duck_ + duck_step) : std::max(duck_target, duck_ - duck_step);
+  duck_ = duck_ < duck_target ? std::min(duck_target, duck_ + duck_step)
+                              : std::max(duck_target, duck_ - duck_step);
   if (output_) output_->SetGain(Gain());
 }
 

@@ -15,7 +15,8 @@ Resources::~Resources() = default;
 
 std::string Resources::Normalise(std::string_view resource_path) {
   std::string s(resource_path);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -64,7 +65,8 @@ Result<nlohmann::json> Resources::SceneFile(std::string_view name) const {
   return parsed;
 }
 
-std::string Resources::Locate(std::string_view resource_path, std::initializer_list<std::string_view> extensions) const {
+std::string Resources::Locate(std::string_view resource_path,
+                              std::initializer_list<std::string_view> extensions) const {
   const std::string base = Normalise(resource_path);
   if (base.find("..") != std::string::npos) return {};
   std::vector<const std::string*> dirs{&assets_dir_};

@@ -6,12 +6,11 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Result.h"
 #include "engine/core/RuntimeSystem.h"
@@ -42,7 +41,8 @@ class Resources : public RuntimeSystem {
   Result<nlohmann::json> SceneFile(std::string_view name) const;
 
   /// Full path of the first existing file for `resource_path` with one of `extensions` (".svg"), or "".
-  std::string Locate(std::string_view resource_path, std::initializer_list<std::string_view> extensions) const;
+  std::string Locate(std::string_view resource_path,
+                     std::initializer_list<std::string_view> extensions) const;
   /// Lower-cases a resource path.
   static std::string Normalise(std::string_view resource_path);
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/FieldCodec.h"
-#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,8 @@ void SceneBuilder::Adopt(SceneObject& parent, std::unique_ptr<SceneObject> child
 
 std::unique_ptr<SceneObject> SceneBuilder::BuildTemplateAt(std::string_view path, int depth) {
   if (depth > kMaxTemplateDepth) {
-    Log::Error("template '" + std::string(path) + "': templates nest too deeply (a template includes itself?)");
+    Log::Error("template '" + std::string(path) +
+               "': templates nest too deeply (a template includes itself?)");
     return nullptr;
   }
   const Result<const nlohmann::json*> json = runtime_.Require<Resources>().Template(path);
@@ -81,8 +82,9 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildEntry(const nlohmann::json& entr
   const std::string saved_path = ctx.object_path;
   ctx.object_path = path;
 
-  static const char* const kKnownKeys[] = {"name",  "template", "active",     "tag",      "layer", "position",
-                                           "rotation", "scale", "components", "children", "fields", "map"};
+  static const char* const kKnownKeys[] = {"name",       "template", "active",   "tag",
+                                           "layer",      "position", "rotation", "scale",
+                                           "components", "children", "fields",   "map"};
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     bool known = false;
     for (const char* k : kKnownKeys) known = known || it.key() == k;
@@ -90,14 +92,19 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildEntry(const nlohmann::json& entr
   }
 
   if (auto it = entry.find("active"); it != entry.end()) {
-    if (it->is_boolean()) object->active_self_ = it->get<bool>();
-    else ctx.Warn("active", "expected true or false");
+    if (it->is_boolean())
+      object->active_self_ = it->get<bool>();
+    else
+      ctx.Warn("active", "expected true or false");
   }
   if (const std::string* tag = StringAt(entry, "tag")) object->SetTag(*tag);
   if (auto it = entry.find("layer"); it != entry.end()) {
-    int layer = it->is_string() ? Layers::FromName(it->get<std::string>()) : (it->is_number_integer() ? it->get<int>() : -1);
-    if (layer < 0 || layer >= 32) ctx.Warn("layer", "unknown layer " + it->dump());
-    else object->SetLayer(layer);
+    int layer = it->is_string() ? Layers::FromName(it->get<std::string>())
+                                : (it->is_number_integer() ? it->get<int>() : -1);
+    if (layer < 0 || layer >= 32)
+      ctx.Warn("layer", "unknown layer " + it->dump());
+    else
+      object->SetLayer(layer);
   }
   ApplyTransform(*object, entry, ctx);
   if (auto it = entry.find("components"); it != entry.end()) AddComponents(*object, *it, ctx);
@@ -107,12 +114,15 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildEntry(const nlohmann::json& entr
       ctx.Warn("children", "expected a list");
     } else {
       for (const auto& child : *it)
-        if (auto built = BuildEntry(child, ctx, path, depth)) object->AttachChild(std::move(built), object->ChildCount());
+        if (auto built = BuildEntry(child, ctx, path, depth))
+          object->AttachChild(std::move(built), object->ChildCount());
     }
   }
   if (const std::string* map = StringAt(entry, "map")) {
-    if (auto importer = runtime_.GetMapImporter()) importer(*object, *map, ctx);
-    else ctx.Warn("map", "no map importer is installed");
+    if (auto importer = runtime_.GetMapImporter())
+      importer(*object, *map, ctx);
+    else
+      ctx.Warn("map", "no map importer is installed");
   }
   ctx.object_path = saved_path;
   return object;
@@ -121,13 +131,16 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildEntry(const nlohmann::json& entr
 void SceneBuilder::ApplyTransform(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx) {
   if (auto it = entry.find("position"); it != entry.end()) {
     Vec3 p = o.LocalPosition();
-    if (FieldCodec<Vec3>::Read(p, *it, ctx)) o.SetLocalPosition(p);
-    else ctx.Warn("position", "expected [x, y] or [x, y, z]");
+    if (FieldCodec<Vec3>::Read(p, *it, ctx))
+      o.SetLocalPosition(p);
+    else
+      ctx.Warn("position", "expected [x, y] or [x, y, z]");
   }
   if (auto it = entry.find("rotation"); it != entry.end()) {
     if (it->is_number() && std::isfinite(it->get<float>()))
       o.SetLocalRotation(it->get<float>());
-    else ctx.Warn("rotation", "expected degrees");
+    else
+      ctx.Warn("rotation", "expected degrees");
   }
   if (auto it = entry.find("scale"); it != entry.end()) {
     Vec3 s = o.LocalScale();
@@ -169,8 +182,10 @@ void SceneBuilder::ApplyFields(Component& c, const nlohmann::json& fields, LoadC
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     if (it.key() == "type") continue;
     if (it.key() == "enabled") {
-      if (it->is_boolean()) c.enabled_ = it->get<bool>();
-      else ctx.Warn("enabled", "expected true or false");
+      if (it->is_boolean())
+        c.enabled_ = it->get<bool>();
+      else
+        ctx.Warn("enabled", "expected true or false");
       continue;
     }
     const FieldInfo* field = c.Type().FindField(it.key());
@@ -192,7 +207,8 @@ void SceneBuilder::ApplyOverrides(SceneObject& o, const nlohmann::json& override
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
     const std::string& key = it.key();
     const size_t slash = key.rfind('/');
-    SceneObject* target = slash == std::string::npos ? &o : o.FindChild(std::string_view(key).substr(0, slash));
+    SceneObject* target =
+        slash == std::string::npos ? &o : o.FindChild(std::string_view(key).substr(0, slash));
     const std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
     if (!target) {
       ctx.Warn(key, "no child at this path");

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/TemplateRef.h"
@@ -22,7 +21,8 @@ class SceneBuilder {
 
   /// One object entry with its children; templates are expanded and their own references resolved.
   /// `parent_path` is for messages only. Returns nullptr for an entry that is not an object.
-  std::unique_ptr<SceneObject> Build(const nlohmann::json& entry, LoadContext& ctx, std::string_view parent_path);
+  std::unique_ptr<SceneObject> Build(const nlohmann::json& entry, LoadContext& ctx,
+                                     std::string_view parent_path);
   /// The tree of a template, its references resolved; nullptr with a log line when it is missing.
   std::unique_ptr<SceneObject> BuildTemplate(const TemplateRef& ref);
   /// Appends a detached tree under `parent` without running hooks (importers building a scene).
@@ -30,8 +30,8 @@ class SceneBuilder {
 
  private:
   std::unique_ptr<SceneObject> BuildTemplateAt(std::string_view path, int depth);
-  std::unique_ptr<SceneObject> BuildEntry(const nlohmann::json& entry, LoadContext& ctx, std::string_view parent_path,
-                                          int depth);
+  std::unique_ptr<SceneObject> BuildEntry(const nlohmann::json& entry, LoadContext& ctx,
+                                          std::string_view parent_path, int depth);
   void ApplyTransform(SceneObject& o, const nlohmann::json& entry, LoadContext& ctx);
   void AddComponents(SceneObject& o, const nlohmann::json& list, LoadContext& ctx);
   void ApplyFields(Component& c, const nlohmann::json& fields, LoadContext& ctx);

@@ -7,14 +7,14 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledMap.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ShapeCleaning.h"
 
@@ -22,7 +22,8 @@ namespace engine {
 namespace {
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -45,7 +46,9 @@ void SetField(Component& c, const char* field, const nlohmann::json& value, Load
   if (const FieldInfo* f = c.Type().FindField(field)) f->read(c, value, ctx);
 }
 
-bool IsGeometry(const std::string& cls) { return cls == "ground" || cls == "wall" || cls == "decoration"; }
+bool IsGeometry(const std::string& cls) {
+  return cls == "ground" || cls == "wall" || cls == "decoration";
+}
 
 struct Created {
   const TiledObject* source = nullptr;
@@ -63,9 +66,12 @@ class Importer {
       for (const TiledObject& o : layer.objects) {
         const std::string cls = Lower(o.class_name);
         SceneObject* made = nullptr;
-        if (cls.empty()) Warn(o, "has no class; skipped");
-        else if (IsGeometry(cls)) made = Geometry(o, layer, static_cast<int>(li), cls);
-        else made = Element(o, layer, cls);
+        if (cls.empty())
+          Warn(o, "has no class; skipped");
+        else if (IsGeometry(cls))
+          made = Geometry(o, layer, static_cast<int>(li), cls);
+        else
+          made = Element(o, layer, cls);
         if (!made) continue;
         if (!o.visible || !layer.visible) made->SetActive(false);
         created_.push_back({&o, &layer, made});
@@ -111,10 +117,13 @@ class Importer {
     return c;
   }
 
-  Color ColorProperty(const TiledObject& o, const char* name, const std::string& map_default, Color fallback) const {
-    if (const TiledProperty* p = FindTiledProperty(o.properties, name); p && p->type == TiledPropertyType::kColor)
+  Color ColorProperty(const TiledObject& o, const char* name, const std::string& map_default,
+                      Color fallback) const {
+    if (const TiledProperty* p = FindTiledProperty(o.properties, name);
+        p && p->type == TiledPropertyType::kColor)
       return p->color;
-    if (const TiledProperty* p = FindTiledProperty(map_.properties, map_default); p && p->type == TiledPropertyType::kColor)
+    if (const TiledProperty* p = FindTiledProperty(map_.properties, map_default);
+        p && p->type == TiledPropertyType::kColor)
       return p->color;
     return fallback;
   }
@@ -126,7 +135,8 @@ class Importer {
                : fallback;
   }
 
-  SceneObject* Geometry(const TiledObject& o, const TiledObjectLayer& layer, int layer_index, const std::string& cls) {
+  SceneObject* Geometry(const TiledObject& o, const TiledObjectLayer& layer, int layer_index,
+                        const std::string& cls) {
     std::vector<Vec2> points = LocalPoints(o);
     if (points.size() < 2) {
       Warn(o, "a " + cls + " object needs a rectangle, polygon, polyline or ellipse");
@@ -138,9 +148,13 @@ class Importer {
     object->SetLocalRotation(TiledRotationToWorld(o.rotation));
     SceneObject& g = NewChild(std::move(object));
 
-    static const Color kGround{0.16f, 0.2f, 0.26f, 1}, kWall{0.22f, 0.25f, 0.32f, 1}, kDecoration{0.3f, 0.34f, 0.42f, 0.6f};
+    static const Color kGround{0.16f, 0.2f, 0.26f, 1}, kWall{0.22f, 0.25f, 0.32f, 1},
+        kDecoration{0.3f, 0.34f, 0.42f, 0.6f};
     if (Component* shape = AddByName(g, kShapeType)) {
-      const Color fill = ColorProperty(o, "color", cls + "_color", cls == "ground" ? kGround : cls == "wall" ? kWall : kDecoration);
+      const Color fill = ColorProperty(o, "color", cls + "_color",
+                                       cls == "ground" ? kGround
+                                       : cls == "wall" ? kWall
+                                                       : kDecoration);
       Color outline = ColorProperty(o, "outline_color", cls + "_outline_color", Color{0, 0, 0, 0});
       if (line && outline.a == 0) outline = fill;
       SetField(*shape, "shape", line ? "polyline" : "polygon", ctx_);
@@ -179,11 +193,14 @@ class Importer {
     auto tree = SceneBuilder(World::Current()).BuildTemplate(TemplateRef{path});
     if (!tree) return nullptr;
     // Unnamed copies of one template get the object id, so that map references stay unambiguous.
-    if (!o.name.empty()) tree->SetName(o.name);
-    else if (!names_.insert(tree->Name()).second) tree->SetName(tree->Name() + "_" + std::to_string(o.id));
+    if (!o.name.empty())
+      tree->SetName(o.name);
+    else if (!names_.insert(tree->Name()).second)
+      tree->SetName(tree->Name() + "_" + std::to_string(o.id));
     const bool centred = o.kind == TiledObjectKind::kRectangle || o.kind == TiledObjectKind::kEllipse ||
                          o.kind == TiledObjectKind::kTile;
-    const Vec2 at = centred ? TiledObjectWorldCenter(o, Ppu(), layer.offset) : TiledToWorld(Vec2{o.x, o.y} + layer.offset, Ppu());
+    const Vec2 at = centred ? TiledObjectWorldCenter(o, Ppu(), layer.offset)
+                            : TiledToWorld(Vec2{o.x, o.y} + layer.offset, Ppu());
     tree->SetLocalPosition({at, tree->LocalPosition().z});
     tree->SetLocalRotation(TiledRotationToWorld(o.rotation));
     SceneObject& e = NewChild(std::move(tree));
@@ -214,16 +231,22 @@ class Importer {
   // The JSON a property stands for, or null (after a warning) when it cannot be converted.
   nlohmann::json PropertyJson(const TiledObject& o, const TiledProperty& p) const {
     switch (p.type) {
-      case TiledPropertyType::kInt: return p.int_value;
-      case TiledPropertyType::kFloat: return p.float_value;
-      case TiledPropertyType::kBool: return p.bool_value;
-      case TiledPropertyType::kColor: return {p.color.r, p.color.g, p.color.b, p.color.a};
-      case TiledPropertyType::kFile: return p.text;
+      case TiledPropertyType::kInt:
+        return p.int_value;
+      case TiledPropertyType::kFloat:
+        return p.float_value;
+      case TiledPropertyType::kBool:
+        return p.bool_value;
+      case TiledPropertyType::kColor:
+        return {p.color.r, p.color.g, p.color.b, p.color.a};
+      case TiledPropertyType::kFile:
+        return p.text;
       case TiledPropertyType::kObject: {
         if (p.int_value == 0) return nullptr;
         auto it = by_id_.find(static_cast<int>(p.int_value));
         if (it == by_id_.end()) {
-          Warn(o, "property '" + p.name + "' names object " + std::to_string(p.int_value) + ", which is not in the map");
+          Warn(o, "property '" + p.name + "' names object " + std::to_string(p.int_value) +
+                      ", which is not in the map");
           return nlohmann::json::value_t::discarded;
         }
         return PathOf(*it->second);
@@ -234,7 +257,8 @@ class Importer {
         std::istringstream in(p.text);
         std::string token;
         while (in >> token) {
-          auto it = token.size() > 1 && token[0] == '#' ? by_id_.find(std::atoi(token.c_str() + 1)) : by_id_.end();
+          auto it =
+              token.size() > 1 && token[0] == '#' ? by_id_.find(std::atoi(token.c_str() + 1)) : by_id_.end();
           if (it == by_id_.end()) {
             Warn(o, "property '" + p.name + "': '" + token + "' is not an object of the map");
             continue;
@@ -243,7 +267,8 @@ class Importer {
         }
         return list;
       }
-      case TiledPropertyType::kClass: break;
+      case TiledPropertyType::kClass:
+        break;
     }
     Warn(o, "property '" + p.name + "' has a type the importer does not use");
     return nlohmann::json::value_t::discarded;
@@ -271,7 +296,8 @@ class Importer {
       if (value.is_discarded()) continue;
       const std::string saved_path = ctx_.object_path, saved_component = ctx_.component;
       ctx_.component = target->Type().name;
-      if (!field->read(*target, value, ctx_)) Warn(o, "property '" + p.name + "' has the wrong kind for " + target->Type().name + "." + field_name);
+      if (!field->read(*target, value, ctx_))
+        Warn(o, "property '" + p.name + "' has the wrong kind for " + target->Type().name + "." + field_name);
       ctx_.object_path = saved_path;
       ctx_.component = saved_component;
     }

@@ -8,8 +8,8 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 /// Stops the program with a log line when `condition` is false; on in every build.
-#define ENGINE_CHECK(condition, message)                                  \
-  do {                                                                    \
-    if (!(condition)) [[unlikely]]                                        \
+#define ENGINE_CHECK(condition, message)                                      \
+  do {                                                                        \
+    if (!(condition)) [[unlikely]]                                            \
       ::engine::detail::CheckFailed(#condition, message, __FILE__, __LINE__); \
   } while (false)

@@ -33,7 +33,9 @@ bool FieldCodec<Color>::Read(Color& v, const nlohmann::json& j, LoadContext&) {
   return true;
 }
 
-nlohmann::json FieldCodec<Color>::Write(Color v) { return {v.r, v.g, v.b, v.a}; }
+nlohmann::json FieldCodec<Color>::Write(Color v) {
+  return {v.r, v.g, v.b, v.a};
+}
 
 bool FieldCodec<LayerMask>::Read(LayerMask& v, const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_number_unsigned() || j.is_number_integer()) {
@@ -43,7 +45,8 @@ bool FieldCodec<LayerMask>::Read(LayerMask& v, const nlohmann::json& j, LoadCont
   if (!j.is_array()) return false;
   LayerMask mask{0};
   for (const auto& e : j) {
-    int layer = e.is_string() ? Layers::FromName(e.get<std::string>()) : (e.is_number_integer() ? e.get<int>() : -1);
+    int layer =
+        e.is_string() ? Layers::FromName(e.get<std::string>()) : (e.is_number_integer() ? e.get<int>() : -1);
     if (layer < 0 || layer >= 32) {
       ctx.Warn("layer mask", "unknown layer " + e.dump());
       continue;
@@ -54,7 +57,9 @@ bool FieldCodec<LayerMask>::Read(LayerMask& v, const nlohmann::json& j, LoadCont
   return true;
 }
 
-nlohmann::json FieldCodec<LayerMask>::Write(LayerMask v) { return v.bits; }
+nlohmann::json FieldCodec<LayerMask>::Write(LayerMask v) {
+  return v.bits;
+}
 
 SceneObject* ResolveForField(LoadContext& ctx, const std::string& path) {
   SceneObject* o = ctx.Resolve(path);

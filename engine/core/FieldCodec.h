@@ -5,17 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/LoadContext.h"
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Layers.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 
@@ -147,7 +146,9 @@ struct FieldCodec<TemplateRef> {
     v.path = j.get<std::string>();
     return true;
   }
-  static nlohmann::json Write(const TemplateRef& v) { return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path); }
+  static nlohmann::json Write(const TemplateRef& v) {
+    return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+  }
 };
 
 template <class V>
@@ -205,7 +206,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     std::string path = j.get<std::string>();
     ctx.fixups.push_back([&v, path, &ctx] {
       SceneObject* o = ResolveForField(ctx, path);
-      v = static_cast<C*>(FindComponentOfType(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
+      v = static_cast<C*>(
+          FindComponentOfType(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
     });
     return true;
   }

@@ -3,7 +3,8 @@
 namespace engine {
 namespace {
 std::vector<std::string>& Table() {
-  static std::vector<std::string> names{"Default", "TransparentFX", "Ignore Raycast", "Ground", "Water", "UI", "Player"};
+  static std::vector<std::string> names{"Default", "TransparentFX", "Ignore Raycast", "Ground", "Water",
+                                        "UI",      "Player"};
   return names;
 }
 }  // namespace

@@ -32,20 +32,32 @@ std::string& ProgramPrefix() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::kDebug: return "debug: ";
-    case LogLevel::kInfo: return "info: ";
-    case LogLevel::kWarning: return "warning: ";
-    case LogLevel::kError: return "error: ";
+    case LogLevel::kDebug:
+      return "debug: ";
+    case LogLevel::kInfo:
+      return "info: ";
+    case LogLevel::kWarning:
+      return "warning: ";
+    case LogLevel::kError:
+      return "error: ";
   }
   return "";
 }
 
 }  // namespace
 
-void Log::Debug(std::string_view message) { Write(LogLevel::kDebug, message); }
-void Log::Info(std::string_view message) { Write(LogLevel::kInfo, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::kWarning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::kError, message); }
+void Log::Debug(std::string_view message) {
+  Write(LogLevel::kDebug, message);
+}
+void Log::Info(std::string_view message) {
+  Write(LogLevel::kInfo, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogLevel::kWarning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogLevel::kError, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   std::string line = Prefix(level);

@@ -20,7 +20,9 @@ State state = Seeded(0);
 
 }  // namespace
 
-void Random::InitState(int32_t seed) { state = Seeded(seed); }
+void Random::InitState(int32_t seed) {
+  state = Seeded(seed);
+}
 
 uint32_t Random::NextUInt() {
   const uint32_t t = state.x ^ (state.x << 11);
@@ -31,9 +33,13 @@ uint32_t Random::NextUInt() {
   return state.w;
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
+float Random::Value() {
+  return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

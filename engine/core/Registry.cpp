@@ -26,7 +26,8 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operation, ValueKi
   return widened ? widened : first;
 }
 
-bool InvokeOperation(Component& target, const OperationInfo& op, const Value& argument, std::string_view where) {
+bool InvokeOperation(Component& target, const OperationInfo& op, const Value& argument,
+                     std::string_view where) {
   const ValueKind given = KindOf(argument);
   const bool widens = op.argument == ValueKind::kFloat && given == ValueKind::kInt;
   if (given != op.argument && !widens) {

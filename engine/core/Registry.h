@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,10 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Value.h"
@@ -61,7 +60,8 @@ struct TypeInfo {
 
 /// Runs `op` on `target` with `argument`, widening an int to a float; a wrong kind is one warning
 /// line naming `where`, and nothing runs. Returns whether it ran.
-bool InvokeOperation(Component& target, const OperationInfo& op, const Value& argument, std::string_view where);
+bool InvokeOperation(Component& target, const OperationInfo& op, const Value& argument,
+                     std::string_view where);
 
 template <class T>
 class TypeBuilder {
@@ -80,16 +80,17 @@ class TypeBuilder {
   }
 
   TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-    info_.operations.push_back(
-        OperationInfo{std::move(name), ValueKind::kNone, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+    info_.operations.push_back(OperationInfo{
+        std::move(name), ValueKind::kNone, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 
   template <class A>
   TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
-    info_.operations.push_back(OperationInfo{std::move(name), KindFor<A>(), [fn](Component& c, const Value& v) {
-                                               if (auto a = ValueAs<A>(v)) (static_cast<T&>(c).*fn)(*a);
-                                             }});
+    info_.operations.push_back(
+        OperationInfo{std::move(name), KindFor<A>(), [fn](Component& c, const Value& v) {
+                        if (auto a = ValueAs<A>(v)) (static_cast<T&>(c).*fn)(*a);
+                      }});
     return *this;
   }
 

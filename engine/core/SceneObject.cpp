@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -34,7 +34,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && created_ && IsAlive() && owner_ && owner_->ActiveInHierarchy() && !owner_->IsPendingDestroy();
+  return enabled_ && created_ && IsAlive() && owner_ && owner_->ActiveInHierarchy() &&
+         !owner_->IsPendingDestroy();
 }
 
 void Component::StartSequence(Sequence sequence) {
@@ -133,11 +134,13 @@ void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, size_t index) 
   child->parent_ = this;
   child->PoseChanged();
   child->SetInWorld(in_world_);
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), std::move(child));
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
+                   std::move(child));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
   auto owned = std::move(*it);
   children_.erase(it);
@@ -175,13 +178,16 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::ComputeWorldPose() const {
-  const Pose2D local{local_position_.xy(), local_rotation_, {local_scale_.x, local_scale_.y}, local_position_.z};
+  const Pose2D local{
+      local_position_.xy(), local_rotation_, {local_scale_.x, local_scale_.y}, local_position_.z};
   if (!parent_) {
     world_pose_ = local;
   } else {
     const Pose2D p = parent_->WorldPose();
-    world_pose_ = Pose2D{p.Apply(local.position), p.rotation + local.rotation,
-                         {p.scale.x * local.scale.x, p.scale.y * local.scale.y}, p.z + local.z};
+    world_pose_ = Pose2D{p.Apply(local.position),
+                         p.rotation + local.rotation,
+                         {p.scale.x * local.scale.x, p.scale.y * local.scale.y},
+                         p.z + local.z};
   }
   world_pose_valid_ = true;
 }

@@ -15,7 +15,9 @@ class Signal {
     slots_.push_back({next_, std::move(fn)});
     return next_++;
   }
-  void Disconnect(Handle h) { std::erase_if(slots_, [h](const Slot& s) { return s.handle == h; }); }
+  void Disconnect(Handle h) {
+    std::erase_if(slots_, [h](const Slot& s) { return s.handle == h; });
+  }
   /// Calls every slot connected before the call; slots added meanwhile wait for the next one.
   void Emit(Args... args) {
     auto copy = slots_;

@@ -15,18 +15,25 @@ using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<Sc
 
 enum class ValueKind { kNone, kBool, kInt, kFloat, kString, kObject };
 
-inline ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
+inline ValueKind KindOf(const Value& v) {
+  return static_cast<ValueKind>(v.index());
+}
 const char* KindName(ValueKind kind);
 
 /// The kind an operation parameter of type A expects.
 template <class A>
 constexpr ValueKind KindFor() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ValueKind::kBool;
-  else if constexpr (std::is_integral_v<D>) return ValueKind::kInt;
-  else if constexpr (std::is_floating_point_v<D>) return ValueKind::kFloat;
-  else if constexpr (std::is_same_v<D, std::string>) return ValueKind::kString;
-  else return ValueKind::kObject;
+  if constexpr (std::is_same_v<D, bool>)
+    return ValueKind::kBool;
+  else if constexpr (std::is_integral_v<D>)
+    return ValueKind::kInt;
+  else if constexpr (std::is_floating_point_v<D>)
+    return ValueKind::kFloat;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ValueKind::kString;
+  else
+    return ValueKind::kObject;
 }
 
 /// Converts `v` to the parameter type A; an int widens to a float, nothing else converts.

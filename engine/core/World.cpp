@@ -30,7 +30,9 @@ TimeState& Time::Now() {
   return current_world ? current_world->Clock() : spare;
 }
 
-World::World() : previous_current_(current_world), registry_(std::make_unique<Registry>()) { current_world = this; }
+World::World() : previous_current_(current_world), registry_(std::make_unique<Registry>()) {
+  current_world = this;
+}
 
 World::~World() {
   if (current_world == this) current_world = previous_current_;
@@ -52,9 +54,13 @@ World& World::Current() {
   return *current_world;
 }
 
-bool World::HasCurrent() { return current_world != nullptr; }
+bool World::HasCurrent() {
+  return current_world != nullptr;
+}
 
-void World::AddSystem(std::unique_ptr<RuntimeSystem> system) { systems_.push_back(std::move(system)); }
+void World::AddSystem(std::unique_ptr<RuntimeSystem> system) {
+  systems_.push_back(std::move(system));
+}
 
 void World::RunCreationHooks(SceneObject& root) {
   if (!root.active_in_hierarchy_ || root.pending_destroy_) return;
@@ -86,13 +92,16 @@ void World::RegisterComponent(Component& component) {
     }
 }
 
-void World::QueueFirstFrame(Component& component) { first_frame_queue_.push_back(&component); }
+void World::QueueFirstFrame(Component& component) {
+  first_frame_queue_.push_back(&component);
+}
 
 void World::ListSequences(Component& component) {
   if (component.sequence_slot_ != Component::kNotListed) return;
   // Sequences tick in creation order, as they would walking every component.
   size_t at = sequenced_.size();
-  while (at > 0 && (!sequenced_[at - 1] || sequenced_[at - 1]->runtime_index_ > component.runtime_index_)) --at;
+  while (at > 0 && (!sequenced_[at - 1] || sequenced_[at - 1]->runtime_index_ > component.runtime_index_))
+    --at;
   sequenced_.insert(sequenced_.begin() + static_cast<std::ptrdiff_t>(at), &component);
   for (size_t i = at; i < sequenced_.size(); ++i)
     if (sequenced_[i]) sequenced_[i]->sequence_slot_ = static_cast<uint32_t>(i);
@@ -172,13 +181,18 @@ void World::Destroy(SceneObject& object) {
   destroy_queue_.emplace_back(object);
 }
 
-void World::Destroy(Component& component) { component_destroy_queue_.emplace_back(component); }
+void World::Destroy(Component& component) {
+  component_destroy_queue_.emplace_back(component);
+}
 
 void World::MakePersistent(SceneObject& object) {
   SceneObject* root = &object;
   while (root->parent_) root = root->parent_;
-  if (root != &object) Log::Warning("MakePersistent: '" + object.Name() + "' is not a root; its root '" + root->Name() + "' is kept instead");
-  auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(), [root](const auto& r) { return r.get() == root; });
+  if (root != &object)
+    Log::Warning("MakePersistent: '" + object.Name() + "' is not a root; its root '" + root->Name() +
+                 "' is kept instead");
+  auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(),
+                         [root](const auto& r) { return r.get() == root; });
   if (it == scene_roots_.end()) return;  // already persistent, or not in the world
   persistent_roots_.push_back(std::move(*it));
   scene_roots_.erase(it);
@@ -216,7 +230,8 @@ void World::DestroyNow(SceneObject& object) {
     return;
   }
   for (auto* roots : {&scene_roots_, &persistent_roots_}) {
-    auto it = std::find_if(roots->begin(), roots->end(), [&object](const auto& r) { return r.get() == &object; });
+    auto it =
+        std::find_if(roots->begin(), roots->end(), [&object](const auto& r) { return r.get() == &object; });
     if (it != roots->end()) {
       auto owned = std::move(*it);
       roots->erase(it);
@@ -297,7 +312,7 @@ void World::RunFirstFrames() {
   queue.swap(first_frame_queue_);
   for (size_t i = 0; i < queue.size(); ++i) {
     Component* c = queue[i];
-    if (components_[c->runtime_index_] != c) continue;  // destroyed meanwhile
+    if (components_[c->runtime_index_] != c) continue;      // destroyed meanwhile
     if (c->started_ || !c->IsActiveAndEnabled()) continue;  // re-queued by its next OnEnable
     c->started_ = true;
     c->OnFirstFrame();

@@ -62,7 +62,8 @@ class World {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   /// Builds the template's tree at once and runs its creation hooks before returning. A null
   /// position or rotation keeps the template's own.
-  SceneObject* Instantiate(const TemplateRef& ref, const Vec3* position, const float* rotation, SceneObject* parent);
+  SceneObject* Instantiate(const TemplateRef& ref, const Vec3* position, const float* rotation,
+                           SceneObject* parent);
   /// Takes effect at the end of the frame.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
@@ -120,7 +121,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> scene_roots_;
   std::vector<std::unique_ptr<SceneObject>> persistent_roots_;
-  std::vector<Component*> components_;       // creation order; nullptr where one was destroyed
+  std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
   // Per TickHook, the components whose type overrides that hook, in creation order; nullptr where one
   // was destroyed. Compacted with components_.
   std::array<std::vector<Component*>, kTickHookCount> tick_lists_;
@@ -155,8 +156,12 @@ void World::ForEachTicking(TickHook hook, Fn&& fn) {
 // The calls game code makes on the current world: lookups, creation, destruction, persistence.
 
 /// Active objects only (persistent ones included): a name, or a path "a/b/c" ("/a/b" ties a to a root).
-inline SceneObject* Find(std::string_view name_or_path) { return World::Current().Find(name_or_path); }
-inline SceneObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
+inline SceneObject* Find(std::string_view name_or_path) {
+  return World::Current().Find(name_or_path);
+}
+inline SceneObject* FindWithTag(std::string_view tag) {
+  return World::Current().FindWithTag(tag);
+}
 inline std::vector<SceneObject*> FindAllWithTag(std::string_view tag) {
   std::vector<SceneObject*> out;
   World::Current().FindAllWithTag(tag, out);
@@ -164,7 +169,8 @@ inline std::vector<SceneObject*> FindAllWithTag(std::string_view tag) {
 }
 
 /// Instantiates at `position` with `rotation` degrees under `parent` (nullptr: a root of the scene).
-inline SceneObject* Instantiate(const TemplateRef& t, Vec3 position, float rotation = 0, SceneObject* parent = nullptr) {
+inline SceneObject* Instantiate(const TemplateRef& t, Vec3 position, float rotation = 0,
+                                SceneObject* parent = nullptr) {
   return World::Current().Instantiate(t, &position, &rotation, parent);
 }
 /// Instantiates with the template's own position and rotation.
@@ -181,7 +187,9 @@ inline void Destroy(SceneObject* object) {
 inline void Destroy(Component* component) {
   if (component) World::Current().Destroy(*component);
 }
-inline void MakePersistent(SceneObject& object) { World::Current().MakePersistent(object); }
+inline void MakePersistent(SceneObject& object) {
+  World::Current().MakePersistent(object);
+}
 
 /// The first active component of type T anywhere, or nullptr.
 template <class T>

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/NestedFields.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/NestedFields.h"
 
 namespace engine {
 namespace {
@@ -49,7 +49,8 @@ const AnimationState* Animator::Find(const std::string& name) const {
 const AnimationState* Animator::Current() const {
   // The state Play chose, by its place, so that frames look no name up; the name guards against a
   // list changed since.
-  if (current_index_ < states.size() && states[current_index_].name == current_) return &states[current_index_];
+  if (current_index_ < states.size() && states[current_index_].name == current_)
+    return &states[current_index_];
   const AnimationState* s = Find(current_);
   current_index_ = s ? static_cast<size_t>(s - states.data()) : kNoState;
   return s;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/fx/Tint.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/core/NestedFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/NestedFields.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -42,7 +42,8 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::MakeRoom() {
-  if (particles_.capacity() < static_cast<size_t>(Capacity())) particles_.reserve(static_cast<size_t>(Capacity()));
+  if (particles_.capacity() < static_cast<size_t>(Capacity()))
+    particles_.reserve(static_cast<size_t>(Capacity()));
 }
 
 void ParticleSystem::Stop() {

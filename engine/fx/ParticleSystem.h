@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -37,11 +37,11 @@ class ParticleSystem : public Component {
   float end_size_factor = 0.2f;  // size at the end of life, as a factor of the start size
   Color start_color{1, 1, 1, 1};
   Color end_color{1, 1, 1, 0};
-  float spread_degrees = 360;  // emission cone around `direction`
-  float direction = 90;        // degrees, counter-clockwise from +x, in the object's frame
-  float gravity_modifier = 0;  // times the physics gravity
-  bool world_space = true;     // particles stay where they were emitted as the object moves
-  int max_particles = 200;     // at most kMaxParticles are kept, whatever a file asks
+  float spread_degrees = 360;      // emission cone around `direction`
+  float direction = 90;            // degrees, counter-clockwise from +x, in the object's frame
+  float gravity_modifier = 0;      // times the physics gravity
+  bool world_space = true;         // particles stay where they were emitted as the object moves
+  int max_particles = 200;         // at most kMaxParticles are kept, whatever a file asks
   bool destroy_when_done = false;  // a one-off effect removes its object when every particle is gone
   bool unscaled_time = false;      // advances on unscaled time: it plays while the game is stopped
   int seed = 1;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/fx/Animator.h"
-#include "engine/fx/FollowCamera.h"
 #include "engine/fx/CameraShake.h"
+#include "engine/fx/FollowCamera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Timeline.h"
 #include "engine/fx/Tint.h"
@@ -63,8 +63,9 @@ void RegisterFxComponents(Registry& registry) {
   RegisterTint(registry, "SpriteRenderer",
                {[](Component& c) -> Color& { return static_cast<SpriteRenderer&>(c).color; }});
   RegisterTint(registry, "Image", {[](Component& c) -> Color& { return static_cast<Image&>(c).color; }});
-  RegisterTint(registry, "Text", {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
-                        [](Component& c) { return &static_cast<Text&>(c).text; }});
+  RegisterTint(registry, "Text",
+               {[](Component& c) -> Color& { return static_cast<Text&>(c).color; },
+                [](Component& c) { return &static_cast<Text&>(c).text; }});
 }
 
 }  // namespace engine

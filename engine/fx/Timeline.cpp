@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/NestedFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/NestedFields.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"

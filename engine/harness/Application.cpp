@@ -1,28 +1,27 @@
 #include "engine/harness/Application.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/runtime/TreeDump.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/files/Folders.h"
-#include "engine/input/Input.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/harness/Systems.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/TreeDump.h"
 
 namespace engine {
 namespace {
@@ -64,10 +63,10 @@ class StopSignals {
   struct sigaction old_int_ {};
 };
 
-// The first of: the game's assets variable; the assets of the install tree the binary runs from (found relative to
-// the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still finds its
-// own); the source tree, for a binary run from its build directory; the configured install location,
-// for a binary copied out of its tree; "assets" in the working directory.
+// The first of: the game's assets variable; the assets of the install tree the binary runs from (found
+// relative to the binary, so a tree installed with another --prefix, staged under DESTDIR or moved still
+// finds its own); the source tree, for a binary run from its build directory; the configured install
+// location, for a binary copied out of its tree; "assets" in the working directory.
 std::string DefaultAssetsDirectory(const std::string& variable) {
   namespace fs = std::filesystem;
   if (const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str()); env && *env) return env;
@@ -146,8 +145,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
     } else if (arg == "--frames") {
       char* end = nullptr;
       errno = 0;
-      if (!value(v) || v.empty() || (o.frames = std::strtol(v.c_str(), &end, 10), *end != '\0') || errno == ERANGE ||
-          o.frames < 0 || o.frames > kMaxFrames)
+      if (!value(v) || v.empty() || (o.frames = std::strtol(v.c_str(), &end, 10), *end != '\0') ||
+          errno == ERANGE || o.frames < 0 || o.frames > kMaxFrames)
         return fail("--frames needs a whole number of frames up to " + std::to_string(kMaxFrames));
     } else if (arg == "--frame-dt") {
       char* end = nullptr;
@@ -157,8 +156,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
     } else if (arg == "--size") {
       int w = 0, h = 0;
       char x = 0, extra = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 160 || h < 120 ||
-          w > 16384 || h > 16384)
+      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 160 ||
+          h < 120 || w > 16384 || h > 16384)
         return fail("--size needs WIDTHxHEIGHT, for example 1280x720");
       o.width = w;
       o.height = h;
@@ -170,7 +169,8 @@ CommandLine Application::ParseCommandLine(int argc, char** argv, const GameDescr
 }
 
 std::string Application::AssetsDirectory(const AppOptions& options) {
-  return options.assets_dir.empty() ? DefaultAssetsDirectory(options.game.assets_variable) : options.assets_dir;
+  return options.assets_dir.empty() ? DefaultAssetsDirectory(options.game.assets_variable)
+                                    : options.assets_dir;
 }
 
 Application::Application(AppOptions options, BackEnds back_ends)
@@ -179,7 +179,8 @@ Application::Application(AppOptions options, BackEnds back_ends)
   Log::SetEchoLevel(options_.log_level);
   options_.assets_dir = AssetsDirectory(options_);
   // The back ends read the engine's name only.
-  if (const char* font = options_.game.font_variable.empty() ? nullptr : std::getenv(options_.game.font_variable.c_str());
+  if (const char* font =
+          options_.game.font_variable.empty() ? nullptr : std::getenv(options_.game.font_variable.c_str());
       font && !std::getenv("ENGINE_FONT"))
     setenv("ENGINE_FONT", font, 0);
   if (options_.data_dir.empty()) options_.data_dir = DataFolder(options_.game.name + "/files");
@@ -201,8 +202,12 @@ Application::~Application() {
   if (App::Host() == this) App::SetHost(nullptr);
 }
 
-Application* Application::Current() { return current_app; }
-std::string Application::Version() { return current_app ? current_app->options_.version : std::string(); }
+Application* Application::Current() {
+  return current_app;
+}
+std::string Application::Version() {
+  return current_app ? current_app->options_.version : std::string();
+}
 
 bool Application::SetFullscreen(bool fullscreen) {
   if (options_.window_mode_given) return false;
@@ -221,7 +226,9 @@ bool Application::IsFullscreen() const {
 }
 
 void Application::InstallScriptHandlers() {
-  script_.On("key", [this](const ScriptLine& l) { runtime_->GetInput().SetKey(KeyFromName(l.args[1]), l.args[0] == "down"); });
+  script_.On("key", [this](const ScriptLine& l) {
+    runtime_->GetInput().SetKey(KeyFromName(l.args[1]), l.args[0] == "down");
+  });
   script_.On("focus", [this](const ScriptLine& l) { runtime_->SetFocus(l.args[0] == "gained"); });
   script_.On("quit", [this](const ScriptLine&) { runtime_->RequestQuit(); });
   script_.On("dump-tree", [this](const ScriptLine& l) { WriteDump(l.args[0]); });
@@ -272,7 +279,8 @@ bool Application::Start(int& status) {
     }
     std::ifstream in(options_.script);
     if (!in) {
-      std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(), options_.script.c_str());
+      std::fprintf(stderr, "%s: cannot read the script '%s'\n", options_.game.name.c_str(),
+                   options_.script.c_str());
       status = 2;
       return false;
     }
@@ -281,7 +289,8 @@ bool Application::Start(int& status) {
     std::string error;
     auto lines = ParseScript(ss.str(), error);
     if (!lines) {
-      std::fprintf(stderr, "%s: %s: %s\n", options_.game.name.c_str(), options_.script.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", options_.game.name.c_str(), options_.script.c_str(),
+                   error.c_str());
       status = 2;
       return false;
     }
@@ -289,20 +298,24 @@ bool Application::Start(int& status) {
   }
   if (!options_.headless) {
     std::string error;
-    if (back_ends_.open_window) front_end_ = back_ends_.open_window(*this, error);
-    else error = "this build has no window back end";
+    if (back_ends_.open_window)
+      front_end_ = back_ends_.open_window(*this, error);
+    else
+      error = "this build has no window back end";
     if (!front_end_) {
-      std::fprintf(stderr,
-                   "%s: cannot open a window: %s\n"
-                   "%s: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
-                   options_.game.name.c_str(), error.c_str(), options_.game.name.c_str());
+      std::fprintf(
+          stderr,
+          "%s: cannot open a window: %s\n"
+          "%s: a windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one\n",
+          options_.game.name.c_str(), error.c_str(), options_.game.name.c_str());
       status = 1;
       return false;
     }
     front_end_->SetFrameRate(frame_rate_);
   }
-  const std::string first = options_.scene.empty() ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
-                                                   : options_.scene;
+  const std::string first = options_.scene.empty()
+                                ? (runtime_->BuildList().empty() ? "" : runtime_->BuildList().front())
+                                : options_.scene;
   if (!runtime_->LoadSceneNow(first)) {
     std::fprintf(stderr, "%s: cannot load the scene '%s'\n", options_.game.name.c_str(), first.c_str());
     status = 1;
@@ -354,6 +367,8 @@ bool Application::RunCommand(std::string_view line, std::string& error) {
   return true;
 }
 
-std::string Application::DumpTreeText() const { return DumpTree(*runtime_).dump(); }
+std::string Application::DumpTreeText() const {
+  return DumpTree(*runtime_).dump();
+}
 
 }  // namespace engine

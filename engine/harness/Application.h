@@ -29,9 +29,9 @@ struct GameDescription {
 
 struct AppOptions {
   GameDescription game;
-  std::string scene;           // first scene; empty: the first of the build list
-  std::string data_dir;        // empty: $XDG_DATA_HOME/<game name>/files
-  std::string assets_dir;      // empty: the game's assets variable or the installed/source assets
+  std::string scene;       // first scene; empty: the first of the build list
+  std::string data_dir;    // empty: $XDG_DATA_HOME/<game name>/files
+  std::string assets_dir;  // empty: the game's assets variable or the installed/source assets
   bool fullscreen = false;
   bool window_mode_given = false;  // --fullscreen or --windowed was on the command line: it beats settings
   int width = 1280, height = 720;
@@ -40,12 +40,12 @@ struct AppOptions {
   double frame_dt = 1.0 / 60;  // headless only
   std::string script;
   bool autopilot = false;
-  std::string screenshot;      // written after the last frame
-  std::string dump_tree;       // written after the last frame
+  std::string screenshot;  // written after the last frame
+  std::string dump_tree;   // written after the last frame
   std::string version;
   LogLevel log_level = LogLevel::kInfo;  // the lowest level echoed: --verbose lowers it, --quiet raises it
-  std::string replay;  // a recorded run to play; the game reads and checks it
-  bool watch = false;  // reload the level when its files change on disk
+  std::string replay;                    // a recorded run to play; the game reads and checks it
+  bool watch = false;                    // reload the level when its files change on disk
 };
 
 struct CommandLine {
@@ -56,7 +56,8 @@ struct CommandLine {
 class Application final : public AppHost {
  public:
   /// Parses the command line; --help and --version print and ask for exit 0, a bad option exit 2.
-  static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game, const std::string& version);
+  static CommandLine ParseCommandLine(int argc, char** argv, const GameDescription& game,
+                                      const std::string& version);
 
   /// The assets folder a run with `options` reads: the one given, or the game's default.
   static std::string AssetsDirectory(const AppOptions& options);
@@ -115,7 +116,8 @@ class Application final : public AppHost {
   FrameFeed frame_feed_;
   FileWatch file_watch_;
   long frame_ = 0;
-  std::unique_ptr<FrontEnd> front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
+  std::unique_ptr<FrontEnd>
+      front_end_;  // the window; destroyed after the runtime, whose renderer draws into it
 };
 
 }  // namespace engine

@@ -46,7 +46,9 @@ bool IsInt(const std::string& s) {
 
 // Checks the arguments of one verb; returns an empty string when they are fine.
 std::string Check(const std::string& verb, std::vector<std::string>& args, std::string_view raw) {
-  auto want = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("expected ") + usage; };
+  auto want = [&](bool ok, const char* usage) {
+    return ok ? std::string() : std::string("expected ") + usage;
+  };
   if (verb == "key") {
     if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return want(false, "'key down|up KEY'");
     if (KeyFromName(args[1]) == Key::kUnknown)
@@ -54,7 +56,8 @@ std::string Check(const std::string& verb, std::vector<std::string>& args, std::
     return {};
   }
   if (verb == "pointer") {
-    if (args.size() < 3 || (args[0] != "down" && args[0] != "up") || !IsInt(args[1])) return want(false, "'pointer down|up ID PATH'");
+    if (args.size() < 3 || (args[0] != "down" && args[0] != "up") || !IsInt(args[1]))
+      return want(false, "'pointer down|up ID PATH'");
     args = {args[0], args[1], RestAfter(raw, 4)};
     return {};
   }
@@ -63,11 +66,13 @@ std::string Check(const std::string& verb, std::vector<std::string>& args, std::
     args = {RestAfter(raw, 2)};
     return {};
   }
-  if (verb == "focus") return want(args.size() == 1 && (args[0] == "lost" || args[0] == "gained"), "'focus lost|gained'");
+  if (verb == "focus")
+    return want(args.size() == 1 && (args[0] == "lost" || args[0] == "gained"), "'focus lost|gained'");
   if (verb == "push")
     return want((args.size() == 2 && args[0] == "token") || (args.size() == 3 && args[0] == "message"),
                 "'push token TOKEN' or 'push message SENDER ID'");
-  if (verb == "ad") return want(args.size() == 2 && args[0] == "result", "'ad result finished|skipped|failed'");
+  if (verb == "ad")
+    return want(args.size() == 2 && args[0] == "result", "'ad result finished|skipped|failed'");
   if (verb == "send") return want(args.size() == 2 || args.size() == 3, "'send OBJECT OPERATION [ARGUMENT]'");
   if (verb == "quit") return want(args.empty(), "nothing after 'quit'");
   return "unknown event '" + verb + "'";
@@ -101,7 +106,8 @@ std::optional<std::vector<ScriptLine>> ParseScript(std::string_view text, std::s
     }
     lines.push_back(std::move(line));
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
   return lines;
 }
 
@@ -109,7 +115,8 @@ Value ParseScriptValue(std::string_view text) {
   if (text == "true") return true;
   if (text == "false") return false;
   int i = 0;
-  if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i); ec == std::errc() && p == text.data() + text.size())
+  if (auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+      ec == std::errc() && p == text.data() + text.size())
     return i;
   if (float f = 0; ParseFloat(text, f)) return f;
   return std::string(text);
@@ -126,7 +133,8 @@ void ScriptRunner::RunDue(double now) {
 void ScriptRunner::RunNow(const ScriptLine& line) {
   auto it = handlers_.find(line.verb);
   if (it == handlers_.end()) {
-    Log::Error("script line " + std::to_string(line.number) + ": nothing handles '" + line.verb + "' in this build");
+    Log::Error("script line " + std::to_string(line.number) + ": nothing handles '" + line.verb +
+               "' in this build");
     return;
   }
   it->second(line);

@@ -16,10 +16,10 @@ namespace engine {
 
 struct ScriptLine {
   double time = 0;
-  int number = 0;             // line number in the file, from 1
-  std::string verb;           // key, pointer, click, focus, push, ad, send, dump-tree, screenshot, quit
+  int number = 0;    // line number in the file, from 1
+  std::string verb;  // key, pointer, click, focus, push, ad, send, dump-tree, screenshot, quit
   std::vector<std::string> args;
-  std::string text;           // the line as written, for messages
+  std::string text;  // the line as written, for messages
 };
 
 /// Parses a script. On the first malformed line returns nothing and sets `error` to a message

@@ -17,12 +17,15 @@ void InstallUiScriptVerbs(ScriptRunner& script, World& world) {
     int id = 0;
     std::from_chars(l.args[1].data(), l.args[1].data() + l.args[1].size(),
                     id);  // checked when the script was read
-    QueueUiPointer(world, l.args[0] == "down" ? PointerPhase::kDown : PointerPhase::kUp, id, l.args[2], where(l));
+    QueueUiPointer(world, l.args[0] == "down" ? PointerPhase::kDown : PointerPhase::kUp, id, l.args[2],
+                   where(l));
   });
   script.On("click", [&world, where](const ScriptLine& l) { QueueUiClick(world, l.args[0], where(l)); });
 }
 
-void RunAdLine(LocalAdService& ads, const ScriptLine& line) { ads.EndShowing(ParseShowResult(line.args.at(1))); }
+void RunAdLine(LocalAdService& ads, const ScriptLine& line) {
+  ads.EndShowing(ParseShowResult(line.args.at(1)));
+}
 
 void RunPushLine(LocalPushService& push, const ScriptLine& line) {
   if (line.args.at(0) == "token")

@@ -99,7 +99,8 @@ void Input::Update(float unscaled_dt) {
   if (stick != 0 || keys_now_ != keys_before_ || pad_now_ != pad_before_) {
     for (size_t k = 1; k < keys_now_.size(); ++k)
       if (keys_now_[k] && !keys_before_[k])
-        last_device_ = static_cast<Key>(k) == Key::kMouseRight ? InputDevice::kPointer : InputDevice::kKeysOrPad;
+        last_device_ =
+            static_cast<Key>(k) == Key::kMouseRight ? InputDevice::kPointer : InputDevice::kKeysOrPad;
     for (size_t b = 0; b < pad_now_.size(); ++b)
       if (pad_now_[b] && !pad_before_[b]) last_device_ = InputDevice::kKeysOrPad;
     if (stick != 0) last_device_ = InputDevice::kKeysOrPad;
@@ -121,10 +122,12 @@ void Input::Update(float unscaled_dt) {
   }
   keys_pressed_.fill(false);
   pad_pressed_.fill(false);
-  if (driver_press_ && *driver_press_ && InRange(actions_.primary)) action_now_[Index(actions_.primary)] = true;
+  if (driver_press_ && *driver_press_ && InRange(actions_.primary))
+    action_now_[Index(actions_.primary)] = true;
   if (capture_ || capture_ended_) action_before_ = action_now_;
 
-  const float digital = (GetAction(actions_.axis_positive) ? 1.0f : 0.0f) - (GetAction(actions_.axis_negative) ? 1.0f : 0.0f);
+  const float digital =
+      (GetAction(actions_.axis_positive) ? 1.0f : 0.0f) - (GetAction(actions_.axis_negative) ? 1.0f : 0.0f);
   if (digital != 0) {
     if (horizontal_ != 0 && (horizontal_ > 0) != (digital > 0)) horizontal_ = 0;  // snap through zero
     horizontal_ = digital > 0 ? std::min(digital, horizontal_ + kAxisSensitivity * unscaled_dt)
@@ -152,8 +155,14 @@ bool Input::ButtonRaw(std::string_view name, bool now) const {
   return now ? action_now_[Index(action)] : action_before_[Index(action)];
 }
 
-bool Input::GetButton(std::string_view name) const { return ButtonRaw(name, true); }
-bool Input::GetButtonDown(std::string_view name) const { return ButtonRaw(name, true) && !ButtonRaw(name, false); }
-bool Input::GetButtonUp(std::string_view name) const { return !ButtonRaw(name, true) && ButtonRaw(name, false); }
+bool Input::GetButton(std::string_view name) const {
+  return ButtonRaw(name, true);
+}
+bool Input::GetButtonDown(std::string_view name) const {
+  return ButtonRaw(name, true) && !ButtonRaw(name, false);
+}
+bool Input::GetButtonUp(std::string_view name) const {
+  return !ButtonRaw(name, true) && ButtonRaw(name, false);
+}
 
 }  // namespace engine

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/InputBindings.h"
 #include "engine/core/RuntimeSystem.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/Keys.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ struct PointerEvent {
 };
 
 struct WheelEvent {
-  Vec2 screen;       // the mouse position, pixels
+  Vec2 screen;        // the mouse position, pixels
   float notches = 0;  // > 0: turned away from the user (scrolls towards the top)
 };
 
@@ -86,7 +86,9 @@ class Input : public RuntimeSystem {
     return InRange(action) && action_now_[Index(action)] && !action_before_[Index(action)];
   }
   bool GetKey(Key key) const { return keys_now_[static_cast<int>(key)]; }
-  bool GetKeyDown(Key key) const { return keys_now_[static_cast<int>(key)] && !keys_before_[static_cast<int>(key)]; }
+  bool GetKeyDown(Key key) const {
+    return keys_now_[static_cast<int>(key)] && !keys_before_[static_cast<int>(key)];
+  }
   /// Pointer events of this frame, in the order they happened.
   const std::vector<PointerEvent>& Pointers() const { return pointers_now_; }
   /// Mouse wheel turns of this frame, in order.

@@ -40,10 +40,10 @@ struct ActionSpec {
 /// What a game tells the engine about its input.
 struct InputActions {
   std::vector<ActionSpec> actions;
-  std::string axis;                     // the name of the one axis
-  Action axis_negative = kNoAction;     // its -1 end
-  Action axis_positive = kNoAction;     // its +1 end
-  Action primary = kNoAction;           // presses the highlighted menu button; the driver holds it
+  std::string axis;                  // the name of the one axis
+  Action axis_negative = kNoAction;  // its -1 end
+  Action axis_positive = kNoAction;  // its +1 end
+  Action primary = kNoAction;        // presses the highlighted menu button; the driver holds it
 
   int Count() const { return static_cast<int>(actions.size()); }
   /// The action's name; "" for anything out of range.

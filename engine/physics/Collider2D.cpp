@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeCleaning.h"
@@ -22,9 +22,15 @@ bool InRange(Vec2 p) {
 
 }  // namespace
 
-void Collider2D::OnEnable() { CreateFixtures(); }
-void Collider2D::OnDisable() { DestroyFixtures(); }
-void Collider2D::OnDestroy() { DestroyFixtures(); }
+void Collider2D::OnEnable() {
+  CreateFixtures();
+}
+void Collider2D::OnDisable() {
+  DestroyFixtures();
+}
+void Collider2D::OnDestroy() {
+  DestroyFixtures();
+}
 
 void Collider2D::Refresh() {
   if (!IsActiveAndEnabled()) return;
@@ -99,7 +105,8 @@ void Collider2D::DestroyFixtures() {
   fixtures_.clear();
 }
 
-void CircleCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void CircleCollider2D::BuildShapes(const ShapeFrame& frame,
+                                   std::vector<std::unique_ptr<b2Shape>>& out) const {
   const float r = radius * std::max(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
   const Vec2 c = frame.Map(offset);
   if (!(r > b2_linearSlop && r <= kMaxShapeCoordinate) || !InRange(c)) return;
@@ -120,8 +127,8 @@ void BoxCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique
   out.push_back(std::move(shape));
 }
 
-
-void PolygonCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void PolygonCollider2D::BuildShapes(const ShapeFrame& frame,
+                                    std::vector<std::unique_ptr<b2Shape>>& out) const {
   std::vector<Vec2> mapped;
   mapped.reserve(points.size());
   for (Vec2 p : points) mapped.push_back(frame.Map(p + offset));

@@ -21,11 +21,11 @@ struct RaycastHit {
 
 /// What a solid contact hands to OnCollisionEnter: the other side, and how the two met.
 struct Collision2D {
-  Collider2D* collider = nullptr;     // the other collider
-  Rigidbody2D* rigidbody = nullptr;   // the other collider's body, when it has one
-  Vec2 normal;                        // from this object towards the other
+  Collider2D* collider = nullptr;    // the other collider
+  Rigidbody2D* rigidbody = nullptr;  // the other collider's body, when it has one
+  Vec2 normal;                       // from this object towards the other
   Vec2 point;
-  Vec2 relative_velocity;             // other minus this, at first touch
+  Vec2 relative_velocity;  // other minus this, at first touch
 };
 
 namespace Physics2D {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -20,9 +20,13 @@ constexpr float kPoseEpsilon = 1e-6f;
 constexpr float kWakeMargin = 1.0f;
 constexpr float kDozeMargin = 2.0f;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
-Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+Vec2 ToVec(const b2Vec2& v) {
+  return {v.x, v.y};
+}
 
 bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
@@ -94,7 +98,8 @@ PhysicsWorld::PairRecord MakePair(b2Contact* contact) {
   Vec2 point = contact->GetManifold()->pointCount > 0 ? ToVec(wm.points[0]) : Vec2{};
   const b2Body* ba = contact->GetFixtureA()->GetBody();
   const b2Body* bb = contact->GetFixtureB()->GetBody();
-  Vec2 rel = ToVec(bb->GetLinearVelocityFromWorldPoint(wm.points[0]) - ba->GetLinearVelocityFromWorldPoint(wm.points[0]));
+  Vec2 rel = ToVec(bb->GetLinearVelocityFromWorldPoint(wm.points[0]) -
+                   ba->GetLinearVelocityFromWorldPoint(wm.points[0]));
   if (ca->Owner().Id() > cb->Owner().Id()) {
     std::swap(ca, cb);
     normal = -normal;
@@ -116,7 +121,8 @@ PhysicsWorld::PairRecord MakePair(b2Contact* contact) {
 struct PhysicsWorld::Listener : b2ContactListener {
   explicit Listener(PhysicsWorld& w) : world(w) {}
   void BeginContact(b2Contact* contact) override {
-    if (ColliderOf(contact->GetFixtureA())->Owner().Id() == ColliderOf(contact->GetFixtureB())->Owner().Id()) return;
+    if (ColliderOf(contact->GetFixtureA())->Owner().Id() == ColliderOf(contact->GetFixtureB())->Owner().Id())
+      return;
     world.begun_.push_back(MakePair(contact));
   }
   PhysicsWorld& world;
@@ -166,18 +172,23 @@ void PhysicsWorld::PrepareToDrop() {
   world_->SetContactListener(listener_.get());
 }
 
-Vec2 PhysicsWorld::Gravity() const { return ToVec(world_->GetGravity()); }
-int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+Vec2 PhysicsWorld::Gravity() const {
+  return ToVec(world_->GetGravity());
+}
+int PhysicsWorld::BodyCount() const {
+  return world_->GetBodyCount();
+}
 
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
   const Pose2D pose = object.WorldPose();
   tracked_at_[body] = tracked_.size();
-  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position, pose.rotation,
-                      object.PoseVersion(), scenery});
+  tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
+                      pose.rotation, object.PoseVersion(), scenery});
 }
 
 int PhysicsWorld::DormantCount() const {
-  return static_cast<int>(std::count_if(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.dormant; }));
+  return static_cast<int>(
+      std::count_if(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return t.dormant; }));
 }
 
 void PhysicsWorld::FindReachers(float dt) {
@@ -203,12 +214,15 @@ bool PhysicsWorld::Reachable(const Tracked& t, Vec2 target, float margin) const 
 }
 
 void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
-  const Vec2 low{std::min(from.x, to.x), std::min(from.y, to.y)}, high{std::max(from.x, to.x), std::max(from.y, to.y)};
+  const Vec2 low{std::min(from.x, to.x), std::min(from.y, to.y)},
+      high{std::max(from.x, to.x), std::max(from.y, to.y)};
   for (Tracked& t : tracked_) {
     if (!t.stale) continue;
     const float d = t.reach + kWakeMargin;
     const Vec2 at = ToVec(t.body->GetPosition());
-    auto near_box = [&](Vec2 p) { return p.x > low.x - d && p.x < high.x + d && p.y > low.y - d && p.y < high.y + d; };
+    auto near_box = [&](Vec2 p) {
+      return p.x > low.x - d && p.x < high.x + d && p.y > low.y - d && p.y < high.y + d;
+    };
     if (!(near_box(at) && DistanceToSegment(at, from, to) <= d) &&
         !(near_box(t.last_position) && DistanceToSegment(t.last_position, from, to) <= d))
       continue;
@@ -365,7 +379,8 @@ void PhysicsWorld::CollectPairs() {
   std::sort(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) {
     return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.order < y.order;
   });
-  current_.erase(std::unique(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
+  current_.erase(std::unique(current_.begin(), current_.end(),
+                             [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
                  current_.end());
 }
 
@@ -393,11 +408,19 @@ bool Live(const PhysicsWorld::PairRecord& r) {
 }  // namespace
 
 void PhysicsWorld::DeliverContacts() {
-  auto was_touching = [this](const PairRecord& r) { return std::binary_search(previous_.begin(), previous_.end(), r); };
+  auto was_touching = [this](const PairRecord& r) {
+    return std::binary_search(previous_.begin(), previous_.end(), r);
+  };
   for (const PairRecord& r : current_) {
     if (!r.sensor || was_touching(r)) continue;
-    if (Live(r)) ForReceivers(*r.ca, [&](Component& c) { if (r.cb) c.OnTriggerEnter(*r.cb); });
-    if (Live(r)) ForReceivers(*r.cb, [&](Component& c) { if (r.ca) c.OnTriggerEnter(*r.ca); });
+    if (Live(r))
+      ForReceivers(*r.ca, [&](Component& c) {
+        if (r.cb) c.OnTriggerEnter(*r.cb);
+      });
+    if (Live(r))
+      ForReceivers(*r.cb, [&](Component& c) {
+        if (r.ca) c.OnTriggerEnter(*r.ca);
+      });
   }
   for (const PairRecord& r : current_) {
     if (r.sensor || was_touching(r)) continue;
@@ -412,8 +435,14 @@ void PhysicsWorld::DeliverContacts() {
   }
   for (const PairRecord& r : current_) {
     if (!r.sensor || !was_touching(r)) continue;
-    if (Live(r)) ForReceivers(*r.ca, [&](Component& c) { if (r.cb) c.OnTriggerStay(*r.cb); });
-    if (Live(r)) ForReceivers(*r.cb, [&](Component& c) { if (r.ca) c.OnTriggerStay(*r.ca); });
+    if (Live(r))
+      ForReceivers(*r.ca, [&](Component& c) {
+        if (r.cb) c.OnTriggerStay(*r.cb);
+      });
+    if (Live(r))
+      ForReceivers(*r.cb, [&](Component& c) {
+        if (r.ca) c.OnTriggerStay(*r.ca);
+      });
   }
 }
 
@@ -427,7 +456,8 @@ struct RayCollector : b2RayCastCallback {
   std::optional<RaycastHit> nearest;
   float length = 0;
 
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
     Collider2D* c = ColliderOf(fixture);
     if (!c->IsActiveAndEnabled() || !mask.Contains(c->Owner().Layer())) return -1;
     if (fixture->IsSensor() && !hit_triggers) return -1;
@@ -472,13 +502,15 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, Layer
   world_->RayCast(&rc, {origin.x, origin.y}, {end.x, end.y});
   // Box2D reports in no particular order; callers expect nearest first, ties by object id.
   std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
-    return x.distance != y.distance ? x.distance < y.distance : x.collider->Owner().Id() < y.collider->Owner().Id();
+    return x.distance != y.distance ? x.distance < y.distance
+                                    : x.collider->Owner().Id() < y.collider->Owner().Id();
   });
 }
 
 namespace Physics2D {
 
-std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers) {
+std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                  bool hit_triggers) {
   return World::Current().Require<PhysicsWorld>().Raycast(origin, direction, distance, mask, hit_triggers);
 }
 void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) {
@@ -489,7 +521,9 @@ std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, 
   RaycastAll(origin, direction, distance, mask, out);
   return out;
 }
-Vec2 Gravity() { return World::Current().Require<PhysicsWorld>().Gravity(); }
+Vec2 Gravity() {
+  return World::Current().Require<PhysicsWorld>().Gravity();
+}
 
 }  // namespace Physics2D
 }  // namespace engine

@@ -38,7 +38,8 @@ class PhysicsWorld : public RuntimeSystem {
   /// Runs the contact hooks for the last step.
   void DeliverContacts();
 
-  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool hit_triggers);
+  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                    bool hit_triggers);
   void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out);
   Vec2 Gravity() const;
   /// Whether a tracked body's object lies under one of `roots`.

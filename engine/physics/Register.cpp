@@ -9,18 +9,25 @@ namespace engine {
 bool FieldCodec<BodyType>::Read(BodyType& v, const nlohmann::json& j, LoadContext&) {
   if (!j.is_string()) return false;
   const auto s = j.get<std::string>();
-  if (s == "dynamic") v = BodyType::kDynamic;
-  else if (s == "kinematic") v = BodyType::kKinematic;
-  else if (s == "static") v = BodyType::kStatic;
-  else return false;
+  if (s == "dynamic")
+    v = BodyType::kDynamic;
+  else if (s == "kinematic")
+    v = BodyType::kKinematic;
+  else if (s == "static")
+    v = BodyType::kStatic;
+  else
+    return false;
   return true;
 }
 
 nlohmann::json FieldCodec<BodyType>::Write(BodyType v) {
   switch (v) {
-    case BodyType::kDynamic: return "dynamic";
-    case BodyType::kKinematic: return "kinematic";
-    case BodyType::kStatic: return "static";
+    case BodyType::kDynamic:
+      return "dynamic";
+    case BodyType::kKinematic:
+      return "kinematic";
+    case BodyType::kStatic:
+      return "static";
   }
   return nullptr;
 }
@@ -35,9 +42,15 @@ void RegisterPhysicsComponents(Registry& registry) {
       .Field("bullet", &Rigidbody2D::bullet)
       .Field("fixed_rotation", &Rigidbody2D::fixed_rotation);
   auto& collider = *registry.Find(std::type_index(typeid(Collider2D)));
-  registry.Add<CircleCollider2D>("CircleCollider2D").Inherit<Collider2D>(collider).Field("radius", &CircleCollider2D::radius);
-  registry.Add<BoxCollider2D>("BoxCollider2D").Inherit<Collider2D>(collider).Field("size", &BoxCollider2D::size);
-  registry.Add<PolygonCollider2D>("PolygonCollider2D").Inherit<Collider2D>(collider).Field("points", &PolygonCollider2D::points);
+  registry.Add<CircleCollider2D>("CircleCollider2D")
+      .Inherit<Collider2D>(collider)
+      .Field("radius", &CircleCollider2D::radius);
+  registry.Add<BoxCollider2D>("BoxCollider2D")
+      .Inherit<Collider2D>(collider)
+      .Field("size", &BoxCollider2D::size);
+  registry.Add<PolygonCollider2D>("PolygonCollider2D")
+      .Inherit<Collider2D>(collider)
+      .Field("points", &PolygonCollider2D::points);
   registry.Add<EdgeCollider2D>("EdgeCollider2D")
       .Inherit<Collider2D>(collider)
       .Field("points", &EdgeCollider2D::points)

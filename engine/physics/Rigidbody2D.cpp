@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -24,15 +24,20 @@ bool Finite(Vec2 v) {
 
 b2BodyType ToB2(BodyType t) {
   switch (t) {
-    case BodyType::kDynamic: return b2_dynamicBody;
-    case BodyType::kKinematic: return b2_kinematicBody;
-    case BodyType::kStatic: return b2_staticBody;
+    case BodyType::kDynamic:
+      return b2_dynamicBody;
+    case BodyType::kKinematic:
+      return b2_kinematicBody;
+    case BodyType::kStatic:
+      return b2_staticBody;
   }
   return b2_dynamicBody;
 }
 }  // namespace
 
-void Rigidbody2D::OnCreate() { EnsureBody(); }
+void Rigidbody2D::OnCreate() {
+  EnsureBody();
+}
 
 void Rigidbody2D::EnsureBody() {
   if (body_) return;
@@ -81,10 +86,13 @@ void Rigidbody2D::OnDestroy() {
 }
 
 void Rigidbody2D::Attach(Collider2D& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
+    colliders_.push_back(&collider);
 }
 
-void Rigidbody2D::Detach(Collider2D& collider) { std::erase(colliders_, &collider); }
+void Rigidbody2D::Detach(Collider2D& collider) {
+  std::erase(colliders_, &collider);
+}
 
 void Rigidbody2D::ApplyMass() {
   if (!body_ || body_type != BodyType::kDynamic) return;
@@ -121,7 +129,9 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
   if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
-float Rigidbody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0; }
+float Rigidbody2D::AngularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0;
+}
 
 void Rigidbody2D::SetAngularVelocity(float degrees_per_second) {
   if (body_) body_->SetAngularVelocity(degrees_per_second * kDegToRad);
@@ -129,14 +139,18 @@ void Rigidbody2D::SetAngularVelocity(float degrees_per_second) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
   if (!body_) return;
-  if (mode == ForceMode::kImpulse) body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-  else body_->ApplyForceToCenter({force.x, force.y}, true);
+  if (mode == ForceMode::kImpulse)
+    body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  else
+    body_->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
   if (!body_) return;
-  if (mode == ForceMode::kImpulse) body_->ApplyAngularImpulse(torque, true);
-  else body_->ApplyTorque(torque, true);
+  if (mode == ForceMode::kImpulse)
+    body_->ApplyAngularImpulse(torque, true);
+  else
+    body_->ApplyTorque(torque, true);
 }
 
 Vec2 Rigidbody2D::Position() const {

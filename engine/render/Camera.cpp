@@ -12,7 +12,9 @@ Vec2 Camera::HalfExtent(Vec2 screen) const {
   return {half_height * aspect, half_height};
 }
 
-float Camera::PixelsPerUnit(Vec2 screen) const { return screen.y / (2 * HalfExtent(screen).y); }
+float Camera::PixelsPerUnit(Vec2 screen) const {
+  return screen.y / (2 * HalfExtent(screen).y);
+}
 
 Vec2 Camera::WorldToScreen(Vec2 world, Vec2 screen) const {
   const Vec2 centre = Owner().Position().xy();

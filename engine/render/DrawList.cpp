@@ -40,7 +40,8 @@ DrawItem& DrawList::Add(DrawItem::Kind kind) {
   return item;
 }
 
-void DrawList::Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color, Rect uv) {
+void DrawList::Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
+                    Rect uv) {
   DrawItem& item = Add(DrawItem::Kind::kQuad);
   item.sprite = sprite;
   item.pose = pose;
@@ -104,18 +105,25 @@ void DrawList::Text(std::string_view text, Rect rect, float font_size, Color col
 bool FieldCodec<TextAlign>::Read(TextAlign& v, const nlohmann::json& j, LoadContext&) {
   if (!j.is_string()) return false;
   const auto s = j.get<std::string>();
-  if (s == "start") v = TextAlign::kStart;
-  else if (s == "center") v = TextAlign::kCenter;
-  else if (s == "end") v = TextAlign::kEnd;
-  else return false;
+  if (s == "start")
+    v = TextAlign::kStart;
+  else if (s == "center")
+    v = TextAlign::kCenter;
+  else if (s == "end")
+    v = TextAlign::kEnd;
+  else
+    return false;
   return true;
 }
 
 nlohmann::json FieldCodec<TextAlign>::Write(TextAlign v) {
   switch (v) {
-    case TextAlign::kStart: return "start";
-    case TextAlign::kCenter: return "center";
-    case TextAlign::kEnd: return "end";
+    case TextAlign::kStart:
+      return "start";
+    case TextAlign::kCenter:
+      return "center";
+    case TextAlign::kEnd:
+      return "end";
   }
   return nullptr;
 }

@@ -138,7 +138,8 @@ class DrawList {
   void SetClip(Rect clip) { clip_ = clip, clipped_ = true; }
   /// The screen items added next are drawn whole again.
   void ClearClip() { clipped_ = false; }
-  void Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color, Rect uv = {0, 0, 1, 1});
+  void Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
+            Rect uv = {0, 0, 1, 1});
   /// A simple polygon (concave allowed), filled or outlined.
   void Polygon(std::vector<Vec2> points, Color color, bool filled = true, float line_width = 1);
   /// Adds a polygon item and returns its (empty) point list to fill in place; no allocation once
@@ -149,11 +150,13 @@ class DrawList {
   /// Screen-space text inside `rect`; `cache` must not be null (a null one stops the program) and must
   /// outlive the frame (keep it in the component). Without `wrap` a line breaks only at newlines (a
   /// single-line field scrolls instead).
-  void Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v, const TextCache* cache,
-            bool wrap = true);
+  void Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v,
+            const TextCache* cache, bool wrap = true);
 
   /// The sprite's own pixel size, loading it if needed; (0, 0) when missing or when no renderer draws.
-  Vec2 SpriteSize(const SpriteRef& sprite) const { return source_ && sprite ? source_->SpritePixelSize(sprite) : Vec2{}; }
+  Vec2 SpriteSize(const SpriteRef& sprite) const {
+    return source_ && sprite ? source_->SpritePixelSize(sprite) : Vec2{};
+  }
   void SetSpriteSource(SpriteSource* source) { source_ = source; }
 
   std::vector<DrawItem>& Items() { return items_; }
@@ -186,7 +189,9 @@ struct FieldCodec<SpriteRef> {
     v = SpriteRef{j.get<std::string>()};
     return true;
   }
-  static nlohmann::json Write(const SpriteRef& v) { return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path); }
+  static nlohmann::json Write(const SpriteRef& v) {
+    return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+  }
 };
 
 /// "start", "center" or "end".

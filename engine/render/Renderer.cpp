@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/content/Resources.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -360,7 +360,8 @@ void Renderer::EmitQuad(const DrawItem& item) {
     const float shown_w = std::abs(item.size.x * item.pose.scale.x) * k;
     const float shown_h = std::abs(item.size.y * item.pose.scale.y) * k;
     const float across = shown_w / entry->size.x, down = shown_h / entry->size.y;
-    texture = sprites_.TextureFor(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
+    texture =
+        sprites_.TextureFor(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
     if (texture < 0) return;
   }
   Vec2 size = item.size;

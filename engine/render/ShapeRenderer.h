@@ -17,14 +17,14 @@ enum class ShapeKind { kCircle, kBox, kPolygon, kPolyline };
 class ShapeRenderer : public Component {
  public:
   ShapeKind shape = ShapeKind::kBox;
-  Vec2 size{1, 1};            // box
-  float radius = 0.5f;        // circle
-  std::vector<Vec2> points;   // polygon or polyline, in the object's local frame
+  Vec2 size{1, 1};           // box
+  float radius = 0.5f;       // circle
+  std::vector<Vec2> points;  // polygon or polyline, in the object's local frame
   Vec2 offset;
   Color fill_color{1, 1, 1, 1};
   bool filled = true;
   Color outline_color{0, 0, 0, 0};
-  float outline_width = 0;    // world units; 0: no outline
+  float outline_width = 0;  // world units; 0: no outline
   std::string sorting_layer = "Default";
   int sorting_order = 0;
 

@@ -15,7 +15,7 @@ class SpriteRenderer : public Component {
   Color color;
   std::string sorting_layer = "Default";  // a name from the renderer's sorting layers
   int sorting_order = 0;
-  Vec2 size;                              // world units; (0, 0) uses the sprite's own size
+  Vec2 size;  // world units; (0, 0) uses the sprite's own size
   float pixels_per_unit = 100;
   Vec2 pivot{0.5f, 0.5f};
   bool flip_x = false;

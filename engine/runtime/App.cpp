@@ -11,17 +11,25 @@ LinkOpener link_opener = nullptr;
 
 }  // namespace
 
-AppHost* Host() { return host; }
+AppHost* Host() {
+  return host;
+}
 
-void SetHost(AppHost* new_host) { host = new_host; }
+void SetHost(AppHost* new_host) {
+  host = new_host;
+}
 
-void SetLinkOpener(LinkOpener opener) { link_opener = opener; }
+void SetLinkOpener(LinkOpener opener) {
+  link_opener = opener;
+}
 
 void Quit() {
   if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
 }
 
-std::string PersistentDataPath() { return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string(); }
+std::string PersistentDataPath() {
+  return Runtime::HasCurrent() ? Runtime::Current().Options().data_dir : std::string();
+}
 
 void OpenURL(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {

@@ -4,18 +4,18 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/runtime/Register.h"
-#include "engine/core/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/TiledImporter.h"
 #include "engine/core/Check.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Register.h"
 
 namespace engine {
 namespace {
@@ -45,11 +45,17 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   LoadBuildList();
 }
 
-Runtime::~Runtime() { TearDown(); }
+Runtime::~Runtime() {
+  TearDown();
+}
 
-Runtime& Runtime::Current() { return static_cast<Runtime&>(World::Current()); }
+Runtime& Runtime::Current() {
+  return static_cast<Runtime&>(World::Current());
+}
 
-bool Runtime::HasCurrent() { return World::HasCurrent(); }
+bool Runtime::HasCurrent() {
+  return World::HasCurrent();
+}
 
 void Runtime::LoadBuildList() {
   build_list_.clear();
@@ -64,8 +70,10 @@ void Runtime::LoadBuildList() {
     return;
   }
   for (const auto& s : json["scenes"])
-    if (s.is_string() && IsPlainIdentifier(s.get<std::string>())) build_list_.push_back(s.get<std::string>());
-    else Log::Warning("scenes/build.json: skipped scene entry " + s.dump());
+    if (s.is_string() && IsPlainIdentifier(s.get<std::string>()))
+      build_list_.push_back(s.get<std::string>());
+    else
+      Log::Warning("scenes/build.json: skipped scene entry " + s.dump());
   if (auto it = json.find("layers"); it != json.end() && it->is_array()) {
     std::vector<std::string> names;
     for (const auto& l : *it) names.push_back(l.is_string() ? l.get<std::string>() : std::string());
@@ -79,7 +87,9 @@ int Runtime::BuildIndexOf(std::string_view name) const {
   return -1;
 }
 
-bool Runtime::CanLoadScene(std::string_view name) const { return IsPlainIdentifier(name) && BuildIndexOf(name) >= 0; }
+bool Runtime::CanLoadScene(std::string_view name) const {
+  return IsPlainIdentifier(name) && BuildIndexOf(name) >= 0;
+}
 
 void Runtime::RequestSceneLoad(std::string_view name) {
   if (!IsPlainIdentifier(name)) {
@@ -91,13 +101,15 @@ void Runtime::RequestSceneLoad(std::string_view name) {
     return;
   }
   if (!pending_scene_.empty() && pending_scene_ != name)
-    Log::Warning("LoadScene: '" + std::string(name) + "' replaces the pending load of '" + pending_scene_ + "'");
+    Log::Warning("LoadScene: '" + std::string(name) + "' replaces the pending load of '" + pending_scene_ +
+                 "'");
   pending_scene_ = std::string(name);
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {
   if (!CanLoadScene(name)) {
-    Log::Error("LoadScene: scene '" + std::string(name) + "' cannot be loaded (not a plain name in the build list)");
+    Log::Error("LoadScene: scene '" + std::string(name) +
+               "' cannot be loaded (not a plain name in the build list)");
     return false;
   }
   pending_scene_.clear();
@@ -112,8 +124,10 @@ void Runtime::UnloadScene() {
   if (!physics_->TracksAnyUnder(PersistentRoots())) physics_->PrepareToDrop();
   DestroySceneRoots();
   Compact();
-  if (physics_->BodyCount() == 0) physics_->Reset();
-  else Log::Warning("persistent objects keep physics bodies; the physics world is not renewed");
+  if (physics_->BodyCount() == 0)
+    physics_->Reset();
+  else
+    Log::Warning("persistent objects keep physics bodies; the physics world is not renewed");
   physics_accumulator_ = 0;
 }
 

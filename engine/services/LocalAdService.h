@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Object.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/services/AdService.h"
 
 namespace engine {

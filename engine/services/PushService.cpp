@@ -29,7 +29,9 @@ void PushService::DispatchUi() {
   }
 }
 
-void LocalPushService::InjectToken(std::string token) { PostToken(std::move(token)); }
+void LocalPushService::InjectToken(std::string token) {
+  PostToken(std::move(token));
+}
 
 void LocalPushService::InjectMessage(std::string from, std::string message_id) {
   PostMessage(std::move(from), std::move(message_id));

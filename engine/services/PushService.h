@@ -15,7 +15,6 @@
 
 namespace engine {
 
-
 struct PushTokenEvent {
   std::string token;
 };

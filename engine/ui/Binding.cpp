@@ -1,7 +1,7 @@
 #include "engine/ui/Binding.h"
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

@@ -22,7 +22,7 @@ class EventTrigger : public Component {
  public:
   struct Entry {
     TriggerEvent event = TriggerEvent::kPointerDown;
-    std::vector<Binding> bindings;                         // written in the scene
+    std::vector<Binding> bindings;                          // written in the scene
     std::function<void(const PointerEventData&)> callback;  // added at run time
   };
   std::vector<Entry> triggers;

@@ -13,7 +13,8 @@ class Image : public UiGraphic {
   bool raycast_target = true;  // receives pointer events
   bool preserve_aspect = false;
 
-  /// A quad of its rectangle, posed by its object's rotation and scale, tinted by a Button on the same object.
+  /// A quad of its rectangle, posed by its object's rotation and scale, tinted by a Button on the same
+  /// object.
   void OnDraw(DrawList& list) override;
   int HitLayer() const override { return raycast_target ? 0 : -1; }
 };

@@ -14,8 +14,8 @@ class RectTransform : public Component {
  public:
   Vec2 anchor_min{0.5f, 0.5f};  // (0,0) top-left of the parent, (1,1) bottom-right
   Vec2 anchor_max{0.5f, 0.5f};
-  Vec2 offset_min{-50, -50};    // from the anchor_min point to the element's top-left corner
-  Vec2 offset_max{50, 50};      // from the anchor_max point to the element's bottom-right corner
+  Vec2 offset_min{-50, -50};  // from the anchor_min point to the element's top-left corner
+  Vec2 offset_max{50, 50};    // from the anchor_max point to the element's bottom-right corner
   Vec2 pivot{0.5f, 0.5f};
 
   /// The rectangle in the parent's frame, for a parent of `parent` size (both in reference pixels).

@@ -1,8 +1,7 @@
 #include "engine/ui/Register.h"
 
-#include "engine/render/DrawList.h"
-
 #include "engine/core/Registry.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"

@@ -257,7 +257,8 @@ void UiSystem::Navigate() {
   // A dialog on top keeps the highlight inside itself.
   const SceneObject* scope = nullptr;
   for (const Node& node : nodes_)
-    if (const Modal* modal = node.object->GetComponent<Modal>(); modal && modal->IsEnabled()) scope = node.object;
+    if (const Modal* modal = node.object->GetComponent<Modal>(); modal && modal->IsEnabled())
+      scope = node.object;
   auto inside = [scope](const SceneObject& object) {
     for (const SceneObject* at = &object; at && scope; at = at->Parent())
       if (at == scope) return true;

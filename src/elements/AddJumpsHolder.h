@@ -3,8 +3,8 @@
 // keeps the raised capacity) the pickup found again at that position is hidden too.
 #pragma once
 
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/TemplateRef.h"
 
 namespace sparkroll {
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "src/elements/Ball.h"

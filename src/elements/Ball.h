@@ -8,7 +8,11 @@ namespace sparkroll {
 
 inline constexpr const char* kBallName = "Player";
 
-inline bool IsBall(const engine::SceneObject& object) { return object.Name() == kBallName; }
-inline bool IsBall(const engine::Collider2D& shape) { return IsBall(shape.Owner()); }
+inline bool IsBall(const engine::SceneObject& object) {
+  return object.Name() == kBallName;
+}
+inline bool IsBall(const engine::Collider2D& shape) {
+  return IsBall(shape.Owner());
+}
 
 }  // namespace sparkroll

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 class Registry;

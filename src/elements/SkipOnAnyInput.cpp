@@ -1,8 +1,8 @@
 #include "src/elements/SkipOnAnyInput.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 namespace {

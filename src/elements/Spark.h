@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/TemplateRef.h"
 
 namespace sparkroll {
 

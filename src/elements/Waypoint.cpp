@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 namespace {

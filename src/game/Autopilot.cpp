@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -60,14 +60,17 @@ void Autopilot::OnFirstFrame() {
   const bool continued = GameManager::instance && GameManager::instance->checkPoint.SqrLength() >= 1e-10f;
   if (ball_ && continued) next_ = NearestWaypoint(ball_->Position().x, ball_->Position().y);
   engine::Runtime::Current().GetInput().SetDriver(&axis_, &jump_);
-  engine::Log::Info("autopilot: " + std::to_string(route_.size()) + " waypoints, starting at " + std::to_string(next_));
+  engine::Log::Info("autopilot: " + std::to_string(route_.size()) + " waypoints, starting at " +
+                    std::to_string(next_));
 }
 
 void Autopilot::OnDisable() {
   if (active_) engine::Runtime::Current().GetInput().SetDriver(nullptr, nullptr);
 }
 
-void Autopilot::OnDestroy() { OnDisable(); }
+void Autopilot::OnDestroy() {
+  OnDisable();
+}
 
 size_t Autopilot::NearestWaypoint(float x, float y) const {
   size_t best = 0;
@@ -98,7 +101,8 @@ void Autopilot::OnFrame() {
 void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
   const engine::Vec3 at = ball.Position();
   float target_x = at.x;
-  if (death_plan_ == DeathPlan::kPending && GameManager::instance && GameManager::instance->checkPoint.SqrLength() >= 1e-10f)
+  if (death_plan_ == DeathPlan::kPending && GameManager::instance &&
+      GameManager::instance->checkPoint.SqrLength() >= 1e-10f)
     seek_death_ = true;
   if (seek_death_) {
     // The nearest kill zone in the direction of travel (or any, when none lies ahead).
@@ -133,13 +137,14 @@ void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
     const float after = route_[next_ + 1]->Owner().Position().x - target_x;
     turns = (after > 0) != (dx > 0);
   }
-  const float wanted = turns ? std::clamp(dx * kDistanceGain, -cruise_speed, cruise_speed) : (dx > 0 ? cruise_speed : -cruise_speed);
+  const float wanted = turns ? std::clamp(dx * kDistanceGain, -cruise_speed, cruise_speed)
+                             : (dx > 0 ? cruise_speed : -cruise_speed);
   axis_ = std::clamp((wanted - body.Velocity().x) * kSpeedGain, -1.0f, 1.0f);
   since_progress_ += engine::Time::Delta();
   if (since_progress_ > stuck_seconds && !reported_stuck_) {
     reported_stuck_ = true;
-    engine::Log::Warning("autopilot: no waypoint reached for " + std::to_string(stuck_seconds) + " s; steering to waypoint " +
-                         std::to_string(next_));
+    engine::Log::Warning("autopilot: no waypoint reached for " + std::to_string(stuck_seconds) +
+                         " s; steering to waypoint " + std::to_string(next_));
   }
 }
 

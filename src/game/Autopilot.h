@@ -1,7 +1,8 @@
 // The autopilot: plays a level along its waypoints through the same input a player uses. It sets the
 // axis "Horizontal" and the button "Jump" through the input driver (never the ball's body); after a
 // death it presses the finish menu's continue and the dialog's pay button through the UI, as a finger
-// would, and after a win "NEXT". On with --autopilot (or `always_on` in tests); the level scaffold carries it.
+// would, and after a win "NEXT". On with --autopilot (or `always_on` in tests); the level scaffold carries
+// it.
 #pragma once
 
 #include <cmath>

@@ -9,17 +9,17 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/SafeFile.h"
-#include "engine/core/World.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/PushService.h"
 #include "engine/services/Services.h"
@@ -517,7 +517,8 @@ void GameManager::Win() {
     SaveSystem::LevelSetFinished(*current_level_code, GetCirrentLevelStars());
     SaveSystem::SaveData();
     // A record never holds more sparks than the level has, whatever a spark is worth.
-    improved = LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
+    improved =
+        LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   }
   SetActiveNextLevelButton(true);
   if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
@@ -583,7 +584,8 @@ void GameManager::ReloadEditedLevel() {
   const std::string level = ActiveScene();
   auto map = ImportableMap(level);
   if (!map) {
-    engine::Log::Error("watch: " + level + " was not reloaded, the level before the edit goes on: " + map.error());
+    engine::Log::Error("watch: " + level +
+                       " was not reloaded, the level before the edit goes on: " + map.error());
     return;
   }
   std::optional<engine::Vec3> camera;
@@ -615,7 +617,8 @@ void GameManager::Pause() {
     SetActive(cache->finish_menu, true);
     SetActive(cache->win_text, false);
     ShowNewBest(cache->finish_menu.Get(), {});
-    if (FinishPanel* panel = FinishPanelOf(cache->finish_menu.Get())) panel->Present(FinishReason::kPause, IsCheckPointSet(), 0);
+    if (FinishPanel* panel = FinishPanelOf(cache->finish_menu.Get()))
+      panel->Present(FinishReason::kPause, IsCheckPointSet(), 0);
   }
   if (back_btn) back_btn->Owner().SetActive(true);
   UpdateTimerSparksText(false);

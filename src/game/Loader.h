@@ -4,8 +4,8 @@
 // preparation also reads the ball and spark-icon templates from here.
 #pragma once
 
-#include "engine/core/TemplateRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/TemplateRef.h"
 
 namespace sparkroll {
 

@@ -1,7 +1,7 @@
 #include "src/game/RestartKey.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "src/game/GameManager.h"
 
 namespace sparkroll {

@@ -18,6 +18,8 @@ inline constexpr engine::Action kActionPause = 3;
 const engine::InputActions& GameActions();
 
 /// The bindings as the game ships them.
-inline engine::InputBindings DefaultBindings() { return engine::InputBindings(GameActions()); }
+inline engine::InputBindings DefaultBindings() {
+  return engine::InputBindings(GameActions());
+}
 
 }  // namespace sparkroll

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/runtime/Runtime.h"
 #include "src/game/GameManager.h"
 #include "src/services/SoundManager.h"
 
@@ -23,11 +23,16 @@ constexpr float kGrowRate = 0.03f;
 
 float IndicatorTarget(int jumps_left, bool on_ground) {
   switch (jumps_left) {
-    case 0: return 0;
-    case 1: return on_ground ? 0 : 0.5f;
-    case 2: return on_ground ? 0.5f : 0.7f;
-    case 3: return on_ground ? 0.8f : 1.2f;
-    default: return 1.2f;
+    case 0:
+      return 0;
+    case 1:
+      return on_ground ? 0 : 0.5f;
+    case 2:
+      return on_ground ? 0.5f : 0.7f;
+    case 3:
+      return on_ground ? 0.8f : 1.2f;
+    default:
+      return 1.2f;
   }
 }
 
@@ -95,7 +100,8 @@ void PlayerMovement::OnPhysicsTick() {
   if (ps_move_emition_extra_multiply_left > 0) {
     // Not clamped: the last step of a boost may leave it a little below 0 until the next boost.
     ps_move_emition_extra_multiply_left -= engine::Time::Delta();
-    ps_move_emition_extra_multiply = ps_move_emition_extra_multiply_left / ps_move_emition_extra_multiply_max *
+    ps_move_emition_extra_multiply = ps_move_emition_extra_multiply_left /
+                                     ps_move_emition_extra_multiply_max *
                                      ps_move_emition_extra_multiply_max_value;
   }
   if (ps_move && v < kTrailSpeedThreshold && ps_move->IsPlaying()) ps_move->Stop();

@@ -34,7 +34,8 @@ void ScreenMoveController::CheckJump() {
 // The arrows are the ones scene preparation found for this level and keeps on the manager.
 void ScreenMoveController::TurnArrow(bool left_arrow, float degrees) {
   if (!GameManager::instance) return;
-  const auto& arrow = left_arrow ? GameManager::instance->control_left_btn : GameManager::instance->control_right_btn;
+  const auto& arrow =
+      left_arrow ? GameManager::instance->control_left_btn : GameManager::instance->control_right_btn;
   if (arrow) arrow->SetRotation(degrees);
 }
 

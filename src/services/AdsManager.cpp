@@ -1,12 +1,12 @@
 #include "src/services/AdsManager.h"
 
 #include "DeploymentSettings.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/runtime/SceneManager.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Text.h"
 #include "src/common/SingleInstance.h"
@@ -56,8 +56,8 @@ AdsManager::AdsManager() : gameId(GameIdSettingValue()) {}
 
 void AdsManager::OnCreate() {
   if (!ClaimSingleInstance(instance, *this)) return;
-  scene_loaded_handle_ =
-      engine::SceneManager::SceneLoaded().Connect([this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
+  scene_loaded_handle_ = engine::SceneManager::SceneLoaded().Connect(
+      [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
 }
 
 void AdsManager::OnSceneLoaded(const engine::SceneInfo&) {

@@ -18,7 +18,7 @@
 namespace engine {
 class Registry;
 struct SceneInfo;
-}
+}  // namespace engine
 
 namespace sparkroll {
 
@@ -76,8 +76,8 @@ class AdsManager : public engine::Component, public engine::AdListener {
   /// Passed to the service at initialisation; nothing sets it.
   bool testMode = false;
   engine::AdService* listening_to_ = nullptr;  // the service this manager is a listener of
-  int scene_loads_ = 0;                          // scenes loaded since this manager was created
-  int answered_in_ = -1;                         // the scene load whose request was last answered
+  int scene_loads_ = 0;                        // scenes loaded since this manager was created
+  int answered_in_ = -1;                       // the scene load whose request was last answered
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
 };
 

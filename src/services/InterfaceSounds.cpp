@@ -1,7 +1,7 @@
 #include "src/services/InterfaceSounds.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace sparkroll {
@@ -17,7 +17,8 @@ void InterfaceSounds::OnCreate() {
   if (instance) return;
   instance = this;
   source_ = Owner().GetComponent<engine::AudioSource>();
-  if (engine::UiSystem* ui = Ui()) ui->SetCueSink([](engine::UiCue cue) {
+  if (engine::UiSystem* ui = Ui())
+    ui->SetCueSink([](engine::UiCue cue) {
       if (instance) instance->Play(cue);
     });
 }

@@ -1,12 +1,12 @@
 #include "src/services/MusicPlayer.h"
 
 #include "engine/audio/MusicSystem.h"
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/core/SceneObject.h"
 #include "engine/services/Services.h"
-#include "src/data/DataManager.h"
 #include "src/common/SingleInstance.h"
+#include "src/data/DataManager.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Services.h"
 #include "src/common/SingleInstance.h"

@@ -1,8 +1,8 @@
 #include "src/settings/OnScreenButtons.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGraphic.h"
 #include "src/settings/SettingsStore.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
 
 namespace sparkroll {

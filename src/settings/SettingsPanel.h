@@ -87,7 +87,7 @@ class SettingsPanel : public engine::Component {
   engine::Ref<engine::SceneObject> window_;
   bool hid_other_ = false;  // `hide_while_open` was shown when the panel opened, and was hidden by it
   engine::Action capture_action_ = engine::kNoAction;  // kCount: no capture waits
-  int capture_slot_ = -1;                                   // -1: the pad button
+  int capture_slot_ = -1;                              // -1: the pad button
 };
 
 /// The pause action (Escape, P, the Start button by default): closes an open settings panel on its

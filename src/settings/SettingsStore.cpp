@@ -133,7 +133,8 @@ void SettingsStore::Apply() {
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.GetInput().SetBindings(s.bindings);
     if (auto* audio = runtime.GetSystem<engine::AudioSystem>()) audio->SetVolume(s.effects_volume, s.muted);
-    if (auto* music = runtime.GetSystem<engine::MusicSystem>()) music->SetVolume(s.music_volume, s.music_muted);
+    if (auto* music = runtime.GetSystem<engine::MusicSystem>())
+      music->SetVolume(s.music_volume, s.music_muted);
   }
   if (engine::AppHost* app = engine::App::Host()) {
     app->SetFullscreen(s.fullscreen);

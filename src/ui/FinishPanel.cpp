@@ -115,7 +115,8 @@ void FinishPanel::OnFrame() {
 
 void PlayFinishPayoff(FinishReason reason, engine::Vec3 where) {
   if (reason == FinishReason::kPause) return;
-  engine::Instantiate(engine::TemplateRef{reason == FinishReason::kDeath ? "fx/death_burst" : "fx/win_burst"}, where);
+  engine::Instantiate(engine::TemplateRef{reason == FinishReason::kDeath ? "fx/death_burst" : "fx/win_burst"},
+                      where);
   if (reason != FinishReason::kDeath || SettingsStore::Current().reduced_motion) return;
   if (engine::SceneObject* camera = engine::Find("CM vcam1"))
     if (auto* shake = camera->GetComponent<engine::CameraShake>())

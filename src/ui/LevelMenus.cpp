@@ -131,7 +131,8 @@ void LevelMenus::FillLevels(int32_t worldId) {
       SetStars(*item, 3, 0);
     ShowLevelRecord(*item, LevelRecords::Find(level.code));
     OfferWatch(*item, LevelRecords::Find(level.code) && manager_.CanWatchBestRun(level.code)
-                          ? std::function<void()>([manager = &manager_, code = level.code] { manager->WatchBestRun(code); })
+                          ? std::function<void()>(
+                                [manager = &manager_, code = level.code] { manager->WatchBestRun(code); })
                           : std::function<void()>());
     const bool pressable = found || previous_finished || level.code == DataManager::firstLevelCode || p == 0;
     if (button) button->interactable = pressable;

@@ -1,9 +1,9 @@
 #include "src/ui/MenuController.h"
 
 #include "DeploymentSettings.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/SceneManager.h"
 #include "src/game/GameManager.h"
 
 namespace sparkroll {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/SceneBuilder.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Registry.h"
-#include "engine/content/SceneBuilder.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sparkroll {
 namespace {

@@ -30,7 +30,8 @@ void SceneTransitions::OnCreate() {
 }
 
 void SceneTransitions::OnDestroy() {
-  if (connected_ && engine::Runtime::HasCurrent()) engine::Runtime::Current().SceneLoaded().Disconnect(connection_);
+  if (connected_ && engine::Runtime::HasCurrent())
+    engine::Runtime::Current().SceneLoaded().Disconnect(connection_);
   connected_ = false;
 }
 
@@ -66,15 +67,16 @@ float SceneTransitions::TitleAlpha() const {
 void SceneTransitions::OnDraw(engine::DrawList& list) {
   const float fade = FadeAlpha(), title = TitleAlpha();
   if (fade <= 0 && title <= 0) return;
-  const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+  const float w = static_cast<float>(engine::Screen::Width()),
+              h = static_cast<float>(engine::Screen::Height());
   list.SetSort(engine::DrawSpace::kScreen, kOverlayLayer, 0);
   if (title > 0) {
     const float size = std::min(w, h) * 0.075f;
     const engine::Rect band{0, h * 0.2f, w, size * 1.8f};
     list.Quad(nullptr, engine::Pose2D{{w / 2, band.y + band.h / 2}, 0, {1, 1}}, {w, band.h}, {0.5f, 0.5f},
               {0.02f, 0.03f, 0.08f, 0.45f * title});
-    list.Text(title_, band, size, {1, 0.92f, 0.6f, title}, engine::TextAlign::kCenter, engine::TextAlign::kCenter,
-              &title_cache_, false);
+    list.Text(title_, band, size, {1, 0.92f, 0.6f, title}, engine::TextAlign::kCenter,
+              engine::TextAlign::kCenter, &title_cache_, false);
   }
   if (fade > 0)
     list.Quad(nullptr, engine::Pose2D{{w / 2, h / 2}, 0, {1, 1}}, {w, h}, {0.5f, 0.5f}, {0, 0, 0, fade});

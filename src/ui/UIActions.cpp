@@ -1,9 +1,9 @@
 #include "src/ui/UIActions.h"
 
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/services/NotificationService.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,3 @@
-#include "src/data/DataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "src/data/DataManager.h"
 
 namespace sparkroll {
 namespace {

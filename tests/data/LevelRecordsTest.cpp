@@ -1,9 +1,6 @@
 // The level records file: which finishes beat a record, what survives a new process, and how a file
 // that cannot be read, or cannot be written, is survived.
-#include "src/data/LevelRecords.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
+#include "src/data/LevelRecords.h"
 #include "support/EngineFixture.h"
 #include "support/FaultFileSystem.h"
 
@@ -74,7 +72,8 @@ TEST_F(LevelRecordsTest, EachRecordKeepsTheBestTimeAndTheMostSparksOfAnyFinish) 
   EXPECT_EQ(*LevelRecords::Find("Level_01_01"), (LevelRecord{99.125f, 0}));
   EXPECT_TRUE(engine::Log::Lines().empty());
   for (const auto& entry : fs::directory_iterator(dir_.Path()))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << "no temporary file is left";
 }
 
 TEST_F(LevelRecordsTest, OnlyAChangeWritesTheFileAndNoFileMeansNoRecords) {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/runtime/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/fx/Timeline.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/SceneManager.h"
 #include "scenarios/FlowScenario.h"
 
 namespace {

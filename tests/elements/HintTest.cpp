@@ -5,8 +5,8 @@
 
 #include "elements/LevelFixture.h"
 #include "engine/input/Input.h"
-#include "src/player/GameActions.h"
 #include "src/elements/Hint.h"
+#include "src/player/GameActions.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "support/EngineFixture.h"
 

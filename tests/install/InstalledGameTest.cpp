@@ -169,8 +169,9 @@ TEST_F(InstalledTree, RunsHeadlessToTheMenuWithEverythingItDraws) {
   const std::string tree_file = home.Str() + "/tree.json";
   for (const char* scene : {"_Cutscene", "Menu"}) {
     SCOPED_TRACE(scene);
-    const RunResult run = RunInstalled(binary, home, "--headless --frames 60 --dump-tree " + tree_file +
-                                                         " --screenshot " + home.Str() + "/shot.png");
+    const RunResult run = RunInstalled(
+        binary, home,
+        "--headless --frames 60 --dump-tree " + tree_file + " --screenshot " + home.Str() + "/shot.png");
     ASSERT_EQ(run.status, 0) << run.log;
     // A sprite, sound or font the installed tree lacks would be a warning here.
     EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;

@@ -64,7 +64,8 @@ TEST_F(GameFlow, FirstLaunchPlaysTheCutsceneThroughLoadLevelAndTheNextLaunchOpen
   EXPECT_TRUE(Game(dump)["current_level_code"].is_null())
       << "the menu is loaded directly, not through LoadLevel";
   EXPECT_EQ(analytics.Named("login").size(), 2u) << "one login per launch";
-  for (const char* manager : {"GameManager", "AdsManager", "SoundManager", "DataManager", "UICache", "NotificationManager"}) {
+  for (const char* manager :
+       {"GameManager", "AdsManager", "SoundManager", "DataManager", "UICache", "NotificationManager"}) {
     EXPECT_EQ(CountNamed(dump, manager), 1) << manager;
     EXPECT_TRUE(Entry(dump, manager)["persistent"].get<bool>()) << manager;
   }
@@ -77,7 +78,8 @@ TEST_F(GameFlow, ALevelOpenedDirectlyCreatesEachManagerOnceAndKeepsThemAcrossRel
   EXPECT_EQ(analytics.Named("level_start").size(), 1u);
   for (int load = 0; load < 2; ++load) {
     const json dump = Dump();
-    for (const char* manager : {"GameManager", "AdsManager", "SoundManager", "DataManager", "UICache", "NotificationManager"}) {
+    for (const char* manager :
+         {"GameManager", "AdsManager", "SoundManager", "DataManager", "UICache", "NotificationManager"}) {
       EXPECT_EQ(CountNamed(dump, manager), 1) << manager << " after load " << load;
       EXPECT_TRUE(Entry(dump, manager)["persistent"].get<bool>()) << manager;
     }

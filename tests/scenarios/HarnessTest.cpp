@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Fixture() { return std::string(SPARKROLL_TEST_FIXTURES) + "/harness"; }
+std::string Fixture() {
+  return std::string(SPARKROLL_TEST_FIXTURES) + "/harness";
+}
 
 struct RunResult {
   int status;
@@ -57,11 +59,14 @@ TEST(Harness, CommandLineErrorsAreClearAndExitWithTwo) {
       {"--headless --assets " + Fixture() + " --script " + dir.Str(), 2, "it is a directory"},
       {"--size 12", 2, "--size needs"},
       {"--headless --assets " + Fixture() + " --script " + dir.Str() + "/bad.txt", 2, "script line 2"},
-      {"--headless --assets " + Fixture() + " --script " + dir.Str() + "/missing.txt", 2, "cannot read the script"},
+      {"--headless --assets " + Fixture() + " --script " + dir.Str() + "/missing.txt", 2,
+       "cannot read the script"},
       {"--help", 0, "usage: sparkroll"},
       {"--version", 0, "sparkroll "},
       {"--headless --assets " + Fixture() + " --scene Nope --frames 1", 1, "cannot load the scene 'Nope'"},
-      {"--headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --script " + dir.Str() + "/good.txt", 0, ""},
+      {"--headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --script " + dir.Str() +
+           "/good.txt",
+       0, ""},
   };
   for (const auto& c : cases) {
     auto r = RunGame(c.args);
@@ -103,7 +108,8 @@ TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
     // The signal goes once the game runs (its notification file is written at start-up).
     const std::string cmd = "sh -c '" + run + " & pid=$!; i=0; while [ ! -f " + dir.Str() +
                             "/files/notifications.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
-                            "sleep 0.2; kill -" + signal +
+                            "sleep 0.2; kill -" +
+                            signal +
                             " $pid; i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; "
                             "i=$((i+1)); done; kill -KILL $pid 2>/dev/null; wait $pid' >" +
                             dir.Str() + "/log.txt 2>&1";
@@ -113,7 +119,8 @@ TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
     text << log.rdbuf();
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << text.str();
-    EXPECT_NE(text.str().find(std::string("SIG") + signal + " received: quitting"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(std::string("SIG") + signal + " received: quitting"), std::string::npos)
+        << text.str();
     const nlohmann::json notifications = ReadJson(dir.Str() + "/files/notifications.json");
     ASSERT_TRUE(notifications.is_object()) << "the quit hooks ran";
     EXPECT_EQ(notifications["pending"].size(), 1u) << notifications.dump();
@@ -121,9 +128,9 @@ TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
 
   testing_support::TempDir dir;
   const std::string pipe = dir.Str() + "/script";
-  const std::string cmd = "mkfifo " + pipe + " && (printf '0.1 quit\\n' >" + pipe + " &) && " + SPARKROLL_BIN +
-                          " --headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --script " + pipe +
-                          " >/dev/null 2>&1";
+  const std::string cmd = "mkfifo " + pipe + " && (printf '0.1 quit\\n' >" + pipe + " &) && " +
+                          SPARKROLL_BIN + " --headless --assets " + Fixture() + " --data-dir " + dir.Str() +
+                          " --script " + pipe + " >/dev/null 2>&1";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << "a script through a pipe runs, and its quit ends the run";
@@ -131,8 +138,8 @@ TEST(Harness, AHeadlessRunEndsCleanlyOnSigtermOrSigintThroughItsQuitHooks) {
 
 TEST(Harness, DumpTreeShowsEveryObjectWithFlagsPositionsAndFields) {
   testing_support::TempDir dir;
-  auto r = RunGame("--headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --scene Bounce --frames 10 --dump-tree " +
-                   dir.Str() + "/tree.json");
+  auto r = RunGame("--headless --assets " + Fixture() + " --data-dir " + dir.Str() +
+                   " --scene Bounce --frames 10 --dump-tree " + dir.Str() + "/tree.json");
   ASSERT_EQ(r.status, 0) << r.output;
   auto tree = ReadJson(dir.Str() + "/tree.json");
   ASSERT_TRUE(tree.is_object());
@@ -140,8 +147,8 @@ TEST(Harness, DumpTreeShowsEveryObjectWithFlagsPositionsAndFields) {
   EXPECT_EQ(tree["time_scale"], 1.0);
   std::vector<std::string> paths;
   for (const auto& o : tree["objects"]) paths.push_back(o["path"]);
-  EXPECT_EQ(paths, (std::vector<std::string>{"floor", "ramp", "balls", "balls/a", "balls/b", "balls/c", "hidden",
-                                             "hidden/inner"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"floor", "ramp", "balls", "balls/a", "balls/b", "balls/c",
+                                             "hidden", "hidden/inner"}));
   const auto& inner = tree["objects"][7];
   EXPECT_EQ(inner["active"], true);
   EXPECT_EQ(inner["active_in_hierarchy"], false);
@@ -157,8 +164,8 @@ TEST(Harness, TheSameScriptedRunTwiceGivesBitIdenticalPositions) {
   std::vector<nlohmann::json> runs;
   for (int i = 0; i < 2; ++i) {
     const std::string out = dir.Str() + "/run" + std::to_string(i) + ".json";
-    auto r = RunGame("--headless --assets " + Fixture() + " --data-dir " + dir.Str() + " --scene Bounce --frames 300 --script " +
-                     dir.Str() + "/s.txt --dump-tree " + out);
+    auto r = RunGame("--headless --assets " + Fixture() + " --data-dir " + dir.Str() +
+                     " --scene Bounce --frames 300 --script " + dir.Str() + "/s.txt --dump-tree " + out);
     ASSERT_EQ(r.status, 0) << r.output;
     runs.push_back(ReadJson(out));
   }
@@ -167,7 +174,8 @@ TEST(Harness, TheSameScriptedRunTwiceGivesBitIdenticalPositions) {
   for (size_t i = 0; i < runs[0]["objects"].size(); ++i) {
     const auto& p0 = runs[0]["objects"][i]["position"];
     const auto& p1 = runs[1]["objects"][i]["position"];
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(p0[k].get<float>(), p1[k].get<float>()) << runs[0]["objects"][i]["path"];
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(p0[k].get<float>(), p1[k].get<float>()) << runs[0]["objects"][i]["path"];
     EXPECT_EQ(runs[0]["objects"][i]["rotation"].get<float>(), runs[1]["objects"][i]["rotation"].get<float>());
     moved += runs[0]["objects"][i]["path"].get<std::string>().rfind("balls/", 0) == 0;
   }

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "src/data/SaveCodec.h"
 #include "support/EngineFixture.h"

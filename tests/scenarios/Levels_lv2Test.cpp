@@ -24,7 +24,8 @@ constexpr World2Level kWorld2Levels[] = {
 TEST(Levels_lv2, TheAutopilotFinishesEachLevelWithEverySparkAndAgainAfterADeath) {
   for (const auto& level : kWorld2Levels) {
     for (bool die_once : {false, true}) {
-      SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
+      SCOPED_TRACE(std::string(level.code) +
+                   (die_once ? ", dies once after the checkpoint" : ", straight run"));
       const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.limit_seconds, die_once);
       EXPECT_EQ(run.status, 0);
       ASSERT_TRUE(run.won) << run.log;

@@ -18,21 +18,25 @@ constexpr HallLevel kHallLevels[] = {
 };
 
 // The log up to the level's win: after it the autopilot plays on into the next level.
-std::string OwnLog(const std::string& log) { return log.substr(0, log.find("\"level_complete\"")); }
+std::string OwnLog(const std::string& log) {
+  return log.substr(0, log.find("\"level_complete\""));
+}
 
 }  // namespace
 
 TEST(SpinningHallLevels, TheAutopilotFinishesEachWithEverySparkAndAgainAfterADeath) {
   for (const HallLevel& level : kHallLevels) {
     for (bool die_once : {false, true}) {
-      SCOPED_TRACE(std::string(level.code) + (die_once ? ", dies once after the checkpoint" : ", straight run"));
+      SCOPED_TRACE(std::string(level.code) +
+                   (die_once ? ", dies once after the checkpoint" : ", straight run"));
       const auto run = testing_support::PlayLevelWithAutopilot(level.code, level.seconds, die_once);
       const std::string own = OwnLog(run.log);
       EXPECT_EQ(run.status, 0);
       ASSERT_TRUE(run.won) << run.log;
       EXPECT_GT(run.won_at, 0);
       EXPECT_LT(run.won_at, level.seconds);
-      EXPECT_EQ(own.find("autopilot: no waypoint reached"), std::string::npos) << "the route got stuck\n" << own;
+      EXPECT_EQ(own.find("autopilot: no waypoint reached"), std::string::npos) << "the route got stuck\n"
+                                                                               << own;
       if (die_once) {
         EXPECT_NE(own.find("level_fail"), std::string::npos) << "the run died once";
       } else {

@@ -87,10 +87,17 @@ TEST_F(Music, EachSceneGetsTheMenuThemeOrItsWorldsTheme) {
   const struct {
     const char* scene;
     const char* theme;
-  } cases[] = {{"Menu", "music/menu"},          {"Start", "music/menu"},          {"Level_01_01", "music/world1"},
-               {"Level_01_08", "music/world1"}, {"Level_02_01_pre1", "music/world2"}, {"Level_02_02", "music/world2"},
-               {"Level_1", "music/world3"},     {"Level_5", "music/world3"},      {"Level_Test", "music/menu"}};
-  for (const auto& c : cases) EXPECT_EQ(sparkroll::MusicPlayer::instance->ThemeFor(c.scene), c.theme) << c.scene;
+  } cases[] = {{"Menu", "music/menu"},
+               {"Start", "music/menu"},
+               {"Level_01_01", "music/world1"},
+               {"Level_01_08", "music/world1"},
+               {"Level_02_01_pre1", "music/world2"},
+               {"Level_02_02", "music/world2"},
+               {"Level_1", "music/world3"},
+               {"Level_5", "music/world3"},
+               {"Level_Test", "music/menu"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(sparkroll::MusicPlayer::instance->ThemeFor(c.scene), c.theme) << c.scene;
   ASSERT_EQ(heard.played.size(), 1u);
   EXPECT_TRUE(EndsWith(heard.played[0], "music/menu.ogg")) << heard.played[0];
 }

@@ -1,16 +1,14 @@
 // A whole game from a fresh save: the intro, every level of the catalog through "NEXT", and back to the
 // first level after the last one, played by the autopilot in one headless run.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "src/data/DataManager.h"
 #include "src/data/SaveCodec.h"
@@ -20,9 +18,9 @@ TEST(PlayThrough, FromAFreshSaveThroughEveryLevelAndBackToTheFirst) {
   testing_support::TempDir dir;
   const std::string data = dir.Str() + "/files";
   // Long enough for the intro and every level at the autopilot's pace, with room to spare.
-  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --autopilot --assets " + SPARKROLL_ASSETS_DIR +
-                          " --frames 90000 --data-dir " + data + " > " +
-                          dir.Str() + "/log.txt 2>&1";
+  const std::string cmd = std::string(SPARKROLL_BIN) + " --headless --autopilot --assets " +
+                          SPARKROLL_ASSETS_DIR + " --frames 90000 --data-dir " + data + " > " + dir.Str() +
+                          "/log.txt 2>&1";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
   std::ifstream save(data + "data.vqx", std::ios::binary);

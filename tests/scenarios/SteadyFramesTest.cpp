@@ -6,7 +6,6 @@
 // sprites, contact lists).
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -18,6 +17,7 @@
 #include "src/elements/Spark.h"
 #include "src/game/Autopilot.h"
 #include "src/game/GameManager.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

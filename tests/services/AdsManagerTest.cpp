@@ -2,8 +2,6 @@
 // way a request ends reaches exactly one of AdsApproved and AdsNotApproved, once, with the placement
 // it was made for (seen in the saved total: +10 or -2, and a reload); a result the game does not know
 // reaches neither. Service errors land on the finish menu's next-level label and nowhere else.
-#include "src/services/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerMovement.h"
+#include "src/services/AdsManager.h"
 
 namespace sparkroll {
 namespace {

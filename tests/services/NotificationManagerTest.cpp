@@ -2,8 +2,6 @@
 // reminder and a push message leave in AdmLog, and where a push token goes. The local notification
 // service runs for real over the test's data directory, against a pinned clock; the game-flow cases
 // play the real scenes.
-#include "src/services/NotificationManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/services/FakeNotificationService.h"
 #include "engine/files/FileDocument.h"
+#include "engine/services/FakeNotificationService.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/PushService.h"
 #include "scenarios/FlowScenario.h"
@@ -25,6 +23,7 @@
 #include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "src/services/NotificationManager.h"
 #include "src/ui/AdmLog.h"
 #include "support/EngineFixture.h"
 
@@ -272,7 +271,8 @@ TEST_F(ReminderFlow, APushTokenReachesTheSaveFileOnlyWithTheNextSave) {
   push->SendTokenFromThread(std::string(kMaxTokenBytes + 1, 't'));
   Frames(1);
   EXPECT_EQ(SaveSystem::dataSave.tokenFirebase, "device-token-1");
-  EXPECT_TRUE(engine::Log::Contains("Push token of " + std::to_string(kMaxTokenBytes + 1) + " bytes refused"));
+  EXPECT_TRUE(
+      engine::Log::Contains("Push token of " + std::to_string(kMaxTokenBytes + 1) + " bytes refused"));
   push->SendTokenFromThread(std::string(kMaxTokenBytes, 't'));
   Frames(1);
   EXPECT_EQ(SaveSystem::dataSave.tokenFirebase->size(), kMaxTokenBytes) << "the longest allowed is taken";

@@ -1,7 +1,5 @@
 // The sound manager from its real template: each operation plays its clip once at full volume on the
 // manager's own source, the clips are the generated WAVs, and only the first manager is kept.
-#include "src/services/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
@@ -9,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "src/Register.h"
+#include "src/services/SoundManager.h"
 #include "support/EngineFixture.h"
 #include "support/GameAssets.h"
 

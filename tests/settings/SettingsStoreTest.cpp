@@ -14,9 +14,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileSystem.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/harness/Application.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "src/settings/SettingsStore.h"
 #include "support/EngineFixture.h"
 #include "support/FaultFileSystem.h"
@@ -81,7 +81,8 @@ TEST_F(SettingsFile, SettingsSurviveARestartAndReachTheGameUnlessTheCommandLineC
     args.insert(args.end(), launch.window_option.begin(), launch.window_option.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    auto line = engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), game, "test");
+    auto line =
+        engine::Application::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), game, "test");
     ASSERT_TRUE(line.options);
     SettingsStore::Load("");  // a new process knows nothing yet
     engine::Application app(*line.options);

@@ -46,7 +46,8 @@ std::optional<Stream> ReadOggVorbis(const fs::path& path) {
   std::optional<std::uint64_t> serial;
   bool ended = false;
   for (std::size_t at = 0; at < b.size();) {
-    if (ended || b.size() < at + 27 || std::string(b.begin() + at, b.begin() + at + 4) != "OggS" || b[at + 4] != 0)
+    if (ended || b.size() < at + 27 || std::string(b.begin() + at, b.begin() + at + 4) != "OggS" ||
+        b[at + 4] != 0)
       return std::nullopt;
     const std::size_t segments = b[at + 26];
     if (b.size() < at + 27 + segments) return std::nullopt;
@@ -57,7 +58,8 @@ std::optional<Stream> ReadOggVorbis(const fs::path& path) {
     if (serial && *serial != Le(b, at + 14, 4)) return std::nullopt;
     serial = Le(b, at + 14, 4);
     if (s.pages == 0) {
-      if (body < 16 || std::string(b.begin() + body_at, b.begin() + body_at + 7) != "\x01vorbis") return std::nullopt;
+      if (body < 16 || std::string(b.begin() + body_at, b.begin() + body_at + 7) != "\x01vorbis")
+        return std::nullopt;
       s.channels = b[body_at + 11];
       s.rate = static_cast<std::uint32_t>(Le(b, body_at + 12, 4));
     }
@@ -115,7 +117,8 @@ TEST(Music, GeneratorNamesTheLineOfAMistakeAndRefusesBadArguments) {
     const char* line;
   };
   const Case cases[] = {
-      {"a note outside the key", "key C major\nform A\ninstrument p\nsection A 1\np | c4 f#4 g4 c5 |\n", ":5:"},
+      {"a note outside the key", "key C major\nform A\ninstrument p\nsection A 1\np | c4 f#4 g4 c5 |\n",
+       ":5:"},
       {"a bar too many", "form A\ninstrument p\nsection A 1\np | c4 | d4 |\n", ":4:"},
       {"a hold after a rest", "form A\ninstrument p\nsection A 1\n\np | . - c4 d4 |\n", ":5:"},
       {"an unknown section", "form A B\ninstrument p\nsection A 1\np | c4 |\n", "section 'B'"},

@@ -1,11 +1,11 @@
-#include "src/ui/AdmLog.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "src/ui/AdmLog.h"
 
 namespace sparkroll {
 namespace {

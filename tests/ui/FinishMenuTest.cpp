@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/fx/CameraShake.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "scenarios/FlowScenario.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
-#include "engine/core/Time.h"
-#include "engine/fx/CameraShake.h"
-#include "engine/fx/ParticleSystem.h"
 #include "src/settings/SettingsStore.h"
 #include "src/ui/FinishPanel.h"
 #include "src/ui/UICache.h"
@@ -216,7 +216,8 @@ TEST_F(FinishMenu, ADeathBurstsAndShakesTheCameraOverTheStoppedGameUnlessMotionI
     Frames(60);
     EXPECT_FALSE(shake->IsShaking());
     if (at_rest) {
-      EXPECT_LT((camera->Position() - *at_rest).Length(), 1e-5f) << "the shake leaves the camera where it was";
+      EXPECT_LT((camera->Position() - *at_rest).Length(), 1e-5f)
+          << "the shake leaves the camera where it was";
     } else {
       at_rest = camera->Position();
     }
@@ -252,8 +253,9 @@ TEST_F(FinishMenu, KeysLandOnTheMainButtonFirstStayInsideThePurchaseDialogAndEsc
   ASSERT_TRUE(engine::Find("pay_for_check_point"));
   press(engine::Key::kDown);
   EXPECT_EQ(highlighted(), "sp_cost") << "the highlight moved into the dialog";
-  for (const engine::Key key : {engine::Key::kRight, engine::Key::kDown, engine::Key::kRight, engine::Key::kUp,
-                                engine::Key::kLeft, engine::Key::kDown, engine::Key::kDown}) {
+  for (const engine::Key key :
+       {engine::Key::kRight, engine::Key::kDown, engine::Key::kRight, engine::Key::kUp, engine::Key::kLeft,
+        engine::Key::kDown, engine::Key::kDown}) {
     press(key);
     const engine::SceneObject* at = ui.Highlighted() ? &ui.Highlighted()->Owner() : nullptr;
     ASSERT_NE(at, nullptr);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/runtime/TreeDump.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/TreeDump.h"
 #include "engine/ui/Button.h"
 #include "src/Register.h"
 #include "src/ui/ObjectCopy.h"

@@ -21,7 +21,9 @@ class Transitions : public testing_support::FlowScenario {
     AddSceneCopy("Level_01_01", "Level_Test");
     Launch("Level_01_01");
   }
-  const SceneTransitions& Overlay() { return *sparkroll::UICache::instance->Owner().GetComponent<SceneTransitions>(); }
+  const SceneTransitions& Overlay() {
+    return *sparkroll::UICache::instance->Owner().GetComponent<SceneTransitions>();
+  }
 };
 
 TEST_F(Transitions, EachSceneFadesInWhileThePlayerCanAlreadyMoveAndALevelsFirstStartShowsItsTitle) {
@@ -34,7 +36,8 @@ TEST_F(Transitions, EachSceneFadesInWhileThePlayerCanAlreadyMoveAndALevelsFirstS
   Frames(16);
   EXPECT_EQ(Overlay().FadeAlpha(), 0.0f) << "gone after a quarter second";
   EXPECT_GT(Overlay().TitleAlpha(), 0.9f) << "the title holds";
-  EXPECT_GT(engine::Find("Player")->Position().x, x0 + 0.05f) << "the ball rolled under the fade and the title";
+  EXPECT_GT(engine::Find("Player")->Position().x, x0 + 0.05f)
+      << "the ball rolled under the fade and the title";
   rt().GetInput().SetKey(engine::Key::kRight, false);
   Frames(150);
   EXPECT_EQ(Overlay().TitleAlpha(), 0.0f) << "the title fades by itself";

@@ -10,8 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "src/game/GameManager.h"
-#include "src/player/PlayerMovement.h"
 #include "src/game/MapCheck.h"
+#include "src/player/PlayerMovement.h"
 
 namespace levelcheck {
 namespace {

@@ -32,25 +32,47 @@ DrumPatch Drum(DrumKind kind) {
   using sfxgen::Shape;
   switch (kind) {
     case DrumKind::kKick:
-      return {{.name = "kick", .shape = Shape::kSine, .base_hz = 130, .glide_semitones = -20, .glide_s = 0.06,
-               .noise_mix = 0.3, .noise_decay_s = 0.004, .lowpass_hz = 4000,
+      return {{.name = "kick",
+               .shape = Shape::kSine,
+               .base_hz = 130,
+               .glide_semitones = -20,
+               .glide_s = 0.06,
+               .noise_mix = 0.3,
+               .noise_decay_s = 0.004,
+               .lowpass_hz = 4000,
                .amp = {.attack_s = 0.001, .decay_s = 0.30, .sustain = 0, .release_s = 0.02},
                .notes = {}},
               0};
     case DrumKind::kSnare:
-      return {{.name = "snare", .shape = Shape::kTriangle, .base_hz = 185, .glide_semitones = -4, .glide_s = 0.04,
-               .noise_mix = 2.2, .noise_decay_s = 0.09, .lowpass_hz = 8000,
+      return {{.name = "snare",
+               .shape = Shape::kTriangle,
+               .base_hz = 185,
+               .glide_semitones = -4,
+               .glide_s = 0.04,
+               .noise_mix = 2.2,
+               .noise_decay_s = 0.09,
+               .lowpass_hz = 8000,
                .amp = {.attack_s = 0.001, .decay_s = 0.20, .sustain = 0, .release_s = 0.02},
                .notes = {}},
               120};
     case DrumKind::kHat:
-      return {{.name = "hat", .shape = Shape::kSine, .base_hz = 8200, .noise_mix = 3.0, .noise_decay_s = 0.025,
-               .lowpass_hz = 12000, .amp = {.attack_s = 0.001, .decay_s = 0.06, .sustain = 0, .release_s = 0.01},
+      return {{.name = "hat",
+               .shape = Shape::kSine,
+               .base_hz = 8200,
+               .noise_mix = 3.0,
+               .noise_decay_s = 0.025,
+               .lowpass_hz = 12000,
+               .amp = {.attack_s = 0.001, .decay_s = 0.06, .sustain = 0, .release_s = 0.01},
                .notes = {}},
               5000};
     case DrumKind::kShaker:
-      return {{.name = "shaker", .shape = Shape::kSine, .base_hz = 6000, .noise_mix = 4.0, .noise_decay_s = 0.05,
-               .lowpass_hz = 9000, .amp = {.attack_s = 0.012, .decay_s = 0.08, .sustain = 0, .release_s = 0.02},
+      return {{.name = "shaker",
+               .shape = Shape::kSine,
+               .base_hz = 6000,
+               .noise_mix = 4.0,
+               .noise_decay_s = 0.05,
+               .lowpass_hz = 9000,
+               .amp = {.attack_s = 0.012, .decay_s = 0.08, .sustain = 0, .release_s = 0.02},
                .notes = {}},
               3500};
     case DrumKind::kNone:
@@ -117,7 +139,8 @@ std::vector<double> RenderVoice(const Score& score, const Instrument& in) {
 }
 
 // A ping-pong echo: the left repeat comes first, the right one a delay later, each darker than the last.
-void Echo(const std::vector<double>& send, size_t delay, std::vector<double>& left, std::vector<double>& right) {
+void Echo(const std::vector<double>& send, size_t delay, std::vector<double>& left,
+          std::vector<double>& right) {
   if (delay == 0) return;
   std::vector<double> l(send.size(), 0.0), r(send.size(), 0.0);
   double smooth_l = 0.0, smooth_r = 0.0;
@@ -185,7 +208,8 @@ std::vector<double> RenderLoop(const Score& score) {
       room[i] += in.reverb_send * gain * dry[i];
     }
   }
-  Echo(echo, static_cast<size_t>(std::lround(score.echo_beats * score.SecondsPerBeat() * kRate)), left, right);
+  Echo(echo, static_cast<size_t>(std::lround(score.echo_beats * score.SecondsPerBeat() * kRate)), left,
+       right);
   const std::vector<double> room_l = Room(room, 0);
   const std::vector<double> room_r = Room(room, 23);
   std::vector<double> out(2 * loop);

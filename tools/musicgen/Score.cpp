@@ -23,7 +23,7 @@ struct ChordQuality {
 // Longest suffixes first, so that "maj7" is not read as "m" followed by junk.
 const std::vector<ChordQuality>& Qualities() {
   static const std::vector<ChordQuality> kQualities = {
-      {"madd9", {0, 3, 7, 14}}, {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
+      {"madd9", {0, 3, 7, 14}}, {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},   {"sus4", {0, 5, 7}},
       {"add9", {0, 4, 7, 14}},  {"dim", {0, 3, 6}},      {"m7", {0, 3, 7, 10}}, {"7", {0, 4, 7, 10}},
       {"6", {0, 4, 7, 9}},      {"m", {0, 3, 7}},        {"", {0, 4, 7}},
   };
@@ -88,8 +88,10 @@ class Parser {
     if (letter < 'a' || letter > 'g') return std::nullopt;
     int pc = kLetters[letter - 'a'];
     ++at;
-    if (at < text.size() && text[at] == '#') pc += 1, ++at;
-    else if (at < text.size() && text[at] == 'b') pc += 11, ++at;
+    if (at < text.size() && text[at] == '#')
+      pc += 1, ++at;
+    else if (at < text.size() && text[at] == 'b')
+      pc += 11, ++at;
     return pc % 12;
   }
 
@@ -97,13 +99,17 @@ class Parser {
   int NoteMidi(const std::string& token, double* gain, bool check_key) const {
     size_t at = 0;
     const std::optional<int> pc = PitchClass(token, at);
-    if (!pc || at >= token.size() || token[at] < '0' || token[at] > '9') Fail("'" + token + "' is not a note");
+    if (!pc || at >= token.size() || token[at] < '0' || token[at] > '9')
+      Fail("'" + token + "' is not a note");
     const int octave = token[at++] - '0';
     bool outside = false;
     for (; at < token.size(); ++at) {
-      if (token[at] == '\'' && gain) *gain = 0.6;
-      else if (token[at] == '!') outside = true;
-      else Fail("'" + token + "' is not a note");
+      if (token[at] == '\'' && gain)
+        *gain = 0.6;
+      else if (token[at] == '!')
+        outside = true;
+      else
+        Fail("'" + token + "' is not a note");
     }
     if (check_key && !outside && !InKey(*pc)) Fail("'" + token + "' is outside the key; mark it with '!'");
     return 12 * (octave + 1) + *pc;
@@ -157,9 +163,10 @@ class Parser {
     } else if (head == "instrument" && w.size() >= 2) {
       AddInstrument(w, 2, DrumKind::kNone);
     } else if (head == "drum" && w.size() >= 3) {
-      static const std::map<std::string, DrumKind> kKinds = {
-          {"kick", DrumKind::kKick}, {"snare", DrumKind::kSnare}, {"hat", DrumKind::kHat},
-          {"shaker", DrumKind::kShaker}};
+      static const std::map<std::string, DrumKind> kKinds = {{"kick", DrumKind::kKick},
+                                                             {"snare", DrumKind::kSnare},
+                                                             {"hat", DrumKind::kHat},
+                                                             {"shaker", DrumKind::kShaker}};
       const auto kind = kKinds.find(w[2]);
       if (kind == kKinds.end()) Fail("drum kind is kick, snare, hat or shaker");
       AddInstrument(w, 3, kind->second);
@@ -189,12 +196,18 @@ class Parser {
       if (eq == std::string::npos) Fail("'" + w[i] + "' is not key=value");
       const std::string key = w[i].substr(0, eq);
       const std::string value = w[i].substr(eq + 1);
-      if (key == "level") in.level_db = Number(value);
-      else if (key == "pan") in.pan = Number(value);
-      else if (key == "echo") in.echo_send = Number(value);
-      else if (key == "reverb") in.reverb_send = Number(value);
-      else if (drum != DrumKind::kNone) Fail("a drum takes only level, pan, echo and reverb");
-      else PitchedKey(in, key, value);
+      if (key == "level")
+        in.level_db = Number(value);
+      else if (key == "pan")
+        in.pan = Number(value);
+      else if (key == "echo")
+        in.echo_send = Number(value);
+      else if (key == "reverb")
+        in.reverb_send = Number(value);
+      else if (drum != DrumKind::kNone)
+        Fail("a drum takes only level, pan, echo and reverb");
+      else
+        PitchedKey(in, key, value);
     }
     score_.instruments.push_back(in);
   }
@@ -202,25 +215,44 @@ class Parser {
   void PitchedKey(Instrument& in, const std::string& key, const std::string& value) {
     sfxgen::Effect& v = in.voice;
     if (key == "shape") {
-      if (value == "sine") v.shape = sfxgen::Shape::kSine;
-      else if (value == "triangle") v.shape = sfxgen::Shape::kTriangle;
-      else if (value == "square") v.shape = sfxgen::Shape::kSquare;
-      else if (value == "saw") v.shape = sfxgen::Shape::kSaw;
-      else Fail("shape is sine, triangle, square or saw");
-    } else if (key == "duty") v.duty = Number(value);
-    else if (key == "attack") v.amp.attack_s = Number(value);
-    else if (key == "decay") v.amp.decay_s = Number(value);
-    else if (key == "sustain") v.amp.sustain = Number(value);
-    else if (key == "release") v.amp.release_s = Number(value);
-    else if (key == "lowpass") v.lowpass_hz = Number(value);
-    else if (key == "vibrato") std::tie(v.vibrato_hz, v.vibrato_cents) = Pair(value);
-    else if (key == "partial") std::tie(v.partial_ratio, v.partial_mix) = Pair(value);
-    else if (key == "noise") std::tie(v.noise_mix, v.noise_decay_s) = Pair(value);
-    else if (key == "glide") std::tie(v.glide_semitones, v.glide_s) = Pair(value);
-    else if (key == "detune") in.detune_cents = Number(value);
-    else if (key == "gate") in.gate = Number(value);
-    else if (key == "centre") in.centre_midi = NoteMidi(value, nullptr, false);
-    else Fail("unknown key '" + key + "'");
+      if (value == "sine")
+        v.shape = sfxgen::Shape::kSine;
+      else if (value == "triangle")
+        v.shape = sfxgen::Shape::kTriangle;
+      else if (value == "square")
+        v.shape = sfxgen::Shape::kSquare;
+      else if (value == "saw")
+        v.shape = sfxgen::Shape::kSaw;
+      else
+        Fail("shape is sine, triangle, square or saw");
+    } else if (key == "duty")
+      v.duty = Number(value);
+    else if (key == "attack")
+      v.amp.attack_s = Number(value);
+    else if (key == "decay")
+      v.amp.decay_s = Number(value);
+    else if (key == "sustain")
+      v.amp.sustain = Number(value);
+    else if (key == "release")
+      v.amp.release_s = Number(value);
+    else if (key == "lowpass")
+      v.lowpass_hz = Number(value);
+    else if (key == "vibrato")
+      std::tie(v.vibrato_hz, v.vibrato_cents) = Pair(value);
+    else if (key == "partial")
+      std::tie(v.partial_ratio, v.partial_mix) = Pair(value);
+    else if (key == "noise")
+      std::tie(v.noise_mix, v.noise_decay_s) = Pair(value);
+    else if (key == "glide")
+      std::tie(v.glide_semitones, v.glide_s) = Pair(value);
+    else if (key == "detune")
+      in.detune_cents = Number(value);
+    else if (key == "gate")
+      in.gate = Number(value);
+    else if (key == "centre")
+      in.centre_midi = NoteMidi(value, nullptr, false);
+    else
+      Fail("unknown key '" + key + "'");
     if (v.amp.attack_s <= 0 || v.amp.decay_s <= 0 || v.amp.release_s <= 0)
       Fail("attack, decay and release are longer than 0");
   }

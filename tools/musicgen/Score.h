@@ -43,14 +43,14 @@ enum class DrumKind { kNone, kKick, kSnare, kHat, kShaker };
 struct Instrument {
   std::string name;
   DrumKind drum = DrumKind::kNone;
-  sfxgen::Effect voice;        ///< Shape, envelope, filter; its notes are filled in by the arranger.
-  double detune_cents = 0.0;   ///< A second oscillator this far sharp; 0 for none.
-  double gate = 0.9;           ///< Fraction of its slots a note is held before its release.
+  sfxgen::Effect voice;       ///< Shape, envelope, filter; its notes are filled in by the arranger.
+  double detune_cents = 0.0;  ///< A second oscillator this far sharp; 0 for none.
+  double gate = 0.9;          ///< Fraction of its slots a note is held before its release.
   double level_db = 0.0;
-  double pan = 0.0;            ///< -1 left .. 1 right.
+  double pan = 0.0;  ///< -1 left .. 1 right.
   double echo_send = 0.0;
   double reverb_send = 0.0;
-  int centre_midi = 60;        ///< Chords are voiced closest to this pitch.
+  int centre_midi = 60;  ///< Chords are voiced closest to this pitch.
 };
 
 /// One struck note, chord tone or drum hit, in beats from the start of the form.

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     const std::vector<double> loop = musicgen::RenderLoop(score);
     std::error_code error;
     if (out_path.has_parent_path()) std::filesystem::create_directories(out_path.parent_path(), error);
-    if (!musicgen::WriteOggVorbis(out_path, loop, sfxgen::kSampleRate, kQuality, score_path.stem().string())) {
+    if (!musicgen::WriteOggVorbis(out_path, loop, sfxgen::kSampleRate, kQuality,
+                                  score_path.stem().string())) {
       std::fprintf(stderr, "musicgen: cannot write %s\n", out_path.c_str());
       return 1;
     }

@@ -6,7 +6,8 @@
 
 namespace sfxgen {
 
-/// The game's eight effects and two interface sounds, one row each; a row's name is its file name without ".wav".
+/// The game's eight effects and two interface sounds, one row each; a row's name is its file name without
+/// ".wav".
 const std::vector<Effect>& Effects();
 
 }  // namespace sfxgen

@@ -98,7 +98,8 @@ void RasterCache::Store(const std::string& svg, SDL_Surface* surface) const {
   std::memcpy(bytes.data() + sizeof h, svg.data(), svg.size());
   for (int y = 0; y < pixels->h; ++y)
     std::memcpy(bytes.data() + sizeof h + svg.size() + static_cast<size_t>(y) * row_bytes,
-                static_cast<const uint8_t*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch, row_bytes);
+                static_cast<const uint8_t*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch,
+                row_bytes);
   if (pixels != surface) SDL_FreeSurface(pixels);
   std::error_code ec;
   fs::create_directories(directory_, ec);

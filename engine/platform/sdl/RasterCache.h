@@ -1,9 +1,9 @@
 // Large SVG art rasterised once and kept between runs: a level's background takes nanosvg 50 to 150 ms
 // at window size, most of a launch, while reading its pixels back takes about a millisecond. Entries
 // live in $XDG_CACHE_HOME/<game>/art (or ~/.cache/<game>/art), one raw 32-bit file per picture
-// and size, in the pixel format it was kept in, keyed by the source path and checked against the source's size and modification time. Any
-// entry that does not read back exactly is ignored and rasterised again. The folder is kept under
-// kMaxBytes by dropping the oldest entries.
+// and size, in the pixel format it was kept in, keyed by the source path and checked against the source's
+// size and modification time. Any entry that does not read back exactly is ignored and rasterised again. The
+// folder is kept under kMaxBytes by dropping the oldest entries.
 #pragma once
 
 #include <cstdint>

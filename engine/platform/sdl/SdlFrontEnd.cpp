@@ -311,7 +311,8 @@ class SdlFrontEnd final : public FrontEnd {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL) && EditShortcut(e.key.keysym.sym)) break;
+          if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL) && EditShortcut(e.key.keysym.sym))
+            break;
           if (e.key.repeat) break;
           if (Key key = KeyFromScancode(e.key.keysym.scancode); key != Key::kUnknown)
             input.SetKey(key, e.type == SDL_KEYDOWN);
@@ -396,9 +397,12 @@ class SdlFrontEnd final : public FrontEnd {
   bool EditShortcut(SDL_Keycode key) {
     UiSystem* ui = runtime_.GetSystem<UiSystem>();
     if (!ui || !ui->FocusedField()) return false;
-    if (key == SDLK_a) ui->SelectAll();
-    else if (key == SDLK_c) ui->Copy();
-    else return false;
+    if (key == SDLK_a)
+      ui->SelectAll();
+    else if (key == SDLK_c)
+      ui->Copy();
+    else
+      return false;
     return true;
   }
 
@@ -412,8 +416,10 @@ class SdlFrontEnd final : public FrontEnd {
     const bool wants = ui->WantsTextInput();
     if (wants == text_input_) return;
     text_input_ = wants;
-    if (wants) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (wants)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 
   Vec2 MousePixels(int x, int y) const { return {x * point_scale_.x, y * point_scale_.y}; }
@@ -616,8 +622,8 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   const AppOptions& options = app.Options();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+  SDL_Window* window = SDL_CreateWindow(options.game.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -281,7 +281,8 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
       !InBand(rect.x + rect.w, rect.y + rect.h))
     return;
   if (SDL_Surface* target = DirectTarget()) {
-    TurnInSoftware(target, DirectBounds(target), t, opaque_[texture], rect, uv, flip_x, flip_y, degrees, colour);
+    TurnInSoftware(target, DirectBounds(target), t, opaque_[texture], rect, uv, flip_x, flip_y, degrees,
+                   colour);
     return;
   }
   int w = 0, h = 0;

@@ -24,57 +24,59 @@ void RunOneFrame(void*) {
 EM_JS(void, JsMountStorage, (const char* folder_text), {
   const folder = UTF8ToString(folder_text);
   FS.mkdirTree(folder);
-  if (Module.sparkrollStorage === false) {
+  if (Module.sparkrollStorage == = false) {
     Module._sparkroll_storage_ready(0);
     return;
   }
   FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, (error) => {
-    if (error) console.warn('sparkroll: the stored files could not be read:', error);
-    Module.sparkrollStorage = !error;
-    Module._sparkroll_storage_ready(error ? 0 : 1);
-  });
+  FS.syncfs(
+      true, (error) = > {
+        if (error) console.warn('sparkroll: the stored files could not be read:', error);
+        Module.sparkrollStorage = !error;
+        Module._sparkroll_storage_ready(error ? 0 : 1);
+      });
 });
 
 // One sync at a time; a request during a sync is remembered and run when it ends.
 EM_JS(void, JsSyncStorage, (), {
   if (!Module.sparkrollStorage) return;
-  const state = Module.sparkrollSync || (Module.sparkrollSync = {running: false, again: false});
+  const state = Module.sparkrollSync || (Module.sparkrollSync = {running : false, again : false});
   if (state.running) {
     state.again = true;
     return;
   }
-  const run = () => {
+  const run = () = > {
     state.running = true;
     state.again = false;
-    FS.syncfs(false, (error) => {
-      // A file the game removed while the sync read it fails the sync: the next one stores the rest.
-      if (error) console.warn('sparkroll: the files could not be stored this time:', error.message || error);
-      state.running = false;
-      if (state.again || (error && !state.retried)) {
-        state.retried = !!error;
-        run();
-      } else {
-        state.retried = false;
-      }
-    });
+    FS.syncfs(
+        false, (error) = > {
+          // A file the game removed while the sync read it fails the sync: the next one stores the rest.
+          if (error)
+            console.warn('sparkroll: the files could not be stored this time:', error.message || error);
+          state.running = false;
+          if (state.again || (error && !state.retried)) {
+            state.retried = !!error;
+            run();
+          } else {
+            state.retried = false;
+          }
+        });
   };
   run();
 });
 
-EM_JS(void, JsOpenLink, (const char* url_text), {
-  window.open(UTF8ToString(url_text), '_blank', 'noopener');
-});
+EM_JS(void, JsOpenLink, (const char* url_text),
+      { window.open(UTF8ToString(url_text), '_blank', 'noopener'); });
 
 EM_JS(void, JsInstallPage, (), {
-  document.addEventListener('visibilitychange', () => Module._sparkroll_page_focus(document.hidden ? 0 : 1));
-  window.addEventListener('pagehide', () => Module._sparkroll_page_quit());
+  document.addEventListener('visibilitychange', () = > Module._sparkroll_page_focus(document.hidden ? 0 : 1));
+  window.addEventListener('pagehide', () = > Module._sparkroll_page_quit());
 });
 
 EM_JS(void, JsInstallHarness, (), {
   window.sparkroll = {
-    command: (line) => Module.ccall('sparkroll_command', null, ['string'], [line]),
-    dumpTree: () => JSON.parse(Module.ccall('sparkroll_dump_tree', 'string', [], [])),
+    command : (line) = > Module.ccall('sparkroll_command', null, ['string'], [line]),
+    dumpTree : () = > JSON.parse(Module.ccall('sparkroll_dump_tree', 'string', [], [])),
   };
 });
 
@@ -85,7 +87,9 @@ void MountStorage(const std::string& folder, std::function<void(bool kept)> read
   JsMountStorage(folder.c_str());
 }
 
-void SyncStorage() { JsSyncStorage(); }
+void SyncStorage() {
+  JsSyncStorage();
+}
 
 void RunFrames(std::function<bool()> frame) {
   frame_callback = std::move(frame);
@@ -94,7 +98,9 @@ void RunFrames(std::function<bool()> frame) {
   emscripten_set_main_loop_arg(RunOneFrame, nullptr, 0, false);
 }
 
-void OpenLink(const std::string& url) { JsOpenLink(url.c_str()); }
+void OpenLink(const std::string& url) {
+  JsOpenLink(url.c_str());
+}
 
 void InstallPage(PageEvents events) {
   page_events = std::move(events);

@@ -1,12 +1,12 @@
 // Tiled maps turned into scene objects, checked through the tree dump and the physics world.
 #include <gtest/gtest.h>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/runtime/TreeDump.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/runtime/TreeDump.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -23,11 +23,15 @@ struct Probe : Component {
   std::vector<Ref<SceneObject>> list;
 };
 
-std::string Map(const std::string& objects, const std::string& map_props = R"([{"name": "pixels_per_unit", "type": "float", "value": 100}])") {
+std::string Map(
+    const std::string& objects,
+    const std::string& map_props = R"([{"name": "pixels_per_unit", "type": "float", "value": 100}])") {
   return R"({"type": "map", "version": "1.8", "orientation": "orthogonal", "width": 40, "height": 20,
-    "tilewidth": 32, "tileheight": 32, "properties": )" + map_props + R"(,
+    "tilewidth": 32, "tileheight": 32, "properties": )" +
+         map_props + R"(,
     "layers": [{"type": "objectgroup", "name": "objects", "visible": true, "opacity": 1, "x": 0, "y": 0,
-                "objects": [)" + objects + "]}]}";
+                "objects": [)" +
+         objects + "]}]}";
 }
 
 class TiledImporterTest : public testing_support::EngineFixture {
@@ -67,8 +71,10 @@ TEST_F(TiledImporterTest, ClassesFromTypeOrClassKeyAndUnknownOnesReported) {
   EXPECT_EQ((*first)["position"], nlohmann::json({1.0, -2.0, 0.0})) << "y down pixels to y up units";
   const auto* named = ObjectAt(tree, "map/named");
   ASSERT_NE(named, nullptr) << "the class key of newer Tiled versions";
-  EXPECT_EQ((*named)["position"], nlohmann::json({4.0, -1.5, 0.0})) << "a rectangle element sits at its centre";
-  EXPECT_EQ((*named)["components"]["BoxCollider2D"]["size"], nlohmann::json({2.0, 1.0})) << "and takes its size";
+  EXPECT_EQ((*named)["position"], nlohmann::json({4.0, -1.5, 0.0}))
+      << "a rectangle element sits at its centre";
+  EXPECT_EQ((*named)["components"]["BoxCollider2D"]["size"], nlohmann::json({2.0, 1.0}))
+      << "and takes its size";
   const auto* hidden = ObjectAt(tree, "map/probe_4");
   ASSERT_NE(hidden, nullptr) << "a second unnamed copy gets its id";
   EXPECT_EQ((*hidden)["active"], false);
@@ -108,7 +114,8 @@ TEST_F(TiledImporterTest, GeometryBecomesStaticCollidersOnTheGroundLayer) {
   EXPECT_EQ((*ObjectAt(tree, "map/ground_10"))["layer"], 3);
   EXPECT_TRUE((*ObjectAt(tree, "map/ground_10"))["components"].contains("PolygonCollider2D"));
   EXPECT_TRUE((*ObjectAt(tree, "map/line"))["components"].contains("EdgeCollider2D"));
-  EXPECT_FALSE((*ObjectAt(tree, "map/art"))["components"].contains("PolygonCollider2D")) << "decoration only draws";
+  EXPECT_FALSE((*ObjectAt(tree, "map/art"))["components"].contains("PolygonCollider2D"))
+      << "decoration only draws";
   EXPECT_EQ((*ObjectAt(tree, "map/tilted"))["rotation"], 30.0) << "Tiled turns clockwise";
 
   const LayerMask ground = LayerMask::Of(3);

@@ -2,12 +2,12 @@
 // component that records every hook it receives.
 #include <gtest/gtest.h>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/SceneManager.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/runtime/SceneManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -78,10 +78,14 @@ class LifecycleTest : public testing_support::EngineFixture {
 
 TEST_F(LifecycleTest, SceneLoadRunsCreationHooksDepthFirstThenNotifiesThenFirstFrames) {
   Start(R"({"objects": [
-    {"name": "p", "components": [)" + Rec("p") + R"(], "children": [
-      {"name": "c", "components": [)" + Rec("c1") + "," + Rec("c2") + R"(]}]},
-    {"name": "q", "components": [)" + Rec("q") + R"(]},
-    {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]})");
+    {"name": "p", "components": [)" +
+        Rec("p") + R"(], "children": [
+      {"name": "c", "components": [)" +
+        Rec("c1") + "," + Rec("c2") + R"(]}]},
+    {"name": "q", "components": [)" +
+        Rec("q") + R"(]},
+    {"name": "off", "active": false, "components": [)" +
+        Rec("off") + R"(]}]})");
   rt().SceneLoaded().Connect([](const SceneInfo& s) { events.push_back("loaded:" + s.name); });
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   Frames(1);
@@ -100,9 +104,11 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationHooksDepthFirstThenNotifiesThenFirstF
 }
 
 TEST_F(LifecycleTest, InstantiateRunsHooksBeforeReturningAndFirstFrameNextFrame) {
-  Start(R"({"objects": [{"name": "loader", "components": [)" + Rec("loader", R"(, "spawn": "thing")") + R"(]}]})");
+  Start(R"({"objects": [{"name": "loader", "components": [)" + Rec("loader", R"(, "spawn": "thing")") +
+        R"(]}]})");
   WriteTemplate("thing", R"({"name": "thing", "components": [)" + Rec("t") + R"(], "children": [
-      {"name": "inner", "components": [)" + Rec("i") + R"(]}]})");
+      {"name": "inner", "components": [)" +
+                             Rec("i") + R"(]}]})");
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   EXPECT_EQ(events, (std::vector<std::string>{"loader:create", "t:create", "t:enable", "i:create", "i:enable",
                                               "loader:enable"}));
@@ -114,8 +120,10 @@ TEST_F(LifecycleTest, InstantiateRunsHooksBeforeReturningAndFirstFrameNextFrame)
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndReferencesTestFalse) {
   Start(R"({"objects": [{"name": "a", "components": [)" + Rec("a") + R"(], "children": [
-                          {"name": "kid", "components": [)" + Rec("kid") + R"(]}]},
-                        {"name": "b", "components": [)" + Rec("b", R"(, "other": "a/kid")") + R"(]}]})");
+                          {"name": "kid", "components": [)" +
+        Rec("kid") + R"(]}]},
+                        {"name": "b", "components": [)" +
+        Rec("b", R"(, "other": "a/kid")") + R"(]}]})");
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   Frames(1);
   auto* b = Find("b")->GetComponent<Recorder>();
@@ -152,9 +160,9 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndWalksPaths) {
       {"UI", "UI"},
       {"m_worlds/world", "UI/panel/m_worlds/world"},  // a path may start anywhere
       {"UI/panel/m_worlds", "UI/panel/m_worlds"},
-      {"/m_worlds", "m_worlds"},                      // a leading slash ties the first name to a root
+      {"/m_worlds", "m_worlds"},  // a leading slash ties the first name to a root
       {"/panel/m_worlds", nullptr},
-      {"world", "UI/panel/m_worlds/world"},           // hierarchy order: the first match wins
+      {"world", "UI/panel/m_worlds/world"},  // hierarchy order: the first match wins
       {"hidden", nullptr},
       {"deep", nullptr},
       {"UI/hidden/deep", nullptr},
@@ -170,7 +178,8 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndWalksPaths) {
 
 TEST_F(LifecycleTest, BroadcastReachesDescendantsIncludingPrivateOperations) {
   Start(R"({"objects": [{"name": "GameManager", "components": [)" + Rec("gm") + R"(], "children": [
-      {"name": "sub", "components": [)" + Rec("sub") + R"(]}, {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]},
+      {"name": "sub", "components": [)" +
+        Rec("sub") + R"(]}, {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]},
     {"name": "silent"}]})");
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   events.clear();
@@ -187,7 +196,8 @@ TEST_F(LifecycleTest, BroadcastReachesDescendantsIncludingPrivateOperations) {
 
   Log::Clear();
   Find("GameManager")->BroadcastMessage("Add", std::string("x"));
-  EXPECT_EQ(Find("GameManager")->GetComponent<Recorder>()->received, 3) << "a wrong argument kind runs nothing";
+  EXPECT_EQ(Find("GameManager")->GetComponent<Recorder>()->received, 3)
+      << "a wrong argument kind runs nothing";
   EXPECT_TRUE(Log::Contains("takes int, got string"));
 }
 
@@ -251,8 +261,8 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsTicksButNotFrames) {
 }
 
 TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsAndLongStallsAreCapped) {
-  Start(R"({"objects": [{"name": "r", "components": [)" + Rec("r") + R"(]}, {"name": "off", "active": false, "components": [)" +
-        Rec("off") + R"(]}]})");
+  Start(R"({"objects": [{"name": "r", "components": [)" + Rec("r") +
+        R"(]}, {"name": "off", "active": false, "components": [)" + Rec("off") + R"(]}]})");
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   Frames(1);
   events.clear();
@@ -286,20 +296,24 @@ TEST_F(LifecycleTest, EachPerFrameHookReachesTheComponentsThatHaveItInCreationOr
     return std::string(R"({"type": ")") + type + R"(", "label": ")" + label + R"("})";
   };
   Start(R"({"objects": [
-    {"name": "a", "components": [)" + Rec("a") + "," + typed("FrameOnly", "f1") + R"(]},
-    {"name": "b", "components": [)" + typed("LateHeir", "l1") + "," + typed("TickOnly", "t1") + R"(]},
-    {"name": "c", "components": [)" + typed("FrameOnly", "f2") + "," + Rec("c") + "]}]}");
+    {"name": "a", "components": [)" +
+        Rec("a") + "," + typed("FrameOnly", "f1") + R"(]},
+    {"name": "b", "components": [)" +
+        typed("LateHeir", "l1") + "," + typed("TickOnly", "t1") + R"(]},
+    {"name": "c", "components": [)" +
+        typed("FrameOnly", "f2") + "," + Rec("c") + "]}]}");
   rt().GetRegistry().Add<FrameOnly>("FrameOnly").Field("label", &FrameOnly::label);
   rt().GetRegistry().Add<TickOnly>("TickOnly").Field("label", &TickOnly::label);
   rt().GetRegistry().Add<LateBase>("LateBase").Field("label", &LateBase::label);
   rt().GetRegistry().Add<LateHeir>("LateHeir").Inherit<LateBase>(*rt().GetRegistry().Find("LateBase"));
-  WriteTemplate("late", R"({"name": "late", "components": [)" + typed("LateHeir", "l2") + "," + typed("FrameOnly", "f3") + "]}");
+  WriteTemplate("late", R"({"name": "late", "components": [)" + typed("LateHeir", "l2") + "," +
+                            typed("FrameOnly", "f3") + "]}");
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   Frames(1, Time::kFixedStep);  // first frames; then one physics step a frame
   events.clear();
   Frames(1, Time::kFixedStep);
-  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "t1:tick", "c:tick", "a:frame", "f1:frame", "f2:frame",
-                                              "c:frame", "l1:late"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "t1:tick", "c:tick", "a:frame", "f1:frame",
+                                              "f2:frame", "c:frame", "l1:late"}));
 
   // Gone ones leave their places, new ones come last.
   Destroy(Find("b"));
@@ -308,8 +322,8 @@ TEST_F(LifecycleTest, EachPerFrameHookReachesTheComponentsThatHaveItInCreationOr
   Frames(1, Time::kFixedStep);
   events.clear();
   Frames(1, Time::kFixedStep);
-  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "c:tick", "a:frame", "f2:frame", "c:frame", "f3:frame",
-                                              "l2:late"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"a:tick", "c:tick", "a:frame", "f2:frame", "c:frame",
+                                              "f3:frame", "l2:late"}));
 }
 
 TEST_F(LifecycleTest, SequencesTickInCreationOrderAndOneStartedDuringTheTicksWaitsIfItsComponentCameFirst) {
@@ -319,8 +333,10 @@ TEST_F(LifecycleTest, SequencesTickInCreationOrderAndOneStartedDuringTheTicksWai
     Sequence Steps() {
       for (int i = 0; i < 3; ++i) {
         events.push_back(label + std::to_string(i));
-        if (i == 0 && earlier) static_cast<Stepper&>(*earlier).StartSequence(static_cast<Stepper&>(*earlier).Steps());
-        if (i == 0 && later) static_cast<Stepper&>(*later).StartSequence(static_cast<Stepper&>(*later).Steps());
+        if (i == 0 && earlier)
+          static_cast<Stepper&>(*earlier).StartSequence(static_cast<Stepper&>(*earlier).Steps());
+        if (i == 0 && later)
+          static_cast<Stepper&>(*later).StartSequence(static_cast<Stepper&>(*later).Steps());
         co_await NextFrame{};
       }
     }
@@ -383,7 +399,8 @@ TEST_F(LifecycleTest, ChainedWaitsKeepTheirTotalOnFramesThatDoNotDivideThem) {
   ASSERT_TRUE(rt().LoadSceneNow("A"));
   auto& c = Find("c")->AddComponent<Chain>();
   Frames(1, Time::kFixedStep);
-  const double start = Time::Elapsed();  // the sequence started in that frame; its first wait counts from here
+  const double start =
+      Time::Elapsed();  // the sequence started in that frame; its first wait counts from here
   Frames(100, Time::kFixedStep);
   ASSERT_EQ(c.at.size(), 6u);
   for (size_t i = 0; i < c.at.size(); ++i) {

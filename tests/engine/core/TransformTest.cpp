@@ -32,16 +32,46 @@ TEST_F(TransformTest, WorldPosesFollowEveryChangeOfTheObjectItsAncestorsAndItsPa
   };
   const Step steps[] = {
       {"as loaded", [] {}, {8, 2}, 90},
-      {"the grandparent moves", [&] { g.SetLocalPosition({0, 0, 0}); }, {-2, 2}, 90},
+      {"the grandparent moves",
+       [&] {
+         g.SetLocalPosition({0, 0, 0});
+       },
+       {-2, 2},
+       90},
       {"the grandparent turns back", [&] { g.SetLocalRotation(0); }, {2, 2}, 0},
-      {"the grandparent's scale", [&] { g.SetLocalScale({1, 1, 1}); }, {1, 1}, 0},
+      {"the grandparent's scale",
+       [&] {
+         g.SetLocalScale({1, 1, 1});
+       },
+       {1, 1},
+       0},
       {"the parent turns", [&] { p.SetLocalRotation(180); }, {1, -1}, 180},
-      {"the object itself, in world terms", [&] { c.SetPosition({3, 4, 0}); }, {3, 4}, 180},
+      {"the object itself, in world terms",
+       [&] {
+         c.SetPosition({3, 4, 0});
+       },
+       {3, 4},
+       180},
       {"a new parent, keeping the world pose", [&] { c.SetParent(&g); }, {3, 4}, 180},
-      {"the old parent no longer carries it", [&] { p.SetLocalPosition({-5, -5, 0}); }, {3, 4}, 180},
-      {"the new one does", [&] { g.SetLocalPosition({1, 0, 0}); }, {4, 4}, 180},
+      {"the old parent no longer carries it",
+       [&] {
+         p.SetLocalPosition({-5, -5, 0});
+       },
+       {3, 4},
+       180},
+      {"the new one does",
+       [&] {
+         g.SetLocalPosition({1, 0, 0});
+       },
+       {4, 4},
+       180},
       {"no parent, keeping the world pose", [&] { c.SetParent(nullptr); }, {4, 4}, 180},
-      {"nor does that one", [&] { g.SetLocalPosition({9, 9, 0}); }, {4, 4}, 180},
+      {"nor does that one",
+       [&] {
+         g.SetLocalPosition({9, 9, 0});
+       },
+       {4, 4},
+       180},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -3,8 +3,8 @@
 // they write go to a test component registered as a tint, as SpriteRenderer, Image and Text are.
 #include <gtest/gtest.h>
 
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -33,8 +33,9 @@ class AnimationTest : public testing_support::EngineFixture {
     StartRuntime({{"S", R"({"objects": [)" + objects + "]}"}});
     rt().GetRegistry().Add<Tinted>("Tinted").Field("color", &Tinted::color).Field("text", &Tinted::text);
     rt().GetRegistry().Add<Bloomer>("Bloomer").Operation("Bloom", &Bloomer::Bloom);
-    RegisterTint(rt().GetRegistry(), "Tinted", {[](Component& c) -> Color& { return static_cast<Tinted&>(c).color; },
-                            [](Component& c) { return &static_cast<Tinted&>(c).text; }});
+    RegisterTint(rt().GetRegistry(), "Tinted",
+                 {[](Component& c) -> Color& { return static_cast<Tinted&>(c).color; },
+                  [](Component& c) { return &static_cast<Tinted&>(c).text; }});
     ASSERT_TRUE(rt().LoadSceneNow("S"));
     ASSERT_FALSE(Log::Contains("warning")) << Log::Lines().front();
   }

@@ -13,13 +13,17 @@ TEST(Input, HorizontalAxisEasesSnapsOnReversalAndReturns) {
   const float dt = 0.1f;
   struct Step {
     const char* what;
-    Key press;      // held during this step (kUnknown: nothing)
+    Key press;  // held during this step (kUnknown: nothing)
     float expected;
   };
   const Step steps[] = {
-      {"ramps at 3 units/s", Key::kRight, 0.3f}, {"", Key::kRight, 0.6f},        {"", Key::kD, 0.9f},
-      {"caps at 1", Key::kRight, 1.0f},          {"snaps through zero", Key::kLeft, -0.3f},
-      {"returns at 3/s", Key::kUnknown, 0.0f},    {"arrow and letter agree", Key::kA, -0.3f},
+      {"ramps at 3 units/s", Key::kRight, 0.3f},
+      {"", Key::kRight, 0.6f},
+      {"", Key::kD, 0.9f},
+      {"caps at 1", Key::kRight, 1.0f},
+      {"snaps through zero", Key::kLeft, -0.3f},
+      {"returns at 3/s", Key::kUnknown, 0.0f},
+      {"arrow and letter agree", Key::kA, -0.3f},
   };
   for (const auto& s : steps) {
     in.ReleaseAll();
@@ -140,7 +144,8 @@ TEST(Input, WorldKeysDriveTheirActionOnlyWhileTheWorldOwnsTheKeys) {
 
   InputBindings b(test_actions::Table());
   b.BindKey(test_actions::kLeft, 1, Key::kUp);
-  EXPECT_EQ(b.Of(test_actions::kJump).world_keys[0], Key::kUnknown) << "a key bound by the player leaves the world slot";
+  EXPECT_EQ(b.Of(test_actions::kJump).world_keys[0], Key::kUnknown)
+      << "a key bound by the player leaves the world slot";
   EXPECT_TRUE(b.IsValid());
   InputBindings read(test_actions::Table());
   ActionBinding left = read.Of(test_actions::kLeft);

@@ -36,15 +36,16 @@ const char* kFloor = R"({"name": "floor", "position": [0, -0.5], "layer": "Groun
                          "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})";
 
 std::string Ball(float x, float y, const std::string& extra_components = "") {
-  return R"({"name": "ball", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "layer": "Player",
+  return R"({"name": "ball", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+         R"(], "layer": "Player",
     "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.5}, {"type": "ContactCounter"})" +
          extra_components + "]}";
 }
 
 std::string Zone(float x, float y, float w, float h) {
   return R"({"name": "zone", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(],
-    "components": [{"type": "BoxCollider2D", "is_trigger": true, "size": [)" + std::to_string(w) + ", " +
-         std::to_string(h) + R"(]}, {"type": "ContactCounter"}]})";
+    "components": [{"type": "BoxCollider2D", "is_trigger": true, "size": [)" +
+         std::to_string(w) + ", " + std::to_string(h) + R"(]}, {"type": "ContactCounter"}]})";
 }
 
 TEST_F(PhysicsTest, TriggerEnterAndStayTable) {
@@ -62,11 +63,16 @@ TEST_F(PhysicsTest, TriggerEnterAndStayTable) {
       // Comes to rest inside a tall zone standing on the floor.
       {"stop inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, nullptr, 1, true},
       // A ball with two fixtures enters once.
-      {"two fixtures", std::string(kFloor) + "," + Ball(0, 1, R"(, {"type": "CircleCollider2D", "radius": 0.3, "offset": [0.1, 0]})") +
-                            "," + Zone(0, 1, 4, 3), 120, nullptr, 1, true},
+      {"two fixtures",
+       std::string(kFloor) + "," +
+           Ball(0, 1, R"(, {"type": "CircleCollider2D", "radius": 0.3, "offset": [0.1, 0]})") + "," +
+           Zone(0, 1, 4, 3),
+       120, nullptr, 1, true},
       // The zone is destroyed while the ball rests inside: no more events, no crash.
-      {"zone destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "zone", 1, false},
-      {"ball destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "ball", 1, false},
+      {"zone destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "zone",
+       1, false},
+      {"ball destroyed inside", std::string(kFloor) + "," + Ball(0, 1) + "," + Zone(0, 1, 4, 3), 120, "ball",
+       1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,8 +97,8 @@ TEST_F(PhysicsTest, TriggerEnterAndStayTable) {
 }
 
 TEST_F(PhysicsTest, CollisionEnterOncePerTouchWithNormalAndBothSides) {
-  Start(std::string(kFloor) + "," + R"({"name": "floor_probe", "components": [{"type": "ContactCounter"}]},)" +
-        Ball(0, 2));
+  Start(std::string(kFloor) + "," +
+        R"({"name": "floor_probe", "components": [{"type": "ContactCounter"}]},)" + Ball(0, 2));
   Find("floor")->AddComponent<ContactCounter>();
   Frames(120);
   EXPECT_GE(Counter("ball").collisions, 1);
@@ -101,8 +107,9 @@ TEST_F(PhysicsTest, CollisionEnterOncePerTouchWithNormalAndBothSides) {
 }
 
 TEST_F(PhysicsTest, RaycastHonoursTheMaskAndRaycastAllIncludesTriggers) {
-  Start(std::string(kFloor) + "," + Zone(0, 2, 2, 1) + "," +
-        R"({"name": "wall", "position": [0, 4], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})");
+  Start(
+      std::string(kFloor) + "," + Zone(0, 2, 2, 1) + "," +
+      R"({"name": "wall", "position": [0, 4], "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]})");
   Frames(1);
   const LayerMask ground = LayerMask::Of(3);
   const Vec2 down{0, -1};
@@ -146,11 +153,13 @@ TEST_F(PhysicsTest, BodiesFollowActivationAndHandMovedBodiesTeleport) {
 
   Find("ball")->SetPosition({5, 3, 0});
   Frames(1);
-  EXPECT_NEAR(Find("ball")->Position().x, 5 + rb->Velocity().x * Time::kFixedStep, 0.2f) << "moving the transform teleports";
+  EXPECT_NEAR(Find("ball")->Position().x, 5 + rb->Velocity().x * Time::kFixedStep, 0.2f)
+      << "moving the transform teleports";
 }
 
 TEST_F(PhysicsTest, RotatedSceneryMovesAsAKinematicBody) {
-  Start(R"({"name": "plank", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [6, 0.4]}]})");
+  Start(
+      R"({"name": "plank", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [6, 0.4]}]})");
   Frames(1);
   Find("plank")->SetRotation(30);
   Frames(2);

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "support/AllocationCounter.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -19,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/Triangulate.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -442,7 +442,8 @@ TEST_F(RenderTest, TheViewKeepsItsNarrowestWidthAtAnyShapeAndItsBackdropCoversIt
     EXPECT_NEAR(half.x, c.half.x, 1e-4f);
     EXPECT_NEAR(half.y, c.half.y, 1e-4f);
     EXPECT_NEAR(r.CurrentView().pixels_per_unit, c.height / (2 * c.half.y), 1e-4f);
-    for (const auto& [x, y] : {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
       EXPECT_TRUE(Near(At(x, y), {255, 0, 0})) << x << "," << y;
   }
 }
@@ -577,8 +578,9 @@ TEST_F(RenderTest, FollowCameraEasesIntoItsDeadZoneAndSnaps) {
 
 TEST(DrawListDeathTest, ATextWithoutItsCacheStopsTheProgram) {
   DrawList list;
-  EXPECT_DEATH(list.Text("lost", {0, 0, 50, 20}, 12, {1, 1, 1, 1}, TextAlign::kStart, TextAlign::kStart, nullptr),
-               "check failed: cache");
+  EXPECT_DEATH(
+      list.Text("lost", {0, 0, 50, 20}, 12, {1, 1, 1, 1}, TextAlign::kStart, TextAlign::kStart, nullptr),
+      "check failed: cache");
 }
 
 TEST(Triangulate, TrianglesCoverThePolygonExactlyInEitherWinding) {

@@ -109,8 +109,7 @@ TEST_F(LocalAdServiceTest, EachWayOfEndingReportsItsResultOnceAndTakesTheCardAwa
   const Case cases[] = {
       {"countdown", [this] { Frames(60); }, 4.9f, ShowResult::kFinished},
       {"skip control", [this] { ads->Card()->BroadcastMessage("Skip"); }, 0, ShowResult::kSkipped},
-      {"script failed", [this] { RunAdLine(*ads, Line("1 ad result failed")); }, 0,
-       ShowResult::kFailed},
+      {"script failed", [this] { RunAdLine(*ads, Line("1 ad result failed")); }, 0, ShowResult::kFailed},
       {"script other", [this] { RunAdLine(*ads, Line("1 ad result shrug")); }, 0,
        static_cast<ShowResult>(-1)},
       {"card destroyed", [this] { Destroy(ads->Card()), Frames(2); }, 0, ShowResult::kFailed},

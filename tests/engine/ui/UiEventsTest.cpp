@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "support/TestActions.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiCodecs.h"
+#include "support/TestActions.h"
 
 using namespace engine;
 using ui_test::Box;

@@ -6,18 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/TestActions.h"
-
 #include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/harness/Application.h"
+#include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
+#include "engine/runtime/Runtime.h"
 #include "support/Deadline.h"
 #include "support/EngineFixture.h"
+#include "support/TestActions.h"
 
 using namespace engine;
 

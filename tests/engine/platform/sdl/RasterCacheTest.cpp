@@ -1,8 +1,7 @@
 // Rasterised art kept between runs: an entry gives back exactly the pixels stored, and anything that
 // would make it wrong (a changed source, another size, a cut file) is a miss, never a wrong picture.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -57,7 +56,8 @@ TEST_F(RasterCacheTest, GivesBackThePixelsStored) {
   SDL_Surface* loaded = cache.Load(svg.string(), kSide, kSide);
   ASSERT_NE(loaded, nullptr);
   for (int y = 0; y < kSide; y += 7)
-    for (int x = 0; x < kSide; x += 5) ASSERT_EQ(ArgbAt(loaded, x, y), ArgbAt(picture, x, y)) << x << "," << y;
+    for (int x = 0; x < kSide; x += 5)
+      ASSERT_EQ(ArgbAt(loaded, x, y), ArgbAt(picture, x, y)) << x << "," << y;
   SDL_FreeSurface(loaded);
   SDL_FreeSurface(picture);
 }
@@ -66,7 +66,8 @@ TEST_F(RasterCacheTest, AnythingThatWouldMakeTheEntryWrongIsAMiss) {
   const std::vector<std::pair<const char*, std::function<void(RasterCacheTest&)>>> cases = {
       {"the source changed", [](RasterCacheTest& t) { t.WriteSource("<svg width=\"2\"/>"); }},
       {"the entry is cut short", [](RasterCacheTest& t) { fs::resize_file(t.OnlyEntry(), 1000); }},
-      {"the entry has a tail", [](RasterCacheTest& t) { std::ofstream(t.OnlyEntry(), std::ios::app) << "x"; }},
+      {"the entry has a tail",
+       [](RasterCacheTest& t) { std::ofstream(t.OnlyEntry(), std::ios::app) << "x"; }},
       {"the entry is garbage", [](RasterCacheTest& t) { std::ofstream(t.OnlyEntry()) << "not pixels"; }},
       {"the source is gone", [](RasterCacheTest& t) { fs::remove(t.svg); }},
       {"the entry is a pipe",
@@ -90,7 +91,8 @@ TEST_F(RasterCacheTest, AnythingThatWouldMakeTheEntryWrongIsAMiss) {
     cache.Store(svg.string(), picture);
     SDL_FreeSurface(picture);
     spoil(*this);
-    EXPECT_EQ(testing_support::WithinSeconds(10, [&] { return cache.Load(svg.string(), kSide, kSide); }), nullptr);
+    EXPECT_EQ(testing_support::WithinSeconds(10, [&] { return cache.Load(svg.string(), kSide, kSide); }),
+              nullptr);
   }
   EXPECT_EQ(cache.Load((dir / "other.svg").string(), kSide, kSide), nullptr);
   WriteSource("<svg/>");
@@ -130,8 +132,10 @@ TEST(SvgSize, DeclaredSizesAreReadAndOthersRasterisedToLearnThem) {
   };
   const Case cases[] = {
       {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128"/>)", 64, 128},
-      {R"(<?xml version="1.0"?><svg width="30px" height="20px"><rect width="30" height="20"/></svg>)", 30, 20},
-      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 10"><rect width="40" height="10"/></svg>)", 40, 10},
+      {R"(<?xml version="1.0"?><svg width="30px" height="20px"><rect width="30" height="20"/></svg>)", 30,
+       20},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 10"><rect width="40" height="10"/></svg>)",
+       40, 10},
       {R"(<svg width="10mm" height="10mm" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)", 38, 38},
   };
   auto backend = CreateSurfaceBackend();
