@@ -22,7 +22,7 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
                                   ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
-void AlsaToLog(const char* file, int line, const char* function, int, const char* fmt, ...) {
+[[maybe_unused]] void AlsaToLog(const char* file, int line, const char* function, int, const char* fmt, ...) {
   char text[512];
   va_list args;
   va_start(args, fmt);
@@ -34,11 +34,14 @@ void AlsaToLog(const char* file, int line, const char* function, int, const char
 
 // ALSA is looked up at run time, as SDL itself loads it: no build dependency, and nothing to do on a
 // machine without it. The library stays loaded, so SDL's own dlopen finds it with the handler set.
+// The browser has no ALSA (and no dlopen).
 void RouteAlsa() {
+#ifndef __EMSCRIPTEN__
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
   if (!alsa) return;
   if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(AlsaToLog);
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,18 @@
 
 namespace sparkroll {
 namespace {
+
+// A float's bits and back (std::bit_cast is missing from the browser build's C++ library).
+uint32_t BitsOf(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+float FloatOf(uint32_t bits) {
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
 
 constexpr char kMagic[] = {'S', 'P', 'R', 'U', 'N', '1'};
 constexpr size_t kMaxFile = 16u << 20;
@@ -30,7 +41,7 @@ class Writer {
   void U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
   }
-  void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+  void F32(float v) { U32(BitsOf(v)); }
   void Var(int64_t v) {  // zigzag, 7 bits a byte
     uint64_t z = (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
     while (z >= 0x80) out_.push_back(static_cast<uint8_t>(z | 0x80)), z >>= 7;
@@ -57,7 +68,7 @@ class Reader {
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[pos_++]) << (8 * i);
     return v;
   }
-  float F32() { return std::bit_cast<float>(U32()); }
+  float F32() { return FloatOf(U32()); }
   int64_t Var() {
     uint64_t z = 0;
     for (int shift = 0; shift < 64; shift += 7) {
@@ -106,8 +117,8 @@ void WriteBody(Writer& w, const RecordedRun& run) {
   float dt = 0, axis = 0;
   for (const RunFrame& f : run.frames) {
     // Bit patterns, not values, decide "same", so that a replay gets back exactly what was recorded.
-    const bool new_dt = std::bit_cast<uint32_t>(f.dt) != std::bit_cast<uint32_t>(dt);
-    const bool new_axis = std::bit_cast<uint32_t>(f.axis) != std::bit_cast<uint32_t>(axis);
+    const bool new_dt = BitsOf(f.dt) != BitsOf(dt);
+    const bool new_axis = BitsOf(f.axis) != BitsOf(axis);
     w.U8(static_cast<uint8_t>((f.jump ? kJump : 0) | (new_dt ? kNewDt : 0) | (new_axis ? kNewAxis : 0) |
                               (f.pointers.empty() ? 0 : kPointers)));
     if (new_dt) w.F32(dt = f.dt);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the libraries of the browser build (SDL2 and its image, font and sound libraries, FreeType, Box2D,
-# libbson) from Debian's own source packages, Debian's patches applied, with emscripten, into a prefix in
+# libbson, zlib) from Debian's own source packages, Debian's patches applied, with emscripten, into a prefix in
 # the user's cache folder. The prefix is keyed by the source packages' versions and this script's own
 # contents: a second build, or a CI run on the same machine, reuses it; it is rebuilt when it is missing
 # or the key differs (a security update of a source package, for example). Prints the prefix's path.
@@ -15,6 +15,7 @@ PACKAGES=(
   "libsdl2-mixer 2.6.2"
   "box2d 2.4.1"
   "mongo-c-driver 1.23.1"
+  "zlib 1.2.13.dfsg"
 )
 
 SUDO=$([ "$(id -u)" -eq 0 ] || echo sudo)
@@ -40,7 +41,7 @@ add_source_entry() {
       for (i = 4; i <= NF; ++i) printf " %s", $i
       printf "\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\n" }' /etc/apt/sources.list
   } | $SUDO tee "$list" >/dev/null
-  $SUDO apt-get update
+  $SUDO apt-get update >&2
 }
 
 # The newest version of a source package the archive offers, checked against the upstream version.
@@ -58,7 +59,8 @@ fetch_sources() {
   for entry in "${PACKAGES[@]}"; do
     set -- $entry
     local version=${versions[$1]}
-    [ -f "$sources/${1}_${version#*:}.dsc" ] || (cd "$sources" && apt-get source --download-only "$1=$version")
+    # Its progress goes to stderr: stdout is the prefix's path alone.
+    [ -f "$sources/${1}_${version#*:}.dsc" ] || (cd "$sources" && apt-get source --download-only "$1=$version" >&2)
   done
 }
 
@@ -121,6 +123,15 @@ build "$(unpack libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF
 build "$(unpack box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
 build "$(unpack mongo-c-driver)" -DBUILD_VERSION=1.23.1 -DENABLE_MONGOC=OFF -DENABLE_TESTS=OFF \
   -DENABLE_EXAMPLES=OFF -DENABLE_STATIC=ON
+
+# zlib's own configure builds the static library alone (its CMake build adds shared libraries and
+# example programs the page has no use for). Its names carry a z_ prefix, set in the zconf.h it installs,
+# and its message table (which the prefix leaves out) one of its own: FreeType keeps a private copy of
+# zlib's inflate under the plain names, and the page links both.
+zlib=$(unpack zlib)
+(cd "$zlib" && CFLAGS="-O2 -Dz_errmsg=z_zlib_errmsg" emconfigure ./configure --static --zprefix --prefix="$prefix" &&
+  emmake make -j"$jobs" libz.a &&
+  make install) >"$zlib/build.log" 2>&1 || { tail -n 40 "$zlib/build.log" >&2; exit 1; }
 
 echo "$key" >"$prefix/KEY"
 echo "build-deps: built in $(($(date +%s) - started)) s" >&2

@@ -591,7 +591,7 @@ bool IsSet(const char* variable) {
 // would otherwise probe Wayland whenever X11 fails, and libwayland complains about XDG_RUNTIME_DIR on
 // the console where no compositor can be reached anyway. False, with the reason, when none is named.
 bool PickVideoDriver(std::string& error) {
-  if (IsSet("SDL_VIDEODRIVER")) return true;
+  if (kInBrowser || IsSet("SDL_VIDEODRIVER")) return true;  // the page's one driver draws on its canvas
   const bool wayland = IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET");
   if (!wayland && !IsSet("DISPLAY")) {
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";

@@ -19,66 +19,67 @@ void RunOneFrame(void*) {
   if (!frame_callback()) emscripten_cancel_main_loop();
 }
 
+// The page-side functions are JavaScript, which clang-format would break as C++.
+// clang-format off
 // Mounts IDBFS over the folder and loads it; without storage, or when the load fails, the folder stays an
 // in-memory one. Reports through sparkroll_storage_ready.
 EM_JS(void, JsMountStorage, (const char* folder_text), {
   const folder = UTF8ToString(folder_text);
   FS.mkdirTree(folder);
-  if (Module.sparkrollStorage == = false) {
+  if (Module.sparkrollStorage === false) {
     Module._sparkroll_storage_ready(0);
     return;
   }
   FS.mount(IDBFS, {}, folder);
-  FS.syncfs(
-      true, (error) = > {
-        if (error) console.warn('sparkroll: the stored files could not be read:', error);
-        Module.sparkrollStorage = !error;
-        Module._sparkroll_storage_ready(error ? 0 : 1);
-      });
+  FS.syncfs(true, (error) => {
+    if (error) console.warn('sparkroll: the stored files could not be read:', error);
+    Module.sparkrollStorage = !error;
+    Module._sparkroll_storage_ready(error ? 0 : 1);
+  });
 });
 
 // One sync at a time; a request during a sync is remembered and run when it ends.
 EM_JS(void, JsSyncStorage, (), {
   if (!Module.sparkrollStorage) return;
-  const state = Module.sparkrollSync || (Module.sparkrollSync = {running : false, again : false});
+  const state = Module.sparkrollSync || (Module.sparkrollSync = {running: false, again: false});
   if (state.running) {
     state.again = true;
     return;
   }
-  const run = () = > {
+  const run = () => {
     state.running = true;
     state.again = false;
-    FS.syncfs(
-        false, (error) = > {
-          // A file the game removed while the sync read it fails the sync: the next one stores the rest.
-          if (error)
-            console.warn('sparkroll: the files could not be stored this time:', error.message || error);
-          state.running = false;
-          if (state.again || (error && !state.retried)) {
-            state.retried = !!error;
-            run();
-          } else {
-            state.retried = false;
-          }
-        });
+    FS.syncfs(false, (error) => {
+      // A file the game removed while the sync read it fails the sync: the next one stores the rest.
+      if (error) console.warn('sparkroll: the files could not be stored this time:', error.message || error);
+      state.running = false;
+      if (state.again || (error && !state.retried)) {
+        state.retried = !!error;
+        run();
+      } else {
+        state.retried = false;
+      }
+    });
   };
   run();
 });
 
-EM_JS(void, JsOpenLink, (const char* url_text),
-      { window.open(UTF8ToString(url_text), '_blank', 'noopener'); });
+EM_JS(void, JsOpenLink, (const char* url_text), {
+  window.open(UTF8ToString(url_text), '_blank', 'noopener');
+});
 
 EM_JS(void, JsInstallPage, (), {
-  document.addEventListener('visibilitychange', () = > Module._sparkroll_page_focus(document.hidden ? 0 : 1));
-  window.addEventListener('pagehide', () = > Module._sparkroll_page_quit());
+  document.addEventListener('visibilitychange', () => Module._sparkroll_page_focus(document.hidden ? 0 : 1));
+  window.addEventListener('pagehide', () => Module._sparkroll_page_quit());
 });
 
 EM_JS(void, JsInstallHarness, (), {
   window.sparkroll = {
-    command : (line) = > Module.ccall('sparkroll_command', null, ['string'], [line]),
-    dumpTree : () = > JSON.parse(Module.ccall('sparkroll_dump_tree', 'string', [], [])),
+    command: (line) => Module.ccall('sparkroll_command', null, ['string'], [line]),
+    dumpTree: () => JSON.parse(Module.ccall('sparkroll_dump_tree', 'string', [], [])),
   };
 });
+// clang-format on
 
 }  // namespace
 
