@@ -14,7 +14,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/runtime/Runtime.h"
-#include "support/Deadline.h"
 #include "support/EngineFixture.h"
 #include "support/TestActions.h"
 
@@ -137,7 +136,9 @@ TEST_F(GamepadTest, AMappingInTheDataDirectoryMakesItAGamepadThatDrivesTheBindin
 
 TEST_F(GamepadTest, APipeInPlaceOfTheMappingsIsRefusedUnreadInOneLine) {
   ASSERT_EQ(mkfifo((data_.Path() / "gamecontrollerdb.txt").c_str(), 0600), 0);
-  testing_support::WithinSeconds(10, [&] { Open(); });  // a plain open would wait for a writer
+  // On this thread: SDL started on a helper thread keeps that thread's buffers, which the leak checker
+  // reports. A regression hangs here until ctest's time-out instead of failing at once.
+  Open();
   int lines = 0;
   for (const auto& line : Log::Lines()) lines += line.find("gamecontrollerdb.txt") != std::string::npos;
   EXPECT_EQ(lines, 1);
