@@ -13,7 +13,7 @@ Action InputActions::Find(std::string_view name) const {
 }
 
 InputBindings::InputBindings(const InputActions& actions) {
-  for (const ActionSpec& spec : actions.actions) actions_.push_back(spec.defaults);
+  for (const ActionInfo& action : actions.actions) actions_.push_back(action.defaults);
 }
 
 const ActionBinding& InputBindings::Of(Action action) const {

@@ -32,14 +32,14 @@ struct ActionBinding {
   bool operator==(const ActionBinding&) const = default;
 };
 
-struct ActionSpec {
+struct ActionInfo {
   std::string name;
   ActionBinding defaults;
 };
 
 /// What a game tells the engine about its input.
 struct InputActions {
-  std::vector<ActionSpec> actions;
+  std::vector<ActionInfo> actions;
   std::string axis;                  // the name of the one axis
   Action axis_negative = kNoAction;  // its -1 end
   Action axis_positive = kNoAction;  // its +1 end
