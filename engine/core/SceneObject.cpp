@@ -177,7 +177,20 @@ std::string SceneObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
+void SceneObject::SetPendingPose(PendingPose* owed) {
+  pending_ = owed;
+  if (owed && world_pose_valid_) ForgetWorldPoses();
+}
+
+void SceneObject::SettlePendingPose() const {
+  PendingPose* owed = pending_;
+  pending_ = nullptr;
+  // Settling changes the pose through the setters, as the owed steps would have.
+  owed->Settle(const_cast<SceneObject&>(*this));
+}
+
 void SceneObject::ComputeWorldPose() const {
+  SettlePose();
   const Pose2D local{
       local_position_.xy(), local_rotation_, {local_scale_.x, local_scale_.y}, local_position_.z};
   if (!parent_) {

@@ -16,6 +16,18 @@
 namespace engine {
 
 struct TypeInfo;
+class SceneObject;
+
+/// Changes to an object's pose that are owed but not yet made (the steps of scenery turning where
+/// nothing can see or touch it): made as soon as that pose, or a descendant's, is read or set.
+class PendingPose {
+ public:
+  /// Makes the owed changes through the object's setters; the object has already let go of this.
+  virtual void Settle(SceneObject& object) = 0;
+
+ protected:
+  ~PendingPose() = default;
+};
 
 /// A 2D affine pose: world = translation + rotation(scale(local)).
 struct Pose2D {
@@ -61,21 +73,37 @@ class SceneObject final : public Object {
 
   // Transform. Local values are relative to the parent; world values compose the chain. The world
   // pose is kept until this object's or an ancestor's transform or parent changes.
-  Vec3 LocalPosition() const { return local_position_; }
+  Vec3 LocalPosition() const {
+    SettlePose();
+    return local_position_;
+  }
   void SetLocalPosition(Vec3 p) {
+    SettlePose();
     local_position_ = p;
     PoseChanged();
   }
-  float LocalRotation() const { return local_rotation_; }
+  float LocalRotation() const {
+    SettlePose();
+    return local_rotation_;
+  }
   void SetLocalRotation(float degrees) {
+    SettlePose();
     local_rotation_ = degrees;
     PoseChanged();
   }
-  Vec3 LocalScale() const { return local_scale_; }
+  Vec3 LocalScale() const {
+    SettlePose();
+    return local_scale_;
+  }
   void SetLocalScale(Vec3 s) {
+    SettlePose();
     local_scale_ = s;
     PoseChanged();
   }
+  /// `owed` is settled before this object's pose or a descendant's is next read or set (nullptr:
+  /// nothing is owed). The world poses below are forgotten, so that no read passes it by.
+  void SetPendingPose(PendingPose* owed);
+  bool HasPendingPose() const { return pending_ != nullptr; }
   Pose2D WorldPose() const {
     if (!world_pose_valid_) ComputeWorldPose();
     return world_pose_;
@@ -138,6 +166,10 @@ class SceneObject final : public Object {
   }
   void ForgetWorldPoses();
   void ComputeWorldPose() const;
+  void SettlePose() const {
+    if (pending_) SettlePendingPose();
+  }
+  void SettlePendingPose() const;
   void CollectReceivers(std::string_view name, ValueKind argument,
                         std::vector<std::pair<Component*, const void*>>& out);
 
@@ -157,6 +189,9 @@ class SceneObject final : public Object {
   mutable Pose2D world_pose_;
   mutable bool world_pose_valid_ = false;
   uint32_t pose_version_ = 0;
+  // Invariant: while set, this object's world pose is not valid (so neither is a descendant's), and
+  // computing any of them settles it first.
+  mutable PendingPose* pending_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

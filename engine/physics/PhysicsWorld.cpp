@@ -19,6 +19,11 @@ constexpr float kPoseEpsilon = 1e-6f;
 // and sleeps again only beyond the larger margin, so that it does not toggle at the edge.
 constexpr float kWakeMargin = 1.0f;
 constexpr float kDozeMargin = 2.0f;
+// A stepper falls behind only farther out than its bodies doze, so that they sleep by then, and is
+// stepped again well before they could wake.
+constexpr float kStepperWakeMargin = 4.0f;
+constexpr float kStepperBehindMargin = 5.0f;
+constexpr float kGridCell = 8.0f;
 
 Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -67,6 +72,21 @@ struct PhysicsWorld::Tracked {
   bool stale = false;    // ...while its object moves on
   float reach = -1;      // ReachOf, once it moves
   bool reported_lost = false;
+};
+
+struct PhysicsWorld::Stepper final : PendingPose {
+  PhysicsWorld* world = nullptr;
+  LazyStepper* stepper = nullptr;  // nullptr once forgotten
+  SceneObject* object = nullptr;
+  int64_t done = 0;         // the steps made so far
+  int64_t stopped_at = -1;  // once stopped: the last step it owes
+  bool stepping = false;    // in stepping_
+  bool settled = false;     // in settled_
+  bool filed = false;       // in behind_grid_, about `at`
+  Vec2 at;                  // where it fell behind
+  float reach = 0;          // of its object's bodies, when it fell behind
+  uint64_t visited = 0;     // the grid query that last met it
+  void Settle(SceneObject&) override { world->SettleStepper(*this); }
 };
 
 struct PhysicsWorld::Reacher {
@@ -139,6 +159,7 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
+  // Steppers stay: those left belong to persistent objects, which go on stepping in the new world.
   tracked_.clear();
   tracked_at_.clear();
   untracked_ = 0;
@@ -216,6 +237,10 @@ bool PhysicsWorld::Reachable(const Tracked& t, Vec2 target, float margin) const 
 void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
   const Vec2 low{std::min(from.x, to.x), std::min(from.y, to.y)},
       high{std::max(from.x, to.x), std::max(from.y, to.y)};
+  ForEachFiledNear(low, high, [&](Stepper& s) {
+    if (s.object->HasPendingPose() && DistanceToSegment(s.at, from, to) <= s.reach + kStepperWakeMargin)
+      s.object->WorldPose();  // settles it, and its bodies become stale where the loop below finds them
+  });
   for (Tracked& t : tracked_) {
     if (!t.stale) continue;
     const float d = t.reach + kWakeMargin;
@@ -252,10 +277,11 @@ void PhysicsWorld::SweepUntracked() {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-  FindReachers(dt);
   for (Tracked& t : tracked_) {
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
+    // A stepper behind: out of reach, asleep, its body left as its steps were.
+    if (o->HasPendingPose()) continue;
     // An unchanged version means the pose compared last time: not moved, whatever that comparison
     // found (a move then made it the last pose). Most bodies are scenery that never moves.
     Pose2D pose;
@@ -355,11 +381,238 @@ void PhysicsWorld::Step(float dt) {
   SweepUntracked();
   for (const Tracked& t : tracked_)
     if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
+  ++steps_;
+  FindReachers(dt);
+  AdvanceSteppers();
   SyncBeforeStep(dt);
   begun_.clear();
   world_->Step(dt, 8, 3);
   SyncAfterStep();
   CollectPairs();
+}
+
+void PhysicsWorld::StartStepping(LazyStepper& stepper, SceneObject& object) {
+  Stepper* s;
+  if (auto it = stepper_of_.find(&stepper); it != stepper_of_.end()) {
+    s = it->second;
+    if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
+    CatchUp(*s, steps_);
+  } else {
+    steppers_.push_back(std::make_unique<Stepper>());
+    s = steppers_.back().get();
+    s->world = this;
+    s->stepper = &stepper;
+    s->object = &object;
+    stepper_of_[&stepper] = s;
+    // Room for all of them in each list from the start, so that steps do not allocate.
+    stepping_.reserve(steppers_.size());
+    settled_.reserve(steppers_.size());
+    waking_.reserve(steppers_.size());
+  }
+  s->done = steps_;
+  s->stopped_at = -1;
+  if (s->filed) StepperInGrid(*s, false);
+  if (!s->stepping) stepping_.push_back(s);
+  s->stepping = true;
+}
+
+void PhysicsWorld::StopStepping(LazyStepper& stepper) {
+  const auto it = stepper_of_.find(&stepper);
+  if (it == stepper_of_.end()) return;
+  Stepper& s = *it->second;
+  if (s.stepping) std::erase(stepping_, &s);
+  s.stepping = false;
+  if (s.filed) StepperInGrid(s, false);
+  s.stopped_at = steps_;
+}
+
+void PhysicsWorld::ForgetStepper(LazyStepper& stepper) {
+  const auto it = stepper_of_.find(&stepper);
+  if (it == stepper_of_.end()) return;
+  Stepper& s = *it->second;
+  if (s.object->HasPendingPose()) s.object->SetPendingPose(nullptr);
+  if (s.stepping) std::erase(stepping_, &s);
+  s.stepping = false;
+  if (s.filed) StepperInGrid(s, false);
+  s.stepper = nullptr;
+  stepper_of_.erase(it);
+  ++forgotten_;
+}
+
+int PhysicsWorld::BehindCount() const {
+  return static_cast<int>(std::count_if(steppers_.begin(), steppers_.end(), [](const auto& s) {
+    return s->stepper && s->done < (s->stopped_at >= 0 ? s->stopped_at : s->world->steps_);
+  }));
+}
+
+void PhysicsWorld::CatchUp(Stepper& s, int64_t upto) {
+  if (s.stopped_at >= 0) upto = std::min(upto, s.stopped_at);
+  for (; s.done < upto; ++s.done) s.stepper->ApplyStep(*s.object);
+}
+
+void PhysicsWorld::SettleStepper(Stepper& s) {
+  CatchUp(s, steps_);
+  BodiesBehind(s);
+  // Owes again from the next step on, unless a dynamic body comes near by then.
+  if (!s.settled && s.stopped_at < 0) {
+    s.settled = true;
+    settled_.push_back(&s);
+  }
+}
+
+namespace {
+
+template <class Fn>
+void ForEachOwnBody(SceneObject& object, Fn&& fn) {
+  for (const auto& c : object.Components())
+    if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->OwnBody())
+      fn(collider->OwnBody());
+}
+
+uint64_t CellKey(int x, int y) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+
+int CellOf(float v) {
+  return static_cast<int>(std::floor(v / kGridCell));
+}
+
+}  // namespace
+
+void PhysicsWorld::BodiesBehind(Stepper& s) {
+  const Pose2D pose = s.object->WorldPose();
+  ForEachOwnBody(*s.object, [&](b2Body* body) {
+    const auto at = tracked_at_.find(body);
+    if (at == tracked_at_.end()) return;
+    Tracked& t = tracked_[at->second];
+    if (body->GetType() == b2_staticBody) {
+      // As its first step out of reach would have left it.
+      body->SetType(b2_kinematicBody);
+      if (t.reach < 0) t.reach = ReachOf(*body);
+      body->SetAwake(false);
+      t.dormant = true;
+    }
+    t.last_position = pose.position;
+    t.last_rotation = pose.rotation;
+    t.seen_version = s.object->PoseVersion();
+    t.stale = true;
+  });
+}
+
+bool PhysicsWorld::Near(const Stepper& s) const {
+  const float margin = s.stepping ? kStepperBehindMargin : kStepperWakeMargin;
+  for (const Reacher& r : reachers_) {
+    const float d = s.reach + r.reach + margin;
+    if ((r.position - s.at).SqrLength() < d * d) return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::MayFallBehind(const Stepper& s) {
+  // Steps owed by an ancestor would reach its descendants' bodies at every step; a stepper carried by
+  // a dynamic body is never out of its reach.
+  if (!s.object->Children().empty() || s.object->GetComponentInParent<Rigidbody2D>()) return false;
+  bool may = true;
+  ForEachOwnBody(*s.object, [&](b2Body* body) {
+    const auto at = tracked_at_.find(body);
+    if (at == tracked_at_.end() || body->GetType() == b2_staticBody) return;
+    if (!tracked_[at->second].dormant || body->IsAwake()) may = false;
+  });
+  return may;
+}
+
+void PhysicsWorld::FallBehind(Stepper& s) {
+  s.stepping = false;
+  s.at = s.object->WorldPose().position;
+  s.reach = 0;
+  ForEachOwnBody(*s.object, [&](b2Body* body) { s.reach = std::max(s.reach, ReachOf(*body)); });
+  StepperInGrid(s, true);
+  s.object->SetPendingPose(&s);
+}
+
+void PhysicsWorld::StepperInGrid(Stepper& s, bool in) {
+  const float r = s.reach + kStepperWakeMargin;
+  for (int x = CellOf(s.at.x - r); x <= CellOf(s.at.x + r); ++x)
+    for (int y = CellOf(s.at.y - r); y <= CellOf(s.at.y + r); ++y) {
+      if (in) {
+        behind_grid_[CellKey(x, y)].push_back(&s);
+        continue;
+      }
+      const auto cell = behind_grid_.find(CellKey(x, y));
+      if (cell == behind_grid_.end()) continue;
+      std::erase(cell->second, &s);  // an emptied cell stays, its room ready for the next
+    }
+  s.filed = in;
+}
+
+template <class Fn>
+void PhysicsWorld::ForEachFiledNear(Vec2 low, Vec2 high, Fn&& fn) {
+  const uint64_t query = ++query_;
+  auto visit = [&](Stepper* s) {
+    if (s->visited == query) return;
+    s->visited = query;
+    fn(*s);
+  };
+  const double cells = (static_cast<double>(CellOf(high.x)) - CellOf(low.x) + 1) *
+                       (static_cast<double>(CellOf(high.y)) - CellOf(low.y) + 1);
+  if (!(cells <= static_cast<double>(behind_grid_.size()))) {
+    // A query wider than the grid: every filed stepper instead.
+    for (const auto& cell : behind_grid_)
+      for (Stepper* s : cell.second) visit(s);
+    return;
+  }
+  for (int x = CellOf(low.x); x <= CellOf(high.x); ++x)
+    for (int y = CellOf(low.y); y <= CellOf(high.y); ++y)
+      if (const auto cell = behind_grid_.find(CellKey(x, y)); cell != behind_grid_.end())
+        for (Stepper* s : cell->second) visit(s);
+}
+
+void PhysicsWorld::AdvanceSteppers() {
+  for (Stepper* s : settled_) {
+    s->settled = false;
+    if (!s->stepper || s->stepping || s->stopped_at >= 0 || s->object->HasPendingPose()) continue;
+    // Whoever read it may have moved it too.
+    if (const Vec2 at = s->object->WorldPose().position; !(at == s->at)) {
+      StepperInGrid(*s, false);
+      s->at = at;
+      StepperInGrid(*s, true);
+    }
+    s->object->SetPendingPose(s);
+  }
+  settled_.clear();
+  if (forgotten_ > 0) {
+    std::erase_if(steppers_, [](const auto& s) { return s->stepper == nullptr; });
+    forgotten_ = 0;
+  }
+  size_t kept = 0;
+  for (Stepper* s : stepping_) {
+    s->at = s->object->WorldPose().position;
+    if (Near(*s) || !MayFallBehind(*s)) {
+      CatchUp(*s, steps_);
+      stepping_[kept++] = s;
+    } else {
+      FallBehind(*s);
+    }
+  }
+  stepping_.resize(kept);
+  waking_.clear();
+  for (const Reacher& r : reachers_)
+    ForEachFiledNear(r.position - Vec2{r.reach, r.reach}, r.position + Vec2{r.reach, r.reach},
+                     [&](Stepper& s) {
+                       if (Near(s) && std::find(waking_.begin(), waking_.end(), &s) == waking_.end())
+                         waking_.push_back(&s);
+                     });
+  for (Stepper* s : waking_) {
+    StepperInGrid(*s, false);
+    if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
+    // To the step before this one and its bodies told of it, as if it had been stepped all along;
+    // this step's change then moves them as any other.
+    s->stepping = true;
+    CatchUp(*s, steps_ - 1);
+    BodiesBehind(*s);
+    CatchUp(*s, steps_);
+    stepping_.push_back(s);
+  }
 }
 
 void PhysicsWorld::CollectPairs() {

@@ -5,7 +5,8 @@
 // Scenery moved from code is driven as a kinematic body, but only while a dynamic body could reach
 // it within the step. Farther away it sleeps where it is, out of Box2D's islands, and only its
 // object moves; it is put at its object's pose again when a dynamic body comes near or a ray query
-// passes by, so that neither ever meets it anywhere else.
+// passes by, so that neither ever meets it anywhere else. Scenery that steps itself (LazyStepper)
+// goes further out of reach: its steps wait as well, and are made when its pose is next needed.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeSystem.h"
+#include "engine/physics/LazyStepper.h"
 #include "engine/physics/Physics2D.h"
 
 class b2World;
@@ -57,6 +59,17 @@ class PhysicsWorld : public RuntimeSystem {
   void Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery = false);
   /// Kinematic scenery sleeping out of reach of every dynamic body.
   int DormantCount() const;
+  /// From the next step on, runs `stepper`'s steps on `object` at each step (in place of a physics
+  /// tick), or owes them while no dynamic body can reach the object. Resumes a stopped stepper.
+  void StartStepping(LazyStepper& stepper, SceneObject& object);
+  /// No more steps; those owed so far are still made when the object's pose is next read.
+  void StopStepping(LazyStepper& stepper);
+  /// Drops the stepper and whatever it owes, for an object that goes.
+  void ForgetStepper(LazyStepper& stepper);
+  /// Steppers whose steps are owed.
+  int BehindCount() const;
+  /// Physics steps taken since the world was made.
+  int64_t StepCount() const { return steps_; }
   /// In constant time (the entry is emptied in place, and swept out with others at a later step).
   void Untrack(b2Body* body);
 
@@ -66,6 +79,7 @@ class PhysicsWorld : public RuntimeSystem {
  private:
   struct Tracked;
   struct Reacher;
+  struct Stepper;
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
   void CollectPairs();
@@ -78,6 +92,21 @@ class PhysicsWorld : public RuntimeSystem {
   void PlaceDormantAlong(Vec2 from, Vec2 to);
   /// Drops the entries Untrack emptied, keeping the order of the rest, once there are enough of them.
   void SweepUntracked();
+  /// Steps the steppers a dynamic body can reach; the others fall or stay behind.
+  void AdvanceSteppers();
+  bool Near(const Stepper& s) const;
+  bool MayFallBehind(const Stepper& s);
+  void FallBehind(Stepper& s);
+  /// Makes a stepper's owed steps up to step `upto`.
+  void CatchUp(Stepper& s, int64_t upto);
+  /// A read of a behind stepper's pose: its owed steps made, its bodies told.
+  void SettleStepper(Stepper& s);
+  /// Leaves the bodies of a stepper's object as they would be had it been stepped all along out of
+  /// reach: kinematic, asleep where they were, their object's pose now the last one seen.
+  void BodiesBehind(Stepper& s);
+  void StepperInGrid(Stepper& s, bool in);
+  template <class Fn>
+  void ForEachFiledNear(Vec2 low, Vec2 high, Fn&& fn);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
@@ -88,6 +117,16 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;
   std::vector<PairRecord> begun_;  // filled by the listener during the step
+  int64_t steps_ = 0;
+  std::vector<std::unique_ptr<Stepper>> steppers_;
+  std::unordered_map<const LazyStepper*, Stepper*> stepper_of_;
+  std::vector<Stepper*> stepping_;  // stepped every step, in the order they started
+  std::vector<Stepper*> settled_;   // behind, caught up since the last step by a read of their pose
+  // The steppers that are behind, by grid cell of the area within which a dynamic body would wake them.
+  std::unordered_map<uint64_t, std::vector<Stepper*>> behind_grid_;
+  std::vector<Stepper*> waking_;
+  size_t forgotten_ = 0;  // entries of steppers_ dropped, not yet freed
+  uint64_t query_ = 0;    // counts grid queries, so that one meets each stepper once
 };
 
 }  // namespace engine
