@@ -161,6 +161,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Reset() {
   // Steppers stay: those left belong to persistent objects, which go on stepping in the new world.
   tracked_.clear();
+  dynamic_at_.clear();
+  stale_at_.clear();
+  driven_.clear();
   tracked_at_.clear();
   untracked_ = 0;
   previous_.clear();
@@ -203,6 +206,10 @@ int PhysicsWorld::BodyCount() const {
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
   const Pose2D pose = object.WorldPose();
   tracked_at_[body] = tracked_.size();
+  if (dynamic) dynamic_at_.push_back(tracked_.size());
+  // Room for every entry in the per-step lists, so that steps do not allocate.
+  driven_.reserve(tracked_.capacity() + 1);
+  stale_at_.reserve(tracked_.capacity() + 1);
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
                       pose.rotation, object.PoseVersion(), scenery});
 }
@@ -214,7 +221,8 @@ int PhysicsWorld::DormantCount() const {
 
 void PhysicsWorld::FindReachers(float dt) {
   reachers_.clear();
-  for (const Tracked& t : tracked_) {
+  for (size_t i : dynamic_at_) {
+    const Tracked& t = tracked_[i];
     if (!t.dynamic || !t.object || !t.body->IsEnabled()) continue;
     const float reach = ReachOf(*t.body) + 2 * t.body->GetLinearVelocity().Length() * dt;
     reachers_.push_back({ToVec(t.body->GetPosition()), reach});
@@ -241,20 +249,34 @@ void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
     if (s.object->HasPendingPose() && DistanceToSegment(s.at, from, to) <= s.reach + kStepperWakeMargin)
       s.object->WorldPose();  // settles it, and its bodies become stale where the loop below finds them
   });
-  for (Tracked& t : tracked_) {
-    if (!t.stale) continue;
+  // In the order of the entries, as Box2D meets the bodies moved.
+  std::sort(stale_at_.begin(), stale_at_.end());
+  stale_at_.erase(std::unique(stale_at_.begin(), stale_at_.end()), stale_at_.end());
+  size_t kept = 0;
+  for (size_t i : stale_at_) {
+    Tracked& t = tracked_[i];
     const float d = t.reach + kWakeMargin;
-    const Vec2 at = ToVec(t.body->GetPosition());
     auto near_box = [&](Vec2 p) {
       return p.x > low.x - d && p.x < high.x + d && p.y > low.y - d && p.y < high.y + d;
     };
-    if (!(near_box(at) && DistanceToSegment(at, from, to) <= d) &&
-        !(near_box(t.last_position) && DistanceToSegment(t.last_position, from, to) <= d))
-      continue;
-    // Still asleep, but where its object is, for the query to meet.
-    t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
-    t.stale = false;
+    auto along = [&](Vec2 p) { return near_box(p) && DistanceToSegment(p, from, to) <= d; };
+    if (t.stale && (along(ToVec(t.body->GetPosition())) || along(t.last_position))) {
+      // Still asleep, but where its object is, for the query to meet.
+      t.body->SetTransform({t.last_position.x, t.last_position.y}, t.last_rotation * kDegToRad);
+      t.stale = false;
+    }
+    if (t.stale) stale_at_[kept++] = i;
   }
+  stale_at_.resize(kept);
+}
+
+void PhysicsWorld::MarkStale(size_t at) {
+  if (tracked_[at].stale) return;
+  // Entries woken since the last ray query are still listed: drop them rather than grow the list.
+  if (stale_at_.size() == stale_at_.capacity())
+    std::erase_if(stale_at_, [this](size_t i) { return !tracked_[i].stale; });
+  tracked_[at].stale = true;
+  stale_at_.push_back(at);
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
@@ -272,12 +294,20 @@ void PhysicsWorld::SweepUntracked() {
   // Once a quarter of the entries are empty: each sweep's cost is spread over the entries it drops.
   if (untracked_ == 0 || untracked_ * 4 < tracked_.size()) return;
   std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
-  for (size_t i = 0; i < tracked_.size(); ++i) tracked_at_[tracked_[i].body] = i;
+  dynamic_at_.clear();
+  stale_at_.clear();
+  for (size_t i = 0; i < tracked_.size(); ++i) {
+    tracked_at_[tracked_[i].body] = i;
+    if (tracked_[i].dynamic) dynamic_at_.push_back(i);
+    if (tracked_[i].stale) stale_at_.push_back(i);
+  }
   untracked_ = 0;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-  for (Tracked& t : tracked_) {
+  driven_.clear();
+  for (size_t i = 0; i < tracked_.size(); ++i) {
+    Tracked& t = tracked_[i];
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
     // A stepper behind: out of reach, asleep, its body left as its steps were.
@@ -308,7 +338,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (moved) {
           t.last_position = pose.position;
           t.last_rotation = pose.rotation;
-          t.stale = true;
+          MarkStale(i);
         }
         continue;
       }
@@ -323,6 +353,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       t.body->SetLinearVelocity({0, 0});
       t.body->SetAngularVelocity(0);
     }
+    if (t.body->GetType() == b2_kinematicBody && !t.dormant) driven_.push_back(i);
   }
 }
 
@@ -344,7 +375,11 @@ bool PhysicsWorld::KeepDriving(Tracked& t, Vec2 target) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
-  for (Tracked& t : tracked_) {
+  // The dynamic bodies and the driven ones, merged in the order of the entries: the rest did not move.
+  size_t d = 0, k = 0;
+  while (d < dynamic_at_.size() || k < driven_.size()) {
+    const bool dynamic_next = k == driven_.size() || (d < dynamic_at_.size() && dynamic_at_[d] < driven_[k]);
+    Tracked& t = tracked_[dynamic_next ? dynamic_at_[d++] : driven_[k++]];
     SceneObject* o = t.object.Get();
     if (!o || !t.body->IsEnabled()) continue;
     if (!t.dynamic) {
@@ -379,8 +414,8 @@ void PhysicsWorld::SyncAfterStep() {
 
 void PhysicsWorld::Step(float dt) {
   SweepUntracked();
-  for (const Tracked& t : tracked_)
-    if (t.dynamic && t.object) t.rigidbody->RememberPreviousPose();
+  for (size_t i : dynamic_at_)
+    if (tracked_[i].dynamic && tracked_[i].object) tracked_[i].rigidbody->RememberPreviousPose();
   ++steps_;
   FindReachers(dt);
   AdvanceSteppers();
@@ -495,7 +530,7 @@ void PhysicsWorld::BodiesBehind(Stepper& s) {
     t.last_position = pose.position;
     t.last_rotation = pose.rotation;
     t.seen_version = s.object->PoseVersion();
-    t.stale = true;
+    MarkStale(at->second);
   });
 }
 

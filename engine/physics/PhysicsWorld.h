@@ -92,6 +92,7 @@ class PhysicsWorld : public RuntimeSystem {
   void PlaceDormantAlong(Vec2 from, Vec2 to);
   /// Drops the entries Untrack emptied, keeping the order of the rest, once there are enough of them.
   void SweepUntracked();
+  void MarkStale(size_t at);
   /// Steps the steppers a dynamic body can reach; the others fall or stay behind.
   void AdvanceSteppers();
   bool Near(const Stepper& s) const;
@@ -113,6 +114,9 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Tracked> tracked_;
   std::unordered_map<const b2Body*, size_t> tracked_at_;  // each tracked body's entry
   size_t untracked_ = 0;                                  // emptied entries not yet swept out
+  // Entries by index, in order: the dynamic ones (and emptied ones that were), those whose body is
+  // asleep away from its object (and some no longer), those driven as kinematic bodies this step.
+  std::vector<size_t> dynamic_at_, stale_at_, driven_;
   std::vector<Reacher> reachers_;  // the dynamic bodies of this step, refreshed before it
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;
