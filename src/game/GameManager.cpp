@@ -36,6 +36,7 @@
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
+#include "src/ui/ClosingCard.h"
 #include "src/ui/FinishPayoff.h"
 #include "src/ui/InLevelDisplay.h"
 #include "src/ui/LevelMenus.h"
@@ -508,7 +509,8 @@ void GameManager::Win() {
   SetActiveNextLevelButton(true);
   runs_.Won(player.Get(), attempt_time, std::min(sparksLevel, totalSparksOnLevel), improved.time);
   if (cache)
-    PresentWin(cache->finish_menu.Get(), IsCheckPointSet(), GetCirrentLevelStars(), improved, player.Get());
+    PresentWin(cache->finish_menu.Get(), IsCheckPointSet(), GetCirrentLevelStars(), improved, player.Get(),
+               !played_back && IsLastCatalogLevel(*current_level_code));
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);

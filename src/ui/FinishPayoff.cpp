@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
 #include "src/settings/SettingsStore.h"
+#include "src/ui/ClosingCard.h"
 #include "src/ui/FinishPanel.h"
 #include "src/ui/RecordsDisplay.h"
 
@@ -36,10 +37,11 @@ void PresentDeath(engine::SceneObject* finish_menu, bool can_continue, const eng
 }
 
 void PresentWin(engine::SceneObject* finish_menu, bool can_continue, int stars, RecordImprovement improved,
-                const engine::SceneObject* ball) {
+                const engine::SceneObject* ball, bool closing) {
   ShowNewBest(finish_menu, improved);
   Present(finish_menu, FinishReason::kWin, can_continue, stars);
   if (ball) Burst("fx/win_burst", *ball);
+  if (ClosingCard* card = closing ? ClosingCardOf(finish_menu) : nullptr) card->Open(CountCatalogTotals());
 }
 
 }  // namespace sparkroll

@@ -21,8 +21,9 @@ inline constexpr float kDeathShakeAmplitude = 0.18f;
 void PresentPause(engine::SceneObject* finish_menu, bool can_continue);
 /// A death of `ball` (absent: no burst, no shake).
 void PresentDeath(engine::SceneObject* finish_menu, bool can_continue, const engine::SceneObject* ball);
-/// A win with `stars` and what the records gained, `ball` at the exit (absent: no burst).
+/// A win with `stars` and what the records gained, `ball` at the exit (absent: no burst); `closing`
+/// after the catalog's last level opens the closing card over the menu.
 void PresentWin(engine::SceneObject* finish_menu, bool can_continue, int stars, RecordImprovement improved,
-                const engine::SceneObject* ball);
+                const engine::SceneObject* ball, bool closing);
 
 }  // namespace sparkroll

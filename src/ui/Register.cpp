@@ -1,6 +1,7 @@
 #include "src/ui/Register.h"
 
 #include "engine/core/Registry.h"
+#include "src/ui/ClosingCard.h"
 #include "src/ui/ControlsGuide.h"
 #include "src/ui/DevPromoHelper.h"
 #include "src/ui/FinishPanel.h"
@@ -68,6 +69,7 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
   registry.Add<VersionCurrent>("VersionCurrent");
   registry.Add<FinishPanel>("FinishPanel");
+  registry.Add<ClosingCard>("ClosingCard").Operation("Close", &ClosingCard::Close);
   registry.Add<SceneTransitions>("SceneTransitions");
   registry.Add<ControlsGuide>("ControlsGuide")
       .Field("hide", &ControlsGuide::hide)
