@@ -19,8 +19,8 @@ namespace {
 struct Shape {
   int width, height;
 };
-constexpr Shape kShapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 600},
-                             {1024, 768}, {720, 1280},  {1080, 2400}};
+constexpr Shape kShapes[] = {{1280, 720},  {1920, 1080}, {2400, 1080}, {800, 600},
+                             {1280, 1024}, {1024, 768},  {720, 1280},  {1080, 2400}};
 
 // Screen pixels kept clear along every edge (rounded corners, notches).
 constexpr float kMargin = 8;
