@@ -68,6 +68,7 @@ struct PhysicsWorld::Tracked {
   float last_rotation;
   uint32_t seen_version;  // the object's pose version when its pose was last compared with the above
   bool scenery = false;
+  bool still = false;    // a static body: nothing to do for it while its object does not move
   bool dormant = false;  // asleep out of reach; the body stays where it was when it fell asleep...
   bool stale = false;    // ...while its object moves on
   float reach = -1;      // ReachOf, once it moves
@@ -212,6 +213,7 @@ void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic
   stale_at_.reserve(tracked_.capacity() + 1);
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
                       pose.rotation, object.PoseVersion(), scenery});
+  tracked_.back().still = body->GetType() == b2_staticBody;
 }
 
 int PhysicsWorld::DormantCount() const {
@@ -309,7 +311,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   for (size_t i = 0; i < tracked_.size(); ++i) {
     Tracked& t = tracked_[i];
     SceneObject* o = t.object.Get();
-    if (!o || !t.body->IsEnabled()) continue;
+    // Most bodies are static scenery that never moves: done without a look at the body.
+    if (!o || (t.still && o->PoseVersion() == t.seen_version)) continue;
+    if (!t.body->IsEnabled()) continue;
     // A stepper behind: out of reach, asleep, its body left as its steps were.
     if (o->HasPendingPose()) continue;
     // An unchanged version means the pose compared last time: not moved, whatever that comparison
@@ -331,7 +335,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     // Scenery moved from code (rotators, movers) is driven as a kinematic body, so that what rests on
     // it is carried along by friction instead of being teleported through.
-    if (moved && t.body->GetType() == b2_staticBody) t.body->SetType(b2_kinematicBody);
+    if (moved && t.body->GetType() == b2_staticBody) {
+      t.body->SetType(b2_kinematicBody);
+      t.still = false;
+    }
     // A sleeping body is looked at every step, moved or not: it wakes when anything comes near.
     if (t.dormant || (moved && t.scenery)) {
       if (!KeepDriving(t, moved ? pose.position : t.last_position)) {
@@ -523,6 +530,7 @@ void PhysicsWorld::BodiesBehind(Stepper& s) {
     if (body->GetType() == b2_staticBody) {
       // As its first step out of reach would have left it.
       body->SetType(b2_kinematicBody);
+      t.still = false;
       if (t.reach < 0) t.reach = ReachOf(*body);
       body->SetAwake(false);
       t.dormant = true;

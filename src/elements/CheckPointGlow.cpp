@@ -11,10 +11,15 @@ namespace sparkroll {
 
 void CheckPointGlow::OnFrame() {
   const engine::SceneObject* parent = Owner().Parent();
-  const CheckPoint* check_point = parent ? parent->GetComponent<CheckPoint>() : nullptr;
+  if (parent != looked_on_ || (parent && !check_point_)) {
+    looked_on_ = parent;
+    check_point_ = parent ? parent->GetComponent<CheckPoint>() : nullptr;
+  }
+  const CheckPoint* check_point = check_point_.Get();
   if (!check_point || !check_point->activated) {
     lit_for_ = 0;
-    Owner().SetLocalScale({0, 0, 1});
+    // Every unlit glow of a level, every frame: no write when nothing changes.
+    if (!(Owner().LocalScale() == engine::Vec3{0, 0, 1})) Owner().SetLocalScale({0, 0, 1});
     return;
   }
   lit_for_ += engine::Time::Delta();

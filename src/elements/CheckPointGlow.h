@@ -3,8 +3,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace sparkroll {
+
+class CheckPoint;
 
 class CheckPointGlow : public engine::Component {
  public:
@@ -15,6 +22,9 @@ class CheckPointGlow : public engine::Component {
 
  private:
   float lit_for_ = 0;
+  // The parent the checkpoint was last looked up on, and what it found there.
+  const engine::SceneObject* looked_on_ = nullptr;
+  engine::Ref<CheckPoint> check_point_;
 };
 
 }  // namespace sparkroll

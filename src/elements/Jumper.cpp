@@ -1,8 +1,10 @@
 #include "src/elements/Jumper.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/elements/Ball.h"
 
@@ -10,6 +12,10 @@ namespace sparkroll {
 namespace {
 constexpr float kNormalSpeed = 11;
 constexpr float kRaisedSpeeds[] = {13.5f, 16.0f, 18.5f};
+
+int64_t StepNow() {
+  return engine::World::Current().Require<engine::PhysicsWorld>().StepCount();
+}
 }  // namespace
 
 float Jumper::SpeedFor(int value) {
@@ -20,9 +26,10 @@ void Jumper::OnTriggerEnter(engine::Collider2D& other) {
   if (!IsBall(other)) return;
   auto* rb = other.Owner().GetComponent<engine::Rigidbody2D>();
   if (!rb) return;
-  const bool just_landed = step_ - landed_step_ <= 1;
+  const int64_t step = StepNow();
+  const bool just_landed = step - landed_step_ <= 1;
   rb->SetVelocity({just_landed ? landed_speed_x_ : rb->Velocity().x, SpeedFor(height)});
-  thrown_step_ = step_;
+  thrown_step_ = step;
   thrown_ = rb;
 }
 
@@ -33,10 +40,10 @@ void Jumper::OnCollisionEnter(const engine::Collision2D& collision) {
   if (!collision.collider || !collision.rigidbody || !IsBall(*collision.collider) ||
       collision.normal.y < kFromAbove)
     return;
-  landed_step_ = step_;
+  landed_step_ = StepNow();
   landed_speed_x_ = collision.rigidbody->PreviousVelocity().x;
   // Thrown in this very step, before the landing was heard.
-  if (thrown_step_ == step_ && thrown_) thrown_->SetVelocity({landed_speed_x_, thrown_->Velocity().y});
+  if (thrown_step_ == landed_step_ && thrown_) thrown_->SetVelocity({landed_speed_x_, thrown_->Velocity().y});
 }
 
 }  // namespace sparkroll

@@ -27,15 +27,13 @@ class Jumper : public engine::Component {
   /// The vertical speed a pad of `height` gives; 11 for any value outside the table.
   static float SpeedFor(int height);
 
-  /// Counts the physics steps, so that a landing and a throw can be told to be one step apart.
-  void OnPhysicsTick() override { ++step_; }
   /// Ball only: its vertical speed replaced by the pad's.
   void OnTriggerEnter(engine::Collider2D& other) override;
   /// The ball landing on the top of the base: the horizontal speed it came with is kept.
   void OnCollisionEnter(const engine::Collision2D& collision) override;
 
  private:
-  int64_t step_ = 0;
+  // Steps are the physics world's count, so that a landing and a throw can be told one step apart.
   int64_t landed_step_ = -2;  // when the ball last landed on the base
   float landed_speed_x_ = 0;  // its horizontal speed as it came
   int64_t thrown_step_ = -2;  // when the pad last threw the ball
