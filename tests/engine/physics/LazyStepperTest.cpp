@@ -2,6 +2,7 @@
 // and whenever a ball comes, it must be exactly where stepping it every tick would have put it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Registry.h"
@@ -66,7 +67,7 @@ class LazyStepperTest : public testing_support::EngineFixture {
     return 0;
   }
   // What the plank, the cog and the ball show over a run: read by a ray and the tree dump while far,
-  // through a stop and a restart, then with the ball dropped onto the plank.
+  // through a stop and a restart, then with the ball put onto the plank.
   std::vector<float> Play(const char* turner, std::vector<int>& behind) {
     Start(turner);
     std::vector<float> seen;
@@ -90,7 +91,10 @@ class LazyStepperTest : public testing_support::EngineFixture {
     plank_turn.SetEnabled(true);
     Frames(60);
     note_behind();
-    Find("ball")->SetPosition({60.5f, 6, 0});
+    // Onto the plank's face, off its hub: it wakes in the step it is met, and the step's turn moves the ball.
+    const float angle = Find("plank")->Rotation() * kDegToRad;
+    const Vec2 along{std::cos(angle), std::sin(angle)}, up{-along.y, along.x};
+    Find("ball")->SetPosition({Vec2{60, 2} + along * 1.2f + up * (std::cos(angle) > 0 ? 0.64f : -0.64f), 0});
     for (int f = 0; f < 120; ++f) {
       Frames(1);
       const Vec3 ball = Find("ball")->Position();
