@@ -439,6 +439,7 @@ void PhysicsWorld::StartStepping(LazyStepper& stepper, SceneObject& object) {
     s = it->second;
     if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
     CatchUp(*s, steps_);
+    BodiesBehind(*s);
   } else {
     steppers_.push_back(std::make_unique<Stepper>());
     s = steppers_.back().get();
@@ -464,7 +465,8 @@ void PhysicsWorld::StopStepping(LazyStepper& stepper) {
   Stepper& s = *it->second;
   if (s.stepping) std::erase(stepping_, &s);
   s.stepping = false;
-  if (s.filed) StepperInGrid(s, false);
+  // One still behind stays filed: a body coming near or a ray passing by settles it.
+  if (s.filed && !s.object->HasPendingPose()) StepperInGrid(s, false);
   s.stopped_at = steps_;
 }
 
@@ -527,8 +529,12 @@ void PhysicsWorld::BodiesBehind(Stepper& s) {
     const auto at = tracked_at_.find(body);
     if (at == tracked_at_.end()) return;
     Tracked& t = tracked_[at->second];
+    t.seen_version = s.object->PoseVersion();
+    // As the steps, had they been made one by one, would have left it: untouched unless it moved.
+    if ((pose.position - t.last_position).SqrLength() <= kPoseEpsilon * kPoseEpsilon &&
+        std::fabs(pose.rotation - t.last_rotation) <= kPoseEpsilon)
+      return;
     if (body->GetType() == b2_staticBody) {
-      // As its first step out of reach would have left it.
       body->SetType(b2_kinematicBody);
       t.still = false;
       if (t.reach < 0) t.reach = ReachOf(*body);
@@ -537,7 +543,6 @@ void PhysicsWorld::BodiesBehind(Stepper& s) {
     }
     t.last_position = pose.position;
     t.last_rotation = pose.rotation;
-    t.seen_version = s.object->PoseVersion();
     MarkStale(at->second);
   });
 }
@@ -648,6 +653,12 @@ void PhysicsWorld::AdvanceSteppers() {
   for (Stepper* s : waking_) {
     StepperInGrid(*s, false);
     if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
+    if (s->stopped_at >= 0) {
+      // Stopped while behind: what it owed up to its stop, and no more steps.
+      CatchUp(*s, s->stopped_at);
+      BodiesBehind(*s);
+      continue;
+    }
     // To the step before this one and its bodies told of it, as if it had been stepped all along;
     // this step's change then moves them as any other.
     s->stepping = true;

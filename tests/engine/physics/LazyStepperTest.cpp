@@ -42,19 +42,21 @@ struct EagerTurn : Component {
 
 class LazyStepperTest : public testing_support::EngineFixture {
  protected:
-  // A ball at rest on a floor, and far from it a turning plank (`turner` its turning component) and
-  // a turning plank with no body.
+  // A ball at rest on a floor, and far from it two turning planks (`turner` their turning component,
+  // one of them to be stopped) and a turning cog with no body.
   void Start(const char* turner) {
-    const std::string t = turner;
+    auto turning = [&](const char* name, int x, int rotation, bool body) {
+      return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
+             R"(, 2], "rotation": )" + std::to_string(rotation) + R"(, "components": [)" +
+             (body ? R"({"type": "BoxCollider2D", "size": [4, 0.3]}, )" : "") + R"({"type": ")" + turner +
+             R"("}]})";
+    };
     StartRuntime({{"S", R"({"objects": [
       {"name": "floor", "position": [0, -0.5], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
       {"name": "ball", "position": [0, 0.5], "components": [{"type": "Rigidbody2D"},
-        {"type": "CircleCollider2D", "radius": 0.5}]},
-      {"name": "plank", "position": [60, 2], "rotation": 10, "components": [
-        {"type": "BoxCollider2D", "size": [4, 0.3]}, {"type": ")" +
-                            t + R"("}]},
-      {"name": "cog", "position": [-60, 2], "components": [{"type": ")" +
-                            t + R"("}]}]})"}});
+        {"type": "CircleCollider2D", "radius": 0.5}]}, )" +
+                            turning("plank", 60, 10, true) + ", " + turning("stopped", 100, -20, true) +
+                            ", " + turning("cog", -60, 0, false) + "]}"}});
     rt().GetRegistry().Add<LazyTurn>("LazyTurn");
     rt().GetRegistry().Add<EagerTurn>("EagerTurn");
     ASSERT_TRUE(rt().LoadSceneNow("S"));
@@ -84,6 +86,7 @@ class LazyStepperTest : public testing_support::EngineFixture {
     Frames(40);
     Component& plank_turn = *Find("plank")->Components().back();
     plank_turn.SetEnabled(false);
+    Find("stopped")->Components().back()->SetEnabled(false);
     Frames(30);
     note_behind();
     seen.push_back(Find("plank")->Rotation());
@@ -91,15 +94,27 @@ class LazyStepperTest : public testing_support::EngineFixture {
     plank_turn.SetEnabled(true);
     Frames(60);
     note_behind();
-    // Onto the plank's face, off its hub: it wakes in the step it is met, and the step's turn moves the ball.
-    const float angle = Find("plank")->Rotation() * kDegToRad;
+    // Onto the turning plank's face, off its hub: it wakes in the step it is met, and that step's
+    // turn moves the ball.
+    SceneObject& plank = *Find("plank");
+    const float angle = plank.Rotation() * kDegToRad;
     const Vec2 along{std::cos(angle), std::sin(angle)}, up{-along.y, along.x};
-    Find("ball")->SetPosition({Vec2{60, 2} + along * 1.2f + up * (std::cos(angle) > 0 ? 0.64f : -0.64f), 0});
-    for (int f = 0; f < 120; ++f) {
+    const float side = std::cos(angle) > 0 ? 0.64f : -0.64f;
+    Find("ball")->SetPosition({plank.Position().xy() + along * 1.2f + up * side, 0});
+    for (int f = 0; f < 100; ++f) {
       Frames(1);
       const Vec3 ball = Find("ball")->Position();
-      seen.insert(seen.end(), {ball.x, ball.y, Find("ball")->Rotation(), Find("plank")->Rotation()});
+      seen.insert(seen.end(), {ball.x, ball.y, Find("ball")->Rotation(), plank.Rotation()});
     }
+    // Above the stopped plank's hub, with nothing reading the plank: only the ball coming near
+    // settles it, and the ball lands on it where its stop left it.
+    Find("ball")->SetPosition({100, 4, 0});
+    for (int f = 0; f < 100; ++f) {
+      Frames(1);
+      const Vec3 ball = Find("ball")->Position();
+      seen.insert(seen.end(), {ball.x, ball.y, Find("ball")->Rotation()});
+    }
+    seen.push_back(Find("stopped")->Rotation());
     seen.push_back(Find("cog")->LocalRotation());
     return seen;
   }
@@ -111,22 +126,22 @@ TEST_F(LazyStepperTest, AFarStepperIsWhereEveryTickWouldHavePutItForEveryReaderA
   const std::vector<float> lazy = Play("LazyTurn", lazy_behind);
   ASSERT_EQ(lazy.size(), eager.size());
   for (size_t i = 0; i < lazy.size(); ++i) EXPECT_EQ(lazy[i], eager[i]) << "value " << i << " of the run";
-  // Far from the ball the plank and the cog owe their steps (a stopped one still owes those before its
+  // Far from the ball the planks and the cog owe their steps (a stopped one still owes those before its
   // stop) until something reads them.
-  EXPECT_EQ(lazy_behind, (std::vector<int>{2, 2, 2, 2}));
+  EXPECT_EQ(lazy_behind, (std::vector<int>{3, 3, 3, 3}));
   EXPECT_EQ(eager_behind, (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(LazyStepperTest, AStepperMovedIntoReachOfABodyIsSteppedAtEveryStepFromThen) {
   Start("LazyTurn");
   Frames(20);
-  ASSERT_EQ(rt().Physics().BehindCount(), 2);
+  ASSERT_EQ(rt().Physics().BehindCount(), 3);
   SceneObject& plank = *Find("plank");
   plank.SetPosition({1, 3, 0});  // above the ball; settles what it owed first
   float expected = plank.LocalRotation();
   const int64_t from = rt().Physics().StepCount();
   Frames(30);
-  EXPECT_EQ(rt().Physics().BehindCount(), 1) << "the cog, still far";
+  EXPECT_EQ(rt().Physics().BehindCount(), 2) << "the other plank and the cog, still far";
   for (int64_t step = from; step < rt().Physics().StepCount(); ++step) expected += kTurn;
   EXPECT_EQ(plank.LocalRotation(), expected);
 }
