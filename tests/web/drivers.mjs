@@ -121,7 +121,7 @@ class WebKitDriver {
   browserName = 'webkit';
   fingers = 1;
   fingerEvent = 'mousedown';
-  devicePixelRatio = 1;
+  devicePixelRatio = 3;  // an iPhone's
 
   static missing() {
     const programs = missingWebKitPrograms();
@@ -130,7 +130,7 @@ class WebKitDriver {
   static async open() {
     const driver = new WebKitDriver();
     const verbose = Boolean(process.env.SPARKROLL_WEB_VERBOSE);
-    driver.service = await startWebKitDriver({verbose});
+    driver.service = await startWebKitDriver({scale: driver.devicePixelRatio, verbose});
     try {
       const args = ['--automation', `--user-agent=${IPHONE_USER_AGENT}`];
       if (verbose) args.push('--enable-write-console-messages-to-stdout=true');

@@ -67,12 +67,14 @@ export async function launchChromium() {
 
 // firefox-esr through WebDriver BiDi. Test machines have no sound device, where Firefox's audio
 // context would never run: its mock audio back end stands in. Firefox applies the gesture rule to audio
-// contexts by itself.
+// contexts by itself. The headless screen has the phone's size: Firefox grants full screen on the
+// first touch, and the page then has the screen's size.
 export async function launchFirefox() {
   return puppeteer.launch({
     browser: 'firefox',
     executablePath: '/usr/bin/firefox-esr',
     headless: true,
+    env: {...process.env, MOZ_HEADLESS_WIDTH: String(PHONE.viewport.width), MOZ_HEADLESS_HEIGHT: String(PHONE.viewport.height)},
     extraPrefsFirefox: {'media.cubeb.force_mock_context': true},
   });
 }

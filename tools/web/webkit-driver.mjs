@@ -55,13 +55,14 @@ function stopProcess(child) {
 }
 
 /// Starts Xvfb and WebKitWebDriver; resolves to {base, stop}, `base` being the driver's address.
-export async function startWebKitDriver({width = 1280, height = 800, verbose = false} = {}) {
-  const {xvfb, display} = await startXvfb(width, height);
+/// `scale` is the device pixel ratio of the browser's windows (GTK's window scale).
+export async function startWebKitDriver({width = 1280, height = 800, scale = 1, verbose = false} = {}) {
+  const {xvfb, display} = await startXvfb(width * scale, height * scale);
   const port = await freePort();
   // MiniBrowser's output (the page's console when asked for) and WebKit's warnings, only when verbose.
   const output = verbose ? 'inherit' : 'ignore';
   const driver = spawn(PROGRAMS.WebKitWebDriver, [`--port=${port}`, '--host=127.0.0.1'],
-                       {env: {...process.env, DISPLAY: display}, stdio: ['ignore', output, output]});
+                       {env: {...process.env, DISPLAY: display, GDK_SCALE: String(scale)}, stdio: ['ignore', output, output]});
   const base = `http://127.0.0.1:${port}`;
   const stop = async () => {
     await stopProcess(driver);
