@@ -11,8 +11,8 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
   python3 python3-bson xvfb clang-format \
   desktop-file-utils appstream
-# The browser build: the compiler, and Debian's chromium for its tests.
-WEB_PACKAGES := emscripten chromium
+# The browser build: the compiler, and the three browser engines of its tests (WebKit's runs under xvfb).
+WEB_PACKAGES := emscripten chromium firefox-esr webkit2gtk-driver
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
@@ -50,13 +50,13 @@ configure-run: deps-run
 test: build $(if $(filter asan,$(PRESET)),,test-web-build)
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The page and its test tools for make test. On a machine where emscripten or chromium cannot be
+# The page and its test tools for make test. On a machine where emscripten or the browsers cannot be
 # installed the rest of the tests run, and the browser tests say they are skipped.
 test-web-build:
 	@if $(MAKE) --no-print-directory web-deps; then \
 	  $(MAKE) --no-print-directory web web-test-tools; \
 	else \
-	  echo "browser tests skipped: emscripten and chromium could not be installed"; \
+	  echo "browser tests skipped: emscripten and the browsers could not be installed"; \
 	fi
 
 build: configure
@@ -83,7 +83,8 @@ run-web: web
 	@echo "Sparkroll in a browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
-# puppeteer-core drives Debian's chromium in the browser tests; it must never fetch a browser of its own.
+# puppeteer-core drives Debian's chromium and firefox-esr in the browser tests; it must never fetch a
+# browser of its own.
 PUPPETEER_CORE_VERSION := 24.43.1
 web-test-tools: web-deps
 	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm

@@ -1,11 +1,12 @@
 // The autopilot in the page, on the page's real clock (frame times vary there, unlike a headless run's):
-// it finishes the first level of each world's opening pair, answering the win with NEXT. Two levels
-// take about two minutes; the whole catalog on the real clock would take twenty.
-import {drive} from './drivers.mjs';
+// it finishes the opening levels, answering each win with NEXT. A level takes about a minute; the whole
+// catalog on the real clock would take twenty. Chromium plays two; in the other engines one level shows
+// that their clock drives the game, for half the time.
+import {drive, engine} from './drivers.mjs';
 import {PHONE, sceneBecomes, serve, webDir} from './page.mjs';
 
 // Each level, then the one its NEXT leads to.
-const LEVELS = ['Level_01_01', 'Level_01_02', 'Level_01_03'];
+const LEVELS = ['Level_01_01', 'Level_01_02', 'Level_01_03'].slice(0, engine === 'chromium' ? 3 : 2);
 const {server, url} = await serve(webDir);
 await drive(server, async (phone) => {
   await phone.goto(url + '?autopilot');

@@ -14,9 +14,9 @@
 //   screenshot(file), close()
 import {existsSync, writeFileSync} from 'node:fs';
 
-import {MINIBROWSER, missingWebKitPrograms, startWebKitDriver} from '../../tools/web/webkit-driver.mjs';
 import {Fingers, PHONE, evaluate, launchChromium, launchFirefox, phonePage, run, skip, sleep} from './page.mjs';
 import {WebDriverSession} from './webdriver.mjs';
+import {MINIBROWSER, missingWebKitPrograms, startWebKitDriver} from './webkit.mjs';
 
 /// The engine a test runs in: its third argument, Chromium when absent.
 export const engine = process.argv[4] ?? 'chromium';
@@ -133,7 +133,6 @@ class WebKitDriver {
     driver.service = await startWebKitDriver({scale: driver.devicePixelRatio, verbose});
     try {
       const args = ['--automation', `--user-agent=${IPHONE_USER_AGENT}`];
-      if (verbose) args.push('--enable-write-console-messages-to-stdout=true');
       driver.session = await WebDriverSession.create(driver.service.base, {'webkitgtk:browserOptions': {binary: MINIBROWSER, args}});
       await driver.session.setTimeouts({script: 60000, pageLoad: 60000});
       await driver.fitWindow();

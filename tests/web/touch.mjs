@@ -16,8 +16,11 @@ await drive(server, async (phone) => {
 
   const start = await ball(phone);
   await phone.hold(1, width * 0.85, height * 0.6);
-  await sleep(1200);
-  const rolled = await ball(phone);
+  // A second at sixty frames; a slow engine on a busy machine draws fewer, so it gets a few seconds.
+  let rolled = await ball(phone);
+  for (const end = Date.now() + 5000; rolled.position[0] <= start.position[0] + 1 && Date.now() < end; await sleep(100)) {
+    rolled = await ball(phone);
+  }
   check(rolled.position[0] > start.position[0] + 1, `holding right rolls right (x ${start.position[0].toFixed(2)} → ${rolled.position[0].toFixed(2)})`);
 
   if (phone.fingers > 1) {

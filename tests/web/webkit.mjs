@@ -5,6 +5,8 @@ import {spawn} from 'node:child_process';
 import {existsSync} from 'node:fs';
 import {createServer} from 'node:net';
 
+import {sleep, stop} from './page.mjs';
+
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const PROGRAMS = {'Xvfb': '/usr/bin/Xvfb', 'WebKitWebDriver': '/usr/bin/WebKitWebDriver', 'MiniBrowser': MINIBROWSER};
 
@@ -37,7 +39,7 @@ function startXvfb(width, height) {
 }
 
 async function waitForStatus(base, driver) {
-  for (const end = Date.now() + 15000; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+  for (const end = Date.now() + 15000; Date.now() < end; await sleep(100)) {
     if (driver.exitCode !== null) throw new Error(`WebKitWebDriver stopped (${driver.exitCode})`);
     const ready = await fetch(base + '/status').then((r) => r.json()).then((s) => s.value?.ready).catch(() => false);
     if (ready) return;
@@ -45,34 +47,25 @@ async function waitForStatus(base, driver) {
   throw new Error('WebKitWebDriver did not answer within 15 s');
 }
 
-function stopProcess(child) {
-  return new Promise((resolve) => {
-    if (child.exitCode !== null || child.signalCode !== null) return resolve();
-    child.removeAllListeners('exit');
-    child.on('exit', resolve);
-    child.kill();
-  });
-}
-
 /// Starts Xvfb and WebKitWebDriver; resolves to {base, stop}, `base` being the driver's address.
 /// `scale` is the device pixel ratio of the browser's windows (GTK's window scale).
 export async function startWebKitDriver({width = 1280, height = 800, scale = 1, verbose = false} = {}) {
   const {xvfb, display} = await startXvfb(width * scale, height * scale);
   const port = await freePort();
-  // MiniBrowser's output (the page's console when asked for) and WebKit's warnings, only when verbose.
+  // WebKit's warnings (a missing D-Bus session and the like), only when verbose.
   const output = verbose ? 'inherit' : 'ignore';
   const driver = spawn(PROGRAMS.WebKitWebDriver, [`--port=${port}`, '--host=127.0.0.1'],
                        {env: {...process.env, DISPLAY: display, GDK_SCALE: String(scale)}, stdio: ['ignore', output, output]});
   const base = `http://127.0.0.1:${port}`;
-  const stop = async () => {
-    await stopProcess(driver);
-    await stopProcess(xvfb);
+  const stopBoth = async () => {
+    await stop(driver);
+    await stop(xvfb);
   };
   try {
     await waitForStatus(base, driver);
   } catch (error) {
-    await stop();
+    await stopBoth();
     throw error;
   }
-  return {base, stop};
+  return {base, stop: stopBoth};
 }
