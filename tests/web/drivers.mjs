@@ -7,7 +7,7 @@
 //   fingers            how many touches it can hold at once
 //   fingerEvent        the event a finger starts with in the page: 'touchstart', or 'mousedown'
 //                      where the engine has no touch events
-//   devicePixelRatio   the ratio the page runs at
+//   devicePixelRatio   the device's pixel ratio, before the page caps it
 //   goto(url), reload()                  both wait for the page's load event
 //   evaluate(expression)                 its value, computed in the page without a user gesture
 //   hold(finger, x, y), lift(finger), tap(x, y, finger)   touches at CSS pixels, sent as a user's
