@@ -11,8 +11,11 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
   python3 python3-bson xvfb clang-format \
   desktop-file-utils appstream
-# The browser build: the compiler, and the three browser engines of its tests (WebKit's runs under xvfb).
-WEB_PACKAGES := emscripten chromium firefox-esr webkit2gtk-driver
+# The browser build: the compiler, and Debian's chromium for its tests.
+WEB_PACKAGES := emscripten chromium
+# The browser tests also run in the two other engines phones use (WebKit's under xvfb); only make test
+# installs them.
+WEB_TEST_PACKAGES := firefox-esr webkit2gtk-driver
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
@@ -50,13 +53,13 @@ configure-run: deps-run
 test: build $(if $(filter asan,$(PRESET)),,test-web-build)
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The page and its test tools for make test. On a machine where emscripten or the browsers cannot be
+# The page and its test tools for make test. On a machine where emscripten or chromium cannot be
 # installed the rest of the tests run, and the browser tests say they are skipped.
 test-web-build:
 	@if $(MAKE) --no-print-directory web-deps; then \
 	  $(MAKE) --no-print-directory web web-test-tools; \
 	else \
-	  echo "browser tests skipped: emscripten and the browsers could not be installed"; \
+	  echo "browser tests skipped: emscripten and chromium could not be installed"; \
 	fi
 
 build: configure
@@ -87,6 +90,7 @@ run-web: web
 # browser of its own.
 PUPPETEER_CORE_VERSION := 24.43.1
 web-test-tools: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES))
 	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 	@test -d build/web-tests/node_modules/puppeteer-core || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix build/web-tests --no-audit --no-fund \
