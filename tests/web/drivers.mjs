@@ -89,7 +89,7 @@ class FirefoxDriver extends ChromiumDriver {
     return driver;
   }
   // puppeteer's own evaluate grants a user activation over BiDi; the page's realm is asked directly
-  // without one.
+  // without one (puppeteer-core's inner objects, not its public interface: its version is pinned).
   async evaluate(expression) {
     const realm = this.page.mainFrame().browsingContext.defaultRealm;
     const reply = await realm.evaluate(asJsonText(expression), true, {userActivation: false, resultOwnership: 'none'});
@@ -111,7 +111,7 @@ class FirefoxDriver extends ChromiumDriver {
   }
 }
 
-// Safari on an iPhone. MiniBrowser's window keeps a toolbar above the page, measured once open.
+// Safari on an iPhone.
 const IPHONE_USER_AGENT = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 ' +
     '(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
 
@@ -142,6 +142,7 @@ class WebKitDriver {
     }
     return driver;
   }
+  // MiniBrowser's window keeps a toolbar above the page: the window grows by what it takes.
   async fitWindow() {
     const {width, height} = PHONE.viewport;
     await this.session.setWindowRect({width, height});

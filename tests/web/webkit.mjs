@@ -2,12 +2,14 @@
 // is started first (it writes the display number it took to a pipe, which avoids guessing a free one),
 // then WebKitWebDriver on a free port. Both are stopped by their process ids.
 import {spawn} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import {existsSync, readdirSync} from 'node:fs';
 import {createServer} from 'node:net';
 
 import {sleep, stop} from './page.mjs';
 
-export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// In the machine's multiarch folder (x86_64-linux-gnu, aarch64-linux-gnu, …).
+export const MINIBROWSER = readdirSync('/usr/lib').map((arch) => `/usr/lib/${arch}/webkit2gtk-4.1/MiniBrowser`)
+    .find((file) => existsSync(file)) ?? 'MiniBrowser';
 const PROGRAMS = {'Xvfb': '/usr/bin/Xvfb', 'WebKitWebDriver': '/usr/bin/WebKitWebDriver', 'MiniBrowser': MINIBROWSER};
 
 /// The programs WebKit's tests need that are not installed (xvfb, webkit2gtk-driver).
