@@ -1,21 +1,41 @@
 // The autopilot in the page, on the page's real clock (frame times vary there, unlike a headless run's):
-// it finishes the first level of each world's opening pair, answering the win with NEXT. Two levels
-// take about two minutes; the whole catalog on the real clock would take twenty.
-import {Fingers, PHONE, phonePage, run, sceneBecomes, serve, webDir} from './page.mjs';
+// it finishes every level of the catalog, answering each win with NEXT, and after the last level NEXT
+// starts the first again. The catalog on the real clock takes about seventeen minutes, so it is cut into
+// parts of about four, one test each, which ctest runs side by side where there are cores for them.
+//
+// `node autopilot.mjs WEB_BUILD_DIR TOOLS_DIR PART` (PART counts from 1)
+import {Fingers, PHONE, evaluate, phonePage, run, sceneBecomes, serve, skip, webDir} from './page.mjs';
 
-// Each level, then the one its NEXT leads to.
-const LEVELS = ['Level_01_01', 'Level_01_02', 'Level_01_03'];
+// The catalog in the order NEXT walks it.
+const CATALOG = [
+  'Level_01_01', 'Level_01_02', 'Level_01_03', 'Level_01_04', 'Level_01_05', 'Level_01_06', 'Level_01_07_pre1',
+  'Level_01_07', 'Level_01_08', 'Level_02_01_pre1', 'Level_02_01', 'Level_02_02', 'Level_1', 'Level_2', 'Level_3',
+  'Level_4', 'Level_5',
+];
+// Where each part starts, cut so that each plays 3.5 to 5 minutes of levels.
+const PART_STARTS = [0, 4, 8, 12];
+
+const part = Number(process.argv[4]);
+if (!(part >= 1 && part <= PART_STARTS.length)) skip(`no part ${process.argv[4]} (1 to ${PART_STARTS.length})`);
+const first = PART_STARTS[part - 1];
+const end = part < PART_STARTS.length ? PART_STARTS[part] : CATALOG.length;
+
 const {server, url} = await serve(webDir);
 await run(server, async (browser) => {
   const page = await phonePage(browser);
   await page.goto(url + '?autopilot', {waitUntil: 'load'});
   await sceneBecomes(page, '_Cutscene');
   await (await Fingers.of(page)).tap(PHONE.viewport.width / 2, PHONE.viewport.height / 2);
-  await sceneBecomes(page, LEVELS[0]);
-  for (let i = 1; i < LEVELS.length; ++i) {
+  await sceneBecomes(page, CATALOG[0]);
+  if (first > 0) {
+    // Through the level flow, as the levels menu would.
+    await evaluate(page, `window.sparkroll.command('send GameManager LoadLevel ${CATALOG[first]}')`);
+    await sceneBecomes(page, CATALOG[first]);
+  }
+  for (let i = first; i < end; ++i) {
     const started = Date.now();
     // A level takes about a minute; a busy machine drops frames below the game's clamp, which slows it.
-    await sceneBecomes(page, LEVELS[i], 240000);
-    console.log(`ok: the autopilot won ${LEVELS[i - 1]} in ${((Date.now() - started) / 1000).toFixed(0)} s and pressed NEXT`);
+    await sceneBecomes(page, CATALOG[(i + 1) % CATALOG.length], 240000);
+    console.log(`ok: the autopilot won ${CATALOG[i]} in ${((Date.now() - started) / 1000).toFixed(0)} s and pressed NEXT`);
   }
 });
