@@ -4,7 +4,7 @@
 // parts of about four, one test each, which ctest runs side by side where there are cores for them.
 //
 // `node autopilot.mjs WEB_BUILD_DIR TOOLS_DIR PART` (PART counts from 1)
-import {Fingers, PHONE, evaluate, phonePage, run, sceneBecomes, serve, skip, webDir} from './page.mjs';
+import {Fingers, PHONE, dump, evaluate, phonePage, run, sceneBecomes, serve, skip, webDir} from './page.mjs';
 
 // The catalog in the order NEXT walks it.
 const CATALOG = [
@@ -23,6 +23,10 @@ const end = part < PART_STARTS.length ? PART_STARTS[part] : CATALOG.length;
 const {server, url} = await serve(webDir);
 await run(server, async (browser) => {
   const page = await phonePage(browser);
+  // The phone's shape and touch, drawn at a pixel ratio of 1: the level's pace on the real clock is what
+  // is tested, and headless Chromium draws a 1830×824 canvas in software at 8 frames a second on two
+  // busy cores (33 at 915×412), below the game's floor of 10, where the ball's physics falls behind.
+  await page.setViewport({...PHONE.viewport, deviceScaleFactor: 1});
   await page.goto(url + '?autopilot', {waitUntil: 'load'});
   await sceneBecomes(page, '_Cutscene');
   await (await Fingers.of(page)).tap(PHONE.viewport.width / 2, PHONE.viewport.height / 2);
@@ -32,10 +36,14 @@ await run(server, async (browser) => {
     await evaluate(page, `window.sparkroll.command('send GameManager LoadLevel ${CATALOG[first]}')`);
     await sceneBecomes(page, CATALOG[first]);
   }
+  const frame = async () => (await dump(page)).frame;
   for (let i = first; i < end; ++i) {
     const started = Date.now();
+    const startFrame = await frame();
     // A level takes about a minute; a busy machine drops frames below the game's clamp, which slows it.
     await sceneBecomes(page, CATALOG[(i + 1) % CATALOG.length], 240000);
-    console.log(`ok: the autopilot won ${CATALOG[i]} in ${((Date.now() - started) / 1000).toFixed(0)} s and pressed NEXT`);
+    const seconds = (Date.now() - started) / 1000;
+    console.log(`ok: the autopilot won ${CATALOG[i]} in ${seconds.toFixed(0)} s at ${
+        ((await frame() - startFrame) / seconds).toFixed(0)} frames a second and pressed NEXT`);
   }
 });
