@@ -80,6 +80,22 @@ SDL_Color TextColour(Color c) {
   return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
 
+// A texture made for this size, give or take rounding (or an aspect off by a hair), is shown one to one,
+// centred, which the software renderer copies several times faster than it scales: where it goes.
+bool OneToOne(const Rect& rect, const Rect& uv, int w, int h, Rect& shown) {
+  auto near = [](float shown_size, int texels) {
+    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
+  };
+  if (!(uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(rect.w, w) && near(rect.h, h))) return false;
+  shown = {rect.x + (rect.w - static_cast<float>(w)) / 2, rect.y + (rect.h - static_cast<float>(h)) / 2,
+           static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+bool White(const RenderVertex& c) {
+  return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -239,17 +255,8 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   SDL_FRect shown = dst;
-  auto near = [](float shown_size, int texels) {
-    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
-  };
-  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(dst.w, w) && near(dst.h, h)) {
-    // A texture made for this size, give or take rounding (or an aspect off by a hair): shown one to
-    // one, centred, which the software renderer copies several times faster than it scales.
-    shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
-             static_cast<float>(w), static_cast<float>(h)};
-  }
-  const bool plain_copy =
-      opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (Rect one; OneToOne(rect, uv, w, h, one)) shown = {one.x, one.y, one.w, one.h};
+  const bool plain_copy = opaque_[texture] && White(colour);
   if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
       uv.y == 0 && uv.w == 1 && uv.h == 1) {
     // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
@@ -365,6 +372,92 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
   SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
   SDL_RenderFillRectsF(renderer_, filled_.data(), static_cast<int>(filled_.size()));
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// Each run of equal stamps (many icons at one pixel) is laid down at once: k layers of alpha a cover as
+// one of 1 - (1 - a)^k. Colours are summed premultiplied in floats and kept straight in the texture,
+// so the picture over any background is what blending the stamps one by one gives, less the rounding
+// of each step.
+bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) {
+  if (!software_ || count <= 0) return false;
+  stamped_.clear();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    const LayerStamp& s = stamps[i];
+    SDL_Texture* t =
+        s.texture >= 0 && s.texture < static_cast<int>(textures_.size()) ? textures_[s.texture] : nullptr;
+    if (!t || !InBand(s.rect.x, s.rect.y) || !InBand(s.rect.x + s.rect.w, s.rect.y + s.rect.h)) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    Rect shown;
+    // DrawRect hands an opaque untinted picture to SDL's copy, which places it by its own rounding.
+    if (!OneToOne(s.rect, s.uv, w, h, shown) || (opaque_[s.texture] && White(s.colour))) return false;
+    const Stamped at{static_cast<int>(shown.x), static_cast<int>(shown.y), w, h};
+    stamped_.push_back(at);
+    x0 = i == 0 ? at.x : std::min(x0, at.x), y0 = i == 0 ? at.y : std::min(y0, at.y);
+    x1 = i == 0 ? at.x + w : std::max(x1, at.x + w), y1 = i == 0 ? at.y + h : std::max(y1, at.y + h);
+  }
+  const int width = x1 - x0, height = y1 - y0;
+  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxTextureSide) ||
+      height > static_cast<int>(kMaxTextureSide))
+    return false;
+  layer_.assign(static_cast<size_t>(width) * height * 4, 0.0f);
+  auto same = [&](int a, int b) {
+    const LayerStamp &p = stamps[a], &q = stamps[b];
+    const Stamped &m = stamped_[a], &n = stamped_[b];
+    return p.texture == q.texture && m.x == n.x && m.y == n.y && p.flip_x == q.flip_x &&
+           p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
+           p.colour.b == q.colour.b && p.colour.a == q.colour.a;
+  };
+  float cover[256];  // by the tinted texel's alpha: what the run covers
+  for (int i = 0; i < count;) {
+    int run = 1;
+    while (i + run < count && same(i, i + run)) ++run;
+    const LayerStamp& s = stamps[i];
+    const Stamped& at = stamped_[i];
+    void* src_pixels = nullptr;
+    int src_pitch = 0;
+    if (SDL_LockTexture(textures_[s.texture], nullptr, &src_pixels, &src_pitch) != 0) return false;
+    for (int a = 0; a < 256; ++a)
+      cover[a] = 1.0f - std::pow(1.0f - static_cast<float>(a) / 255.0f, static_cast<float>(run));
+    const bool tinted = !White(s.colour);
+    const Uint32 solid = opaque_[s.texture] ? 0xff000000u : 0;
+    for (int row = 0; row < at.h; ++row) {
+      const int src_row = s.flip_y ? at.h - 1 - row : row;
+      const auto* in =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
+      float* px = layer_.data() + ((static_cast<size_t>(at.y - y0 + row) * width) + (at.x - x0)) * 4;
+      for (int col = 0; col < at.w; ++col, px += 4) {
+        Uint32 p = in[s.flip_x ? at.w - 1 - col : col] | solid;
+        if (tinted) p = TintedTexel(p, s.colour);
+        const float a = cover[p >> 24];
+        if (a == 0) continue;
+        const float keep = 1 - a, k = a / 255.0f;
+        px[0] = static_cast<float>((p >> 16) & 0xff) * k + px[0] * keep;
+        px[1] = static_cast<float>((p >> 8) & 0xff) * k + px[1] * keep;
+        px[2] = static_cast<float>(p & 0xff) * k + px[2] * keep;
+        px[3] = a + px[3] * keep;
+      }
+    }
+    SDL_UnlockTexture(textures_[s.texture]);
+    i += run;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const float* px = layer_.data();
+  for (int row = 0; row < height; ++row) {
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
+    for (int col = 0; col < width; ++col, px += 4) {
+      const float a = px[3];
+      dst[col] = a > 0 ? byte(a) << 24 | byte(px[0] / a) << 16 | byte(px[1] / a) << 8 | byte(px[2] / a) : 0;
+    }
+  }
+  const int id = Keep(surface, false);
+  SDL_FreeSurface(surface);
+  if (id < 0) return false;
+  out = {{id, width, height}, static_cast<float>(x0), static_cast<float>(y0)};
+  return true;
 }
 
 void SdlRenderBackend::Present() {

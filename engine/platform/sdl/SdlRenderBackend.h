@@ -47,6 +47,8 @@ class SdlRenderBackend : public RenderBackend {
   void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
                       const RenderVertex& colour) override;
   void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
+  /// Over SDL's software renderer only, for stamps of straight pictures shown one to one.
+  bool ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) override;
   void Present() override;
   /// Called just before each frame is handed to the display: the front end waits there for the
   /// frame's turn, so that frames reach the screen evenly however long each took to draw.
@@ -104,6 +106,11 @@ class SdlRenderBackend : public RenderBackend {
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;
+  struct Stamped {
+    int x, y, w, h;
+  };
+  std::vector<Stamped> stamped_;  // ComposeLayer: where each stamp lands
+  std::vector<float> layer_;      // ComposeLayer: premultiplied red, green, blue and alpha per pixel
 };
 
 }  // namespace engine

@@ -23,17 +23,11 @@ Uint32 Div255(Uint32 v) {
   return (((rb + ((rb >> 8) & 0xff00ffu) + 0x10001u) >> 8) & 0xff00ffu) | Div255(g) << 8;
 }
 
-// `p` (ARGB) with each channel scaled by the tint's.
-Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
-  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
-         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
-}
-
 // Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
 // Inlined into the loops that call it per pixel, where its branches are the same pixel after pixel.
 [[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint,
                                             Uint32 target_alpha) {
-  if (tinted) p = Tinted(p, tint);
+  if (tinted) p = TintedTexel(p, tint);
   const Uint32 a = p >> 24;
   if (a == 255)
     out = p | target_alpha;
@@ -42,6 +36,11 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
 }
 
 }  // namespace
+
+uint32_t TintedTexel(uint32_t p, const RenderVertex& tint) {
+  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
+         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
+}
 
 // Two pixels at a time, the channels of a pixel pair side by side in 16-bit lanes; a lane's product of two
 // bytes is divided by 255 as (v + (v >> 8) + 1) >> 8, which is exact for those.

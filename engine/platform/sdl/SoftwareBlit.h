@@ -16,6 +16,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+/// The texel `p` (ARGB) with each channel scaled by the tint's, as the blits below tint.
+uint32_t TintedTexel(uint32_t p, const RenderVertex& tint);
 /// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
 /// channels already scaled by its alpha) added, as SDL blends a translucent fill.
 void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep);
