@@ -354,7 +354,7 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
         if (a == 255) {
-          std::fill_n(row, area.w, pixel);
+          FillRow(row, area.w, pixel);
           continue;
         }
         BlendRow(row, area.w, add, keep);

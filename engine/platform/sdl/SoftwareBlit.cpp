@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 namespace engine {
 namespace {
@@ -40,6 +41,14 @@ Uint32 Div255(Uint32 v) {
 uint32_t TintedTexel(uint32_t p, const RenderVertex& tint) {
   return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
          Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
+}
+
+void FillRow(uint32_t* row, int count, uint32_t pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), static_cast<size_t>(count));
+  } else {
+    std::fill_n(row, count, pixel);
+  }
 }
 
 // Two pixels at a time, the channels of a pixel pair side by side in 16-bit lanes; a lane's product of two
