@@ -150,11 +150,19 @@ Vec2 SdlRenderBackend::Clear(Color c) {
   auto channel = [](float v) {
     return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
   };
-  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), 255);
-  SDL_RenderClear(renderer_);
+  clear_.r = channel(c.r), clear_.g = channel(c.g), clear_.b = channel(c.b);
+  clear_pending_ = true;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  output_w_ = w, output_h_ = h;
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderBackend::ClearIfPending() {
+  if (!clear_pending_) return;
+  clear_pending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  SDL_RenderClear(renderer_);  // the whole target, whatever the clip
 }
 
 Vec2 SdlRenderBackend::OutputSize(int width, int height) {
@@ -203,6 +211,7 @@ void SdlRenderBackend::ClipToBand(const RenderVertex* vertices, const int* indic
 
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count,
                                      const int* indices, int index_count) {
+  ClearIfPending();
   bool in_band = true;
   for (int i = 0; in_band && i < vertex_count; ++i) in_band = InBand(vertices[i].x, vertices[i].y);
   if (!in_band) {
@@ -257,6 +266,13 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   SDL_FRect shown = dst;
   if (Rect one; OneToOne(rect, uv, w, h, one)) shown = {one.x, one.y, one.w, one.h};
   const bool plain_copy = opaque_[texture] && White(colour);
+  // The frame's first picture covering the whole target leaves nothing of the clear to show (a
+  // backdrop): clearing first would write every pixel twice.
+  if (plain_copy && clear_pending_ && !SDL_RenderIsClipEnabled(renderer_) && shown.x <= 0 && shown.y <= 0 &&
+      shown.x + shown.w >= static_cast<float>(output_w_) &&
+      shown.y + shown.h >= static_cast<float>(output_h_))
+    clear_pending_ = false;
+  ClearIfPending();
   if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
       uv.y == 0 && uv.w == 1 && uv.h == 1) {
     // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
@@ -282,6 +298,7 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
 
 void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                                       float degrees, const RenderVertex& colour) {
+  ClearIfPending();
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) ||
@@ -332,6 +349,7 @@ SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
 }
 
 void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
+  ClearIfPending();
   // SDL's software renderer fills opaque rows of more than 16 pixels with streaming stores, slow on rows
   // of a few cache lines, and blends translucent ones by a generic per-pixel path; the rows of a shape
   // are many and short, so they are written into its target directly.
@@ -461,6 +479,7 @@ bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPi
 }
 
 void SdlRenderBackend::Present() {
+  ClearIfPending();
   if (before_present_) before_present_();
   SDL_RenderPresent(renderer_);
   if (presented_.capacity() == 0) return;
@@ -478,6 +497,7 @@ void SdlRenderBackend::Present() {
 }
 
 bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  ClearIfPending();
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   rgba.resize(static_cast<size_t>(width) * height * 4);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;

@@ -72,9 +72,12 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* Sdl() const { return renderer_; }
   /// The surface a software renderer made over a surface draws into; a window's is found by itself.
   void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
+  /// Starts a frame cleared to `clear`; the clear is done by the first drawing, or left out when that
+  /// covers the whole target with an opaque picture. Returns the output size.
   Vec2 Clear(Color clear);
 
  private:
+  void ClearIfPending();
   /// A texture of `surface` (left to the caller), or -1.
   int Keep(SDL_Surface* surface, bool opaque);
   /// The surface a software renderer draws into, with what SDL has queued drawn, when its pixels can be
@@ -89,6 +92,9 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;  // SDL's software renderer draws it
   SDL_Surface* target_ = nullptr;
+  bool clear_pending_ = false;  // the frame's clear, not done yet
+  RenderVertex clear_;          // its colour
+  int output_w_ = 0, output_h_ = 0;
   std::vector<SDL_FRect> filled_;       // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
