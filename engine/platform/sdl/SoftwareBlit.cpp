@@ -51,16 +51,34 @@ void FillRow(uint32_t* row, int count, uint32_t pixel) {
   }
 }
 
-// Two pixels at a time, the channels of a pixel pair side by side in 16-bit lanes; a lane's product of two
-// bytes is divided by 255 as (v + (v >> 8) + 1) >> 8, which is exact for those.
+// Four pixels at a time, each byte widened to a 16-bit lane (the compiler's portable vectors, so that
+// it uses the widest registers it has without asking for any), then two at a time in 16-bit lanes of
+// one word. A lane's product of two bytes is divided by 255 as (v + (v >> 8) + 1) >> 8, which is exact
+// for those.
 void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  using Words = uint32_t __attribute__((vector_size(16)));
+  const Words add4 = {add, add, add, add};
+  const Words colour_bits = {0xffffffu, 0xffffffu, 0xffffffu, 0xffffffu};
+  int x = 0;
+  for (; x + 3 < count; x += 4) {
+    Bytes d;
+    std::memcpy(&d, row + x, sizeof d);
+    Lanes v = __builtin_convertvector(d, Lanes) * static_cast<uint16_t>(keep);
+    v = (v + (v >> 8) + 1) >> 8;
+    const Bytes scaled = __builtin_convertvector(v, Bytes);
+    Words out;
+    std::memcpy(&out, &scaled, sizeof out);
+    out = (out & colour_bits) + add4;
+    std::memcpy(row + x, &out, sizeof out);
+  }
   constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kOnes = 0x0001000100010001ull;
   auto scale = [keep](uint64_t lanes) {
     const uint64_t v = lanes * keep;
     return ((v + ((v >> 8) & kLanes) + kOnes) >> 8) & kLanes;
   };
   const uint64_t add2 = static_cast<uint64_t>(add) << 32 | add;
-  int x = 0;
   for (; x + 1 < count; x += 2) {
     uint64_t d;
     std::memcpy(&d, row + x, sizeof d);
