@@ -40,6 +40,7 @@ namespace bench {
 struct Options {
   std::string scene = "Gallery";
   std::string script;
+  std::string from = "Menu";  // the scene a timed load starts from (scene_load_timing)
   bool autopilot = false;
   int runs = 0;     // 0: the program's default
   long frames = 0;  // 0: the program's default
@@ -65,6 +66,8 @@ inline Options ParseOptions(int& argc, char** argv, const char* usage) {
       o.scene = value();
     else if (arg == "--script")
       o.script = value();
+    else if (arg == "--from")
+      o.from = value();
     else if (arg == "--autopilot")
       o.autopilot = true;
     else if (arg == "--runs")

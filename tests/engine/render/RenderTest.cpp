@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextTextureCache.h"
 #include "engine/render/Triangulate.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
@@ -308,8 +309,9 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
   auto& r = Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "10.000"}]}]})",
                   200, 50);
   auto* label = FindComponent<Label>();
-  // Digits as a timer shows them, and letters that overhang their advance or reach back before the pen.
-  const std::string texts[] = {"10.000", "0:59.99", "AVAT", "Wo.j", "jump!"};
+  // Digits as a timer shows them, letters the font kerns, and letters that overhang their advance or
+  // reach back before the pen.
+  const std::string texts[] = {"10.000", "0:59.99", "AVAT", "To", "Wo.j", "jump!"};
   std::vector<std::vector<uint8_t>> whole;
   for (const auto& text : texts) {
     label->text = text;
@@ -317,7 +319,7 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
     whole.push_back(pixels_);
   }
   const int rasterised_whole = r.TextRasterisations();
-  EXPECT_EQ(rasterised_whole, 5);
+  EXPECT_EQ(rasterised_whole, static_cast<int>(std::size(texts)));
   for (int i = 0; i < 3; ++i) {
     label->text = std::to_string(i);
     Draw(r);
@@ -352,6 +354,40 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(r.TextRasterisations(), warmed);
   EXPECT_GT(warmed, rasterised_whole) << "glyphs are rasterised, once each";
+}
+
+TEST(TextLayout, AKernedPairIsPutCloserThanItsAdvancesAndMeasuresAsTheLineRasterisedWhole) {
+  const std::unique_ptr<RenderBackend> backend = CreateSurfaceBackend();
+  backend->BeginFrame(64, 64, {0, 0, 0, 1});
+  TextTextureCache cache(*backend);
+  const Color white{1, 1, 1, 1};
+  for (const int pixels : {28, 56})
+    for (const std::string pair : {"AV", "To"}) {
+      SCOPED_TRACE(pair + " at " + std::to_string(pixels) + " px");
+      const int first_advance = backend->RenderGlyph(pair[0], pixels, white).advance;
+      const int advances = first_advance + backend->RenderGlyph(pair[1], pixels, white).advance;
+      const int kerning = backend->Kerning(pair[0], pair[1], pixels);
+      EXPECT_LT(kerning, 0) << "the font kerns the pair";
+      // Changed twice in a row: the text is put together from glyphs from then on.
+      TextCache owner;
+      DrawItem item;
+      item.kind = DrawItem::Kind::kText;
+      item.text_cache = &owner;
+      TextTextureCache::Look look;
+      for (const std::string& text : {std::string("1"), std::string("2"), pair}) {
+        item.text = text;
+        look = cache.Prepare(item, pixels, 0);
+        cache.EndFrame();
+      }
+      ASSERT_TRUE(look.from_glyphs);
+      ASSERT_EQ(cache.Glyphs().size(), 2u);
+      EXPECT_EQ(cache.Glyphs()[1].pen, first_advance + kerning);
+      EXPECT_LT(look.width, advances);
+      const TextureInfo whole = backend->RenderText(pair, pixels, 0, TextAlign::kStart, white);
+      EXPECT_NEAR(look.width, whole.width, 1) << "as wide as the pair rasterised whole";
+      backend->FreeTexture(whole.id);
+    }
+  cache.Drop();
 }
 
 TEST_F(RenderTest, LaterSortedItemsCoverEarlierOnes) {
