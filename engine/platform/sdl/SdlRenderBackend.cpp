@@ -427,37 +427,73 @@ bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPi
            p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
            p.colour.b == q.colour.b && p.colour.a == q.colour.a;
   };
-  float cover[256];  // by the tinted texel's alpha: what the run covers
+  // The stamp's texels as laid down (mirrored, tinted in colour), made once for a run of stamps
+  // alike: each with its alpha byte and its colour in floats, alpha counting as a channel of 255.
+  using Texel = float __attribute__((vector_size(16)));
+  const LayerStamp* made_for = nullptr;
+  auto alike = [](const LayerStamp& p, const LayerStamp& q) {
+    const bool coloured = p.colour.r != 255 || p.colour.g != 255 || p.colour.b != 255;
+    return p.texture == q.texture && p.flip_x == q.flip_x && p.flip_y == q.flip_y &&
+           p.colour.r == q.colour.r && p.colour.g == q.colour.g && p.colour.b == q.colour.b &&
+           (!coloured || p.colour.a == q.colour.a);
+  };
+  // By a texel's alpha: what a run of `cover_run` stamps faded by `cover_fade` covers. A stamp tinted
+  // only in alpha (an icon lit or unlit) is faded through this table; one tinted in colour has its
+  // texels tinted, and its table is for alpha already tinted.
+  float cover[256];
+  int cover_run = 0, cover_fade = -1;
   for (int i = 0; i < count;) {
     int run = 1;
     while (i + run < count && same(i, i + run)) ++run;
     const LayerStamp& s = stamps[i];
     const Stamped& at = stamped_[i];
-    void* src_pixels = nullptr;
-    int src_pitch = 0;
-    if (SDL_LockTexture(textures_[s.texture], nullptr, &src_pixels, &src_pitch) != 0) return false;
-    for (int a = 0; a < 256; ++a)
-      cover[a] = 1.0f - std::pow(1.0f - static_cast<float>(a) / 255.0f, static_cast<float>(run));
-    const bool tinted = !White(s.colour);
-    const Uint32 solid = opaque_[s.texture] ? 0xff000000u : 0;
-    for (int row = 0; row < at.h; ++row) {
-      const int src_row = s.flip_y ? at.h - 1 - row : row;
-      const auto* in =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
-      float* px = layer_.data() + ((static_cast<size_t>(at.y - y0 + row) * width) + (at.x - x0)) * 4;
-      for (int col = 0; col < at.w; ++col, px += 4) {
-        Uint32 p = in[s.flip_x ? at.w - 1 - col : col] | solid;
-        if (tinted) p = TintedTexel(p, s.colour);
-        const float a = cover[p >> 24];
-        if (a == 0) continue;
-        const float keep = 1 - a, k = a / 255.0f;
-        px[0] = static_cast<float>((p >> 16) & 0xff) * k + px[0] * keep;
-        px[1] = static_cast<float>((p >> 8) & 0xff) * k + px[1] * keep;
-        px[2] = static_cast<float>(p & 0xff) * k + px[2] * keep;
-        px[3] = a + px[3] * keep;
+    const bool coloured = s.colour.r != 255 || s.colour.g != 255 || s.colour.b != 255;
+    if (!made_for || !alike(*made_for, s)) {
+      void* src_pixels = nullptr;
+      int src_pitch = 0;
+      if (SDL_LockTexture(textures_[s.texture], nullptr, &src_pixels, &src_pitch) != 0) return false;
+      const Uint32 solid = opaque_[s.texture] ? 0xff000000u : 0;
+      texel_alpha_.resize(static_cast<size_t>(at.w) * at.h);
+      texel_colour_.resize(texel_alpha_.size() * 4);
+      for (int row = 0; row < at.h; ++row) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) +
+                                                         (s.flip_y ? at.h - 1 - row : row) * src_pitch);
+        for (int col = 0; col < at.w; ++col) {
+          Uint32 p = in[s.flip_x ? at.w - 1 - col : col] | solid;
+          if (coloured) p = TintedTexel(p, s.colour);
+          const size_t k = static_cast<size_t>(row) * at.w + col;
+          texel_alpha_[k] = static_cast<uint8_t>(p >> 24);
+          const Texel c = {static_cast<float>((p >> 16) & 0xff), static_cast<float>((p >> 8) & 0xff),
+                           static_cast<float>(p & 0xff), 255.0f};
+          std::memcpy(&texel_colour_[k * 4], &c, sizeof c);
+        }
+      }
+      SDL_UnlockTexture(textures_[s.texture]);
+      made_for = &s;
+    }
+    const int fade = coloured ? 255 : s.colour.a;
+    if (run != cover_run || fade != cover_fade) {
+      cover_run = run, cover_fade = fade;
+      RenderVertex faded;
+      faded.a = static_cast<uint8_t>(fade);
+      for (Uint32 a = 0; a < 256; ++a) {
+        const auto alpha = static_cast<float>(TintedTexel(a << 24, faded) >> 24);
+        cover[a] = 1.0f - std::pow(1.0f - alpha / 255.0f, static_cast<float>(run));
       }
     }
-    SDL_UnlockTexture(textures_[s.texture]);
+    for (int row = 0; row < at.h; ++row) {
+      float* px = layer_.data() + ((static_cast<size_t>(at.y - y0 + row) * width) + (at.x - x0)) * 4;
+      const size_t first = static_cast<size_t>(row) * at.w;
+      for (int col = 0; col < at.w; ++col, px += 4) {
+        const float a = cover[texel_alpha_[first + col]];
+        if (a == 0) continue;
+        Texel c, sum;
+        std::memcpy(&c, &texel_colour_[(first + col) * 4], sizeof c);
+        std::memcpy(&sum, px, sizeof sum);
+        sum = c * (a / 255.0f) + sum * (1 - a);
+        std::memcpy(px, &sum, sizeof sum);
+      }
+    }
     i += run;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -467,8 +503,10 @@ bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPi
   for (int row = 0; row < height; ++row) {
     auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
     for (int col = 0; col < width; ++col, px += 4) {
-      const float a = px[3];
-      dst[col] = a > 0 ? byte(a) << 24 | byte(px[0] / a) << 16 | byte(px[1] / a) << 8 | byte(px[2] / a) : 0;
+      const float a = px[3], straight = a > 0 ? 1 / a : 0;
+      dst[col] = a > 0 ? byte(a) << 24 | byte(px[0] * straight) << 16 | byte(px[1] * straight) << 8 |
+                             byte(px[2] * straight)
+                       : 0;
     }
   }
   const int id = Keep(surface, false);

@@ -116,8 +116,10 @@ class SdlRenderBackend : public RenderBackend {
   struct Stamped {
     int x, y, w, h;
   };
-  std::vector<Stamped> stamped_;  // ComposeLayer: where each stamp lands
-  std::vector<float> layer_;      // ComposeLayer: premultiplied red, green, blue and alpha per pixel
+  std::vector<Stamped> stamped_;      // ComposeLayer: where each stamp lands
+  std::vector<float> layer_;          // ComposeLayer: premultiplied red, green, blue and alpha per pixel
+  std::vector<uint8_t> texel_alpha_;  // ComposeLayer: the stamp's texels, alpha
+  std::vector<float> texel_colour_;   // and red, green, blue and 255
 };
 
 }  // namespace engine
