@@ -130,6 +130,10 @@ inline double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+inline double Milliseconds(std::chrono::steady_clock::duration d) {
+  return Seconds(d) * 1000;
+}
+
 class Session {
  public:
   static constexpr float kFrameTime = 1.0f / 60;
@@ -232,5 +236,27 @@ class Session {
   bool finished_ = false;
   int loads_ = 0;
 };
+
+/// One load of a scene, in milliseconds: building it (reading and parsing its files, its objects and
+/// their creation hooks), and making its art (sprite textures and texts), which the first draw does.
+struct LoadTime {
+  double objects = 0, art = 0;
+  double Total() const { return objects + art; }
+};
+
+/// (Re)loads the session's scene (Session::Start) and draws it twice: the art is the first draw's time
+/// less that of the second, which has nothing left to make. The session needs its renderer.
+inline LoadTime TimeLoad(Session& session) {
+  using Clock = std::chrono::steady_clock;
+  engine::Renderer& renderer = *session.GetRenderer();
+  const auto t0 = Clock::now();
+  session.Start();
+  const auto t1 = Clock::now();
+  renderer.DrawFrame();
+  const auto t2 = Clock::now();
+  renderer.DrawFrame();
+  const auto t3 = Clock::now();
+  return {Milliseconds(t1 - t0), std::max(0.0, Milliseconds(t2 - t1) - Milliseconds(t3 - t2))};
+}
 
 }  // namespace bench

@@ -53,7 +53,7 @@ FadedLoad TimeFadedLoad(bench::Session& session, const std::string& scene) {
       result.frames = -1;  // the new scene is not drawn yet
       continue;
     }
-    const double since = bench::Seconds(now - request) * 1000;
+    const double since = bench::Milliseconds(now - request);
     if (result.frames == 0) result.first_frame_ms = since;
     if (fade->FadeAlpha() <= 0) {
       result.fade_end_ms = since;
@@ -73,23 +73,15 @@ int main(int argc, char** argv) {
   engine::Renderer& renderer = *session.GetRenderer();
   std::vector<double> build, art, total;
   for (int run = 0; run <= runs; ++run) {
-    const auto t0 = Clock::now();
-    session.Start();
-    const auto t1 = Clock::now();
-    renderer.DrawFrame();
-    const auto t2 = Clock::now();
-    renderer.DrawFrame();
-    const auto t3 = Clock::now();
-    const double b = bench::Seconds(t1 - t0) * 1000;
-    const double a = std::max(0.0, bench::Seconds(t2 - t1) * 1000 - bench::Seconds(t3 - t2) * 1000);
+    const bench::LoadTime load = bench::TimeLoad(session);
     if (run == 0) {
-      std::printf("first load, %s: %.3f ms (objects %.3f ms, art %.3f ms)\n", options.scene.c_str(), b + a, b,
-                  a);
+      std::printf("first load, %s: %.3f ms (objects %.3f ms, art %.3f ms)\n", options.scene.c_str(),
+                  load.Total(), load.objects, load.art);
       continue;
     }
-    build.push_back(b);
-    art.push_back(a);
-    total.push_back(a + b);
+    build.push_back(load.objects);
+    art.push_back(load.art);
+    total.push_back(load.Total());
   }
   bench::PrintSummary("load after the first, " + options.scene, total, "ms");
   bench::PrintSummary("  of which parse and objects", build, "ms");
