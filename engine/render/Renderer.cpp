@@ -49,6 +49,15 @@ int CircleSegments(float radius_px) {
   return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
 
+bool SameStamps(const std::vector<LayerStamp>& a, const std::vector<LayerStamp>& b) {
+  auto same = [](const LayerStamp& p, const LayerStamp& q) {
+    return p.texture == q.texture && p.rect == q.rect && p.uv == q.uv && p.flip_x == q.flip_x &&
+           p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
+           p.colour.b == q.colour.b && p.colour.a == q.colour.a;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 // The view without a camera: a default camera at 0, 0.
 const Camera& NoCamera() {
   static const Camera fallback;
@@ -86,8 +95,17 @@ void Renderer::SceneUnloading() {
   texts_.SceneUnloading();
   // Sprite textures the ending scene never drew go too.
   sprites_.SceneUnloading();
-  // Layers are composed again on their next draw, so none stays behind its scene.
-  FreeLayers();
+  // Layer pictures the ending scene drew stay for whoever draws the same stamps next (the same level
+  // loaded again rebuilds the same sparks bar); the others go.
+  for (LayerSlot& slot : layers_) {
+    if (!slot.drawn && slot.picture.texture.id >= 0) {
+      backend_->FreeTexture(slot.picture.texture.id);
+      slot.picture = {};
+      slot.stamps.clear();
+    }
+    slot.owner = nullptr;
+    slot.drawn = false;
+  }
 }
 
 const DrawList& Renderer::Collect() {
@@ -446,9 +464,18 @@ bool Renderer::LayerReady(const LayerCache& cache, const LayerKey& key) const {
          layers_[h].key == key;
 }
 
+Renderer::LayerSlot& Renderer::NewSlot(const LayerCache& cache) {
+  size_t at = 0;
+  while (at < layers_.size() && (layers_[at].owner || layers_[at].picture.texture.id >= 0)) ++at;
+  if (at == layers_.size()) layers_.emplace_back();
+  cache.handle = static_cast<int>(at);
+  layers_[at].owner = &cache;
+  return layers_[at];
+}
+
 void Renderer::FreeLayers() {
   for (const LayerSlot& slot : layers_)
-    if (slot.owner) backend_->FreeTexture(slot.picture.texture.id);
+    if (slot.picture.texture.id >= 0) backend_->FreeTexture(slot.picture.texture.id);
   layers_.clear();
 }
 
@@ -466,32 +493,52 @@ bool Renderer::StampsOf(const std::vector<DrawItem>& items, const std::vector<ui
 }
 
 void Renderer::EmitLayer(const DrawItem& item) {
-  LayerSlot* slot = SlotOf(*item.layer_cache);
+  const LayerCache& cache = *item.layer_cache;
+  LayerSlot* slot = SlotOf(cache);
   if (!(slot && slot->key == item.layer_key)) {
     if (!item.layer_items) return;  // asked for a picture it was told is held: nothing to draw from
     if (static_cast<int>(layer_orders_.size()) <= layer_depth_) layer_orders_.emplace_back();
     std::vector<uint32_t>& order = layer_orders_[layer_depth_];
     const std::vector<DrawItem>& items = item.layer_items->Items();
     Sort(items, order);
-    LayerPicture picture;
-    if (!StampsOf(items, order) ||
-        !backend_->ComposeLayer(stamps_.data(), static_cast<int>(stamps_.size()), picture)) {
+    if (!StampsOf(items, order)) {
       ++layer_depth_;
       for (uint32_t index : order) Emit(items[index]);
       --layer_depth_;
       return;
     }
-    if (slot) {
-      backend_->FreeTexture(slot->picture.texture.id);
-    } else {
-      // Slots live until the scene unloads, one per layer drawn in it.
-      item.layer_cache->handle = static_cast<int>(layers_.size());
-      slot = &layers_.emplace_back();
-      slot->owner = item.layer_cache;
+    LayerSlot* kept = nullptr;
+    for (LayerSlot& s : layers_)
+      if (!s.owner && s.picture.texture.id >= 0 && SameStamps(s.stamps, stamps_)) kept = &s;
+    if (kept) {
+      if (slot) {
+        backend_->FreeTexture(slot->picture.texture.id);
+        slot->picture = {};
+        slot->stamps.clear();
+        slot->owner = nullptr;
+      }
+      kept->owner = &cache;
+      cache.handle = static_cast<int>(kept - layers_.data());
+      slot = kept;
+    } else if (!slot || !SameStamps(slot->stamps, stamps_)) {
+      LayerPicture picture;
+      if (!backend_->ComposeLayer(stamps_.data(), static_cast<int>(stamps_.size()), picture)) {
+        ++layer_depth_;
+        for (uint32_t index : order) Emit(items[index]);
+        --layer_depth_;
+        return;
+      }
+      ++layers_composed_;
+      if (slot)
+        backend_->FreeTexture(slot->picture.texture.id);
+      else
+        slot = &NewSlot(cache);
+      slot->picture = picture;
+      slot->stamps = stamps_;
     }
     slot->key = item.layer_key;
-    slot->picture = picture;
   }
+  slot->drawn = true;
   const LayerPicture& p = slot->picture;
   Flush();
   backend_->DrawRect(p.texture.id,

@@ -68,6 +68,8 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   /// How many times a text was rasterised, and sprite textures made, since the renderer started.
   int TextRasterisations() const { return texts_.Rasterisations(); }
   int SpriteTexturesMade() const { return sprites_.TexturesMade(); }
+  /// How many layer pictures were composed since the renderer started.
+  int LayersComposed() const { return layers_composed_; }
 
   Vec2 SpritePixelSize(const SpriteRef& sprite) override;
   bool LayerReady(const LayerCache& cache, const LayerKey& key) const override;
@@ -83,11 +85,14 @@ class Renderer : public RuntimeSystem, public SpriteSource {
     /// An upright quad as DrawRect takes it.
     LayerStamp AsRect() const;
   };
-  // A composed layer: whose it is and what it shows.
+  // A composed layer: whose it is (none once its scene unloaded), what it shows and what it was
+  // composed from. A slot without a texture is free.
   struct LayerSlot {
     const LayerCache* owner = nullptr;
     LayerKey key;
     LayerPicture picture;
+    std::vector<LayerStamp> stamps;
+    bool drawn = false;  // in the scene being played
   };
   /// The first active camera of the scene, then of the persistent roots, in hierarchy order.
   void FindCamera();
@@ -117,6 +122,8 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   /// Fills stamps_ from the items of a layer in drawing order; false when one cannot be a stamp.
   bool StampsOf(const std::vector<DrawItem>& items, const std::vector<uint32_t>& order);
   LayerSlot* SlotOf(const LayerCache& cache);
+  /// A free slot, or a new one, given to `cache`.
+  LayerSlot& NewSlot(const LayerCache& cache);
   void FreeLayers();
   void EmitText(const DrawItem& item);
   Vec2 ToPixels(const DrawItem& item, Vec2 p) const {
@@ -152,6 +159,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   SpriteTextureCache sprites_;
   TextTextureCache texts_;
   std::vector<LayerSlot> layers_;
+  int layers_composed_ = 0;
   std::vector<LayerStamp> stamps_;
   std::vector<std::vector<uint32_t>> layer_orders_;  // per depth of layers drawn item by item
   int layer_depth_ = 0;

@@ -178,6 +178,28 @@ TEST_F(CachedLayerTest, ThePictureFollowsWhatTheLayerIsToldOfAndWhatItSees) {
   }
 }
 
+TEST_F(CachedLayerTest, ALayerLoadedAgainTakesOverItsPictureAndOnlyADifferentOneIsComposed) {
+  Start({12, 5});
+  const std::vector<uint8_t> first = Draw();
+  const int composed = renderer_->LayersComposed();
+  ASSERT_TRUE(rt().LoadSceneNow("S"));
+  Frames(1);
+  EXPECT_EQ(Draw(), first);
+  EXPECT_EQ(renderer_->LayersComposed(), composed) << "the same stamps as before the reload";
+
+  for (const auto& icon : BarObject().Children()) icon->GetComponent<Image>()->color.a = 0.95f;
+  Layer().Refresh();
+  std::vector<uint8_t> layered, alone;
+  DrawBothWays(layered, alone);
+  EXPECT_EQ(renderer_->LayersComposed(), composed + 1);
+  EXPECT_LE(LargestDifference(layered, alone), kRounding);
+
+  ASSERT_TRUE(rt().LoadSceneNow("S"));
+  Frames(1);
+  EXPECT_LE(LargestDifference(Draw(), first), kRounding) << "five lit again, as the scene has it";
+  EXPECT_EQ(renderer_->LayersComposed(), composed + 2);
+}
+
 TEST_F(CachedLayerTest, AChildItCannotComposeHasEveryChildDrawnAlone) {
   Bar bar{6, 2};
   bar.extra_child = R"({"name": "label", "components": [{"type": "RectTransform", "anchor_min": [0, 0],
