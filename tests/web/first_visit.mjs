@@ -23,13 +23,16 @@ await run(server, async (browser) => {
   for (let i = 0; i < 20 && after !== 'running'; ++i) await sleep(100), after = await audioState(page);
   check(after === 'running', `after one touch the audio runs (${after})`);
 
-  // The canvas fills the phone's screen at the capped pixel ratio.
+  // The canvas fills the phone's screen, drawn at most at the desktop window's 1280×720 pixels and as
+  // close to them as the screen's shape allows (915×412 points at ratio 2.625 would be 2402×1082).
   const canvas = await evaluate(page, `(() => {
     const c = document.getElementById('canvas');
     return {width: c.width, height: c.height, css: c.getBoundingClientRect().width};
   })()`);
-  check(canvas.css === PHONE.viewport.width && canvas.width === PHONE.viewport.width * 2,
-        `the canvas covers the screen at ratio 2 (${canvas.width}x${canvas.height})`);
+  const pixels = canvas.width * canvas.height;
+  check(canvas.css === PHONE.viewport.width && pixels <= 1280 * 720 && pixels > 0.98 * 1280 * 720 &&
+            Math.abs(canvas.width / canvas.height - PHONE.viewport.width / PHONE.viewport.height) < 0.01,
+        `the canvas covers the screen within the pixel budget (${canvas.width}x${canvas.height})`);
   await page.screenshot({path: path.join(toolsDir, 'phone-level.png')});
 
   await page.reload({waitUntil: 'load'});

@@ -18,6 +18,18 @@ class FrameSchedule {
     started_ = true;
     return due_;
   }
+  /// For a loop the display drives, called once per display frame (`display_period` apart, as last
+  /// seen): whether the display frame at `now` runs a frame. With a period longer than the display's it
+  /// is the display frame nearest the next frame's time, which the schedule then moves on to, so that
+  /// 30 a second on a 60 Hz display runs every other one; with a period within a fifth of the display's
+  /// every display frame runs (a display a little faster than the rate would otherwise drop one now
+  /// and then).
+  bool TakeDisplayFrame(Clock::time_point now, Clock::duration period, Clock::duration display_period) {
+    const bool slower = 5 * period > 6 * display_period;
+    if (slower && started_ && now + display_period / 2 < due_ + period) return false;
+    Next(now, period);
+    return true;
+  }
   /// A frame was shown at `now` without the schedule (the display paced it): the next is counted
   /// from there.
   void Shown(Clock::time_point now) {
