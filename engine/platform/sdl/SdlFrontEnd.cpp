@@ -1,10 +1,6 @@
 // The windowed front end: an SDL window with a vsynced renderer (software when there is no GPU or no
-// accelerated one opens), the platform's events turned into engine input, and frame pacing. When
-// presenting does not wait for the display (the software renderer, no vsync, or a driver that ignores
-// it: frames come faster than the display's rate), or a frame rate below the display's is chosen,
-// frames are paced by sleeping, just before each is presented, until its time on an absolute clock
-// (FrameSchedule). In the browser the page's animation frames pace the loop: sleeping there would be a
-// busy wait on the page's thread.
+// accelerated one opens), the platform's events turned into engine input, and frames paced by a
+// FramePacer.
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
@@ -12,13 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/LibraryMessages.h"
@@ -29,7 +23,8 @@
 #include "engine/harness/Application.h"
 #include "engine/harness/FrontEnd.h"
 #include "engine/input/Input.h"
-#include "engine/platform/sdl/FrameSchedule.h"
+#include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/InBrowser.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -40,21 +35,6 @@
 namespace engine {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The page reports its visibility as focus itself (web::InstallPage); SDL's own window focus events
-// would report it twice, and on every tap outside the canvas.
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
-
-constexpr double kPacedFrame = 1.0 / 60;
-constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not replayed as one huge step
-constexpr int kVsyncProbeFrames = 30;
-// Frames that come this much faster than the display refreshes on average are not waiting for it.
-constexpr double kVsyncSlack = 0.8;
-// A chosen frame period this much longer than the display's is slept out, vsync or not.
-constexpr double kSlowerThanDisplay = 1.2;
 constexpr const char* kUserMappingsFile = "gamecontrollerdb.txt";
 
 Key KeyFromScancode(SDL_Scancode code) {
@@ -177,6 +157,12 @@ int PadButtonFrom(Uint8 button) {
   }
 }
 
+// The display's refresh rate in Hz, 0 when it reports none.
+int RefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 std::string JoystickGuid(int device_index) {
   char guid[33] = {};
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
@@ -186,11 +172,11 @@ std::string JoystickGuid(int device_index) {
 class SdlFrontEnd final : public FrontEnd {
  public:
   SdlFrontEnd(Runtime& runtime, SDL_Window* window, SkippingBackend& backend, bool vsync, bool with_pads)
-      : runtime_(runtime), window_(window), backend_(backend), pace_by_sleep_(!vsync), with_pads_(with_pads) {
-    last_ = SDL_GetPerformanceCounter();
-    SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
-      refresh_period_ = 1.0 / mode.refresh_rate;
+      : runtime_(runtime),
+        window_(window),
+        backend_(backend),
+        pacer_(vsync, RefreshRate(window)),
+        with_pads_(with_pads) {
     UpdateScreenSize();
     // Devices present at start: their added events may have gone before the mappings were loaded.
     if (with_pads_)
@@ -210,33 +196,17 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   float BeginFrame() override {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    // A paced frame waited for its turn just before it was presented. A minimised window may present
-    // without waiting for the display, and an unchanged frame is not presented at all: those wait here.
+    // A minimised window may present without waiting for the display.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (!kInBrowser && !waited_ && (hidden || backend_.SkippedLastPresent()))
-      WaitForTurn();
-    else if (!waited_ && !Paced())
-      schedule_.Shown(FrameSchedule::Clock::now());  // the display paced the last frame
-    waited_ = false;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = first_frame_ ? kPacedFrame : static_cast<double>(now - last_) / frequency;
+    const float dt = pacer_.BeginFrame(hidden || backend_.SkippedLastPresent());
     if (!first_frame_ && after_first_frame_) {
       after_first_frame_();
       after_first_frame_ = nullptr;
     }
     first_frame_ = false;
-    last_ = now;
-    if (!kInBrowser && !pace_by_sleep_ && probed_ < kVsyncProbeFrames) {
-      probe_time_ += dt;
-      if (++probed_ == kVsyncProbeFrames && probe_time_ / kVsyncProbeFrames < kVsyncSlack * refresh_period_) {
-        pace_by_sleep_ = true;
-        Log::Info("the display does not pace frames: sleeping to 60 Hz");
-      }
-    }
     PumpEvents();
     UpdateTextInput();
-    return std::clamp(static_cast<float>(dt), 0.0f, kMaxFrameTime);
+    return dt;
   }
 
   void SetFullscreen(bool fullscreen) override {
@@ -253,36 +223,15 @@ class SdlFrontEnd final : public FrontEnd {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
   }
 
-  void SetFrameRate(int per_second) override { frame_rate_ = std::max(per_second, 0); }
+  void SetFrameRate(int per_second) override { pacer_.SetFrameRate(per_second); }
 
   /// Work that the first frame shown should not wait for, done as the second frame begins.
   void AfterFirstFrame(std::function<void()> work) { after_first_frame_ = std::move(work); }
 
-  /// Just before a frame is presented: a paced frame sleeps until its turn.
-  void BeforePresent() {
-    if (!Paced()) return;
-    WaitForTurn();
-    waited_ = true;
-  }
+  /// The pacer the presenter asks, just before each present, to wait for the frame's turn.
+  FramePacer& Pacer() { return pacer_; }
 
  private:
-  // Seconds between frames: the chosen rate's, or the display's (60 Hz when it reports none).
-  double FramePeriod() const { return frame_rate_ > 0 ? 1.0 / frame_rate_ : refresh_period_; }
-  // Whether frames are spaced by sleeping: presenting does not wait for the display, or the chosen
-  // rate is below the display's. Never in the browser, whose animation frames pace the page.
-  bool Paced() const {
-    return !kInBrowser && (pace_by_sleep_ || FramePeriod() > kSlowerThanDisplay * refresh_period_);
-  }
-
-  // Sleeps until this frame is due; a late frame's lost time is taken up by the fixed physics step in
-  // its stride.
-  void WaitForTurn() {
-    using Clock = FrameSchedule::Clock;
-    const auto period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod()));
-    std::this_thread::sleep_until(schedule_.Next(Clock::now(), period));
-  }
-
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
@@ -372,6 +321,8 @@ class SdlFrontEnd final : public FrontEnd {
           Finger(e.tfinger);
           break;
         case SDL_WINDOWEVENT:
+          // The page reports its visibility as focus itself (web::InstallPage); SDL's own window focus
+          // events would report it twice, and on every tap outside the canvas.
           if (!kInBrowser && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -505,17 +456,10 @@ class SdlFrontEnd final : public FrontEnd {
   Runtime& runtime_;
   SDL_Window* window_;
   SkippingBackend& backend_;  // owned by the renderer, which the runtime holds as long as the window is open
-  bool pace_by_sleep_;
+  FramePacer pacer_;
   bool with_pads_;
   bool first_frame_ = true;
   std::function<void()> after_first_frame_;
-  Uint64 last_ = 0;
-  int probed_ = 0;
-  double probe_time_ = 0;
-  double refresh_period_ = kPacedFrame;  // the display's, when it reports one
-  int frame_rate_ = 0;                   // 0: the display's
-  FrameSchedule schedule_;
-  bool waited_ = false;  // the frame under way waited for its turn before presenting
   bool focused_ = true;
   bool mouse_down_ = false;
   bool text_input_ = true;  // SDL starts with text input on; the first frame turns it off
@@ -664,7 +608,7 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   SdlRenderBackend& presenter = *drawing;
   auto backend = std::make_unique<SkippingBackend>(std::move(drawing));
   auto front_end = std::make_unique<SdlFrontEnd>(app.GetRuntime(), window, *backend, vsync, with_pads);
-  presenter.WaitBeforePresent([frame_pacer = front_end.get()] { frame_pacer->BeforePresent(); });
+  presenter.WaitBeforePresent([&pacer = front_end->Pacer()] { pacer.BeforePresent(); });
   // Rasterising the icon's SVG is a few milliseconds the first frame need not wait for.
   front_end->AfterFirstFrame([window, &runtime = app.GetRuntime(), icon = options.game.icon] {
     SetWindowIcon(window, runtime, icon);
