@@ -15,7 +15,6 @@ std::function<void(bool)> storage_ready;
 std::function<bool()> frame_callback;
 std::function<int()> frame_rate;
 FrameSchedule schedule;
-FrameSchedule::Clock::time_point last_display_frame;
 PageEvents page_events;
 std::function<void(std::string_view)> harness_command;
 std::function<std::string()> harness_dump;
@@ -25,12 +24,10 @@ std::string last_dump;  // kept alive for the page to read after the call return
 // (the canvas keeps the last frame drawn).
 void RunOneFrame(void*) {
   using Clock = FrameSchedule::Clock;
-  const Clock::time_point now = Clock::now();
-  const Clock::duration display_period = now - last_display_frame;
-  last_display_frame = now;
   if (const int rate = frame_rate(); rate > 0) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    if (!schedule.TakeDisplayFrame(now, period, display_period)) return;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (!schedule.TakeDisplayFrame(Clock::now(), period)) return;
   }
   if (!frame_callback()) emscripten_cancel_main_loop();
 }

@@ -54,18 +54,18 @@ struct DisplayRun {
 
 DisplayRun RunDisplay(double display_hz, int rate, double jitter) {
   using Clock = FrameSchedule::Clock;
-  const auto display = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / display_hz));
+  const auto display =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / display_hz));
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   FrameSchedule schedule;
   DisplayRun run;
-  Clock::time_point last_callback = kStart - display;
   int last_taken = -1;
   const int count = static_cast<int>(std::lround(10 * display_hz));
   for (int n = 0; n < count; ++n) {
     // A fixed pattern of early and late callbacks, never more than `jitter` off the display's beat.
     const auto now = kStart + n * display +
                      std::chrono::duration_cast<Clock::duration>(display * (jitter * (n * 7 % 5 - 2) / 2));
-    if (schedule.TakeDisplayFrame(now, period, now - last_callback)) {
+    if (schedule.TakeDisplayFrame(now, period)) {
       ++run.frames;
       if (last_taken >= 0) {
         run.shortest_gap = std::min(run.shortest_gap, n - last_taken);
@@ -73,7 +73,6 @@ DisplayRun RunDisplay(double display_hz, int rate, double jitter) {
       }
       last_taken = n;
     }
-    last_callback = now;
   }
   return run;
 }
@@ -101,8 +100,15 @@ TEST(FrameSchedule, ADisplayDrivenLoopRunsFramesAtTheChosenRateSpreadEvenly) {
       const std::string what = std::to_string(c.rate) + " a second on a " + std::to_string(c.display_hz) +
                                " Hz display, jitter " + std::to_string(jitter);
       EXPECT_NEAR(run.frames, c.frames, 1) << what;
-      EXPECT_EQ(run.shortest_gap, c.shortest_gap) << what;
-      EXPECT_EQ(run.longest_gap, c.longest_gap) << what;
+      // Where the display's rate is not a whole multiple of the chosen one, a display frame near a
+      // slot's edge may fall on either side of it when it comes early or late: the average holds.
+      if (jitter > 0 && c.shortest_gap != c.longest_gap) {
+        EXPECT_GE(run.shortest_gap, c.shortest_gap - 1) << what;
+        EXPECT_LE(run.longest_gap, c.longest_gap + 1) << what;
+      } else {
+        EXPECT_EQ(run.shortest_gap, c.shortest_gap) << what;
+        EXPECT_EQ(run.longest_gap, c.longest_gap) << what;
+      }
     }
   }
 }
@@ -111,13 +117,16 @@ TEST(FrameSchedule, ADisplayFrameLateByMoreThanTheRateRunsAtOnceAndTheRateHoldsA
   constexpr auto kDisplay = 16667us;
   const auto kHalfRate = 2 * kDisplay;
   FrameSchedule schedule;
-  EXPECT_TRUE(schedule.TakeDisplayFrame(kStart, kHalfRate, kDisplay)) << "the first display frame runs";
-  EXPECT_FALSE(schedule.TakeDisplayFrame(kStart + kDisplay, kHalfRate, kDisplay));
-  // The page stalled for a fifth of a second: the next display frame runs, and the count starts there.
-  const auto resumed = kStart + 200ms;
-  EXPECT_TRUE(schedule.TakeDisplayFrame(resumed, kHalfRate, 200ms - kDisplay));
-  EXPECT_FALSE(schedule.TakeDisplayFrame(resumed + kDisplay, kHalfRate, kDisplay));
-  EXPECT_TRUE(schedule.TakeDisplayFrame(resumed + 2 * kDisplay, kHalfRate, kDisplay));
+  auto now = kStart;
+  for (int n = 0; n < 20; ++n, now += kDisplay)
+    EXPECT_EQ(schedule.TakeDisplayFrame(now, kHalfRate), n % 2 == 0) << "display frame " << n;
+  // The page stalled for a fifth of a second: the next display frame runs, the count starts there, and
+  // the stall is not taken for a slow display.
+  now += 200ms;
+  EXPECT_TRUE(schedule.TakeDisplayFrame(now, kHalfRate));
+  for (int n = 1; n < 6; ++n)
+    EXPECT_EQ(schedule.TakeDisplayFrame(now + n * kDisplay, kHalfRate), n % 2 == 0)
+        << "after the stall, " << n;
 }
 
 }  // namespace
