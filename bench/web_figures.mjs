@@ -3,32 +3,17 @@
 // level, the wasm heap there, and the CPU the whole browser uses on the static menu.
 //
 //   node bench/web_figures.mjs build/web build/web-tests
-import {execFileSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {evaluate, phonePage, run, sceneBecomes, serve, sleep, webDir} from '../tests/web/page.mjs';
-import {describe, levelFrames} from './web_level.mjs';
+import {browserCpu, describe, levelFrames} from './web_level.mjs';
 
 const kb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 let download = 0;
 for (const file of readdirSync(webDir)) download += gzipSync(readFileSync(path.join(webDir, file)), {level: 9}).length;
 console.log(`download, gzip -9, every file of the build: ${kb(download)}`);
-
-// CPU seconds used so far by the browser and all its child processes.
-function browserCpu(pid) {
-  const ticks = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-  const ids = execFileSync('ps', ['-o', 'pid=', '--ppid', String(pid)]).toString().trim().split(/\s+/).concat([String(pid)]);
-  let total = 0;
-  for (const id of ids) {
-    try {
-      const fields = readFileSync(`/proc/${id}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += Number(fields[11]) + Number(fields[12]);
-    } catch (e) { /* gone */ }
-  }
-  return total / ticks;
-}
 
 const firstFrameProbe = `(function poll() {
   if (window.sparkroll && window.sparkroll.dumpTree().frame >= 1) window.sparkrollFirstFrame = performance.now();
@@ -53,9 +38,10 @@ await run(server, async (browser) => {
   await sceneBecomes(page, 'Menu');
   await sleep(2000);
   const pid = browser.process().pid;
-  const cpu0 = browserCpu(pid);
+  const total = (cpu) => cpu.gpu + cpu.rest;
+  const cpu0 = total(browserCpu(pid));
   await sleep(5000);
-  const menuCpu = (browserCpu(pid) - cpu0) / 5;
+  const menuCpu = (total(browserCpu(pid)) - cpu0) / 5;
   console.log(`CPU on the static menu, whole browser: ${(100 * menuCpu).toFixed(1)} % of a core`);
 
   // A fresh start of the first level, in a context of its own (its own storage).

@@ -24,7 +24,8 @@ await run(servers[0].server, async (browser) => {
     for (const [i, dir] of builds.entries()) {
       const of = (key) => median(results[i].map((r) => r[key]));
       console.log(`median of ${rounds}, ${dir}: ${of('fps').toFixed(1)} fps, p99 ${of('p99').toFixed(1)} ms, ` +
-                  `max ${of('max').toFixed(1)} ms, page's callbacks median ${of('workMedian').toFixed(2)} ms`);
+                  `max ${of('max').toFixed(1)} ms, page's callbacks median ${of('workMedian').toFixed(2)} ms, ` +
+                  `CPU a frame: GPU process ${of('gpuMsPerFrame').toFixed(1)} ms, the rest ${of('restMsPerFrame').toFixed(1)} ms`);
     }
   } finally {
     for (const {server} of servers.slice(1)) server.kill();
