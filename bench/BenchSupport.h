@@ -40,6 +40,7 @@ namespace bench {
 struct Options {
   std::string scene = "Gallery";
   std::string script;
+  std::string from = "Menu";  // the scene a timed load starts from (scene_load_timing)
   bool autopilot = false;
   int runs = 0;     // 0: the program's default
   long frames = 0;  // 0: the program's default
@@ -65,6 +66,8 @@ inline Options ParseOptions(int& argc, char** argv, const char* usage) {
       o.scene = value();
     else if (arg == "--script")
       o.script = value();
+    else if (arg == "--from")
+      o.from = value();
     else if (arg == "--autopilot")
       o.autopilot = true;
     else if (arg == "--runs")
@@ -125,6 +128,10 @@ inline void PrintSummary(const std::string& label, const std::vector<double>& va
 
 inline double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
+}
+
+inline double Milliseconds(std::chrono::steady_clock::duration d) {
+  return Seconds(d) * 1000;
 }
 
 class Session {
@@ -229,5 +236,27 @@ class Session {
   bool finished_ = false;
   int loads_ = 0;
 };
+
+/// One load of a scene, in milliseconds: building it (reading and parsing its files, its objects and
+/// their creation hooks), and making its art (sprite textures and texts), which the first draw does.
+struct LoadTime {
+  double objects = 0, art = 0;
+  double Total() const { return objects + art; }
+};
+
+/// (Re)loads the session's scene (Session::Start) and draws it twice: the art is the first draw's time
+/// less that of the second, which has nothing left to make. The session needs its renderer.
+inline LoadTime TimeLoad(Session& session) {
+  using Clock = std::chrono::steady_clock;
+  engine::Renderer& renderer = *session.GetRenderer();
+  const auto t0 = Clock::now();
+  session.Start();
+  const auto t1 = Clock::now();
+  renderer.DrawFrame();
+  const auto t2 = Clock::now();
+  renderer.DrawFrame();
+  const auto t3 = Clock::now();
+  return {Milliseconds(t1 - t0), std::max(0.0, Milliseconds(t2 - t1) - Milliseconds(t3 - t2))};
+}
 
 }  // namespace bench

@@ -14,29 +14,14 @@ struct Figures {
   double first_load = 0, reload = 0, logic = 0, draw = 0;
 };
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return bench::Seconds(d) * 1000;
-}
-
 Figures Measure(const bench::Options& options, long frames, int reloads) {
   using Clock = std::chrono::steady_clock;
   bench::Session session(options, true);
   engine::Renderer& renderer = *session.GetRenderer();
-  // A load is the scene built and its first draw's extra time (the art it makes).
-  auto load = [&] {
-    const auto t0 = Clock::now();
-    session.Start();
-    const auto t1 = Clock::now();
-    renderer.DrawFrame();
-    const auto t2 = Clock::now();
-    renderer.DrawFrame();
-    const auto t3 = Clock::now();
-    return Milliseconds(t1 - t0) + std::max(0.0, Milliseconds(t2 - t1) - Milliseconds(t3 - t2));
-  };
   Figures out;
-  out.first_load = load();
+  out.first_load = bench::TimeLoad(session).Total();
   std::vector<double> times;
-  for (int i = 0; i < reloads; ++i) times.push_back(load());
+  for (int i = 0; i < reloads; ++i) times.push_back(bench::TimeLoad(session).Total());
   out.reload = bench::Percentile(times, 0.5);
   session.Start();
   for (int i = 0; i < 60 && session.Frame(); ++i) {
@@ -48,8 +33,8 @@ Figures Measure(const bench::Options& options, long frames, int reloads) {
     const auto t1 = Clock::now();
     renderer.DrawFrame();
     const auto t2 = Clock::now();
-    logic.push_back(Milliseconds(t1 - t0));
-    draw.push_back(Milliseconds(t2 - t1));
+    logic.push_back(bench::Milliseconds(t1 - t0));
+    draw.push_back(bench::Milliseconds(t2 - t1));
   }
   out.logic = bench::Percentile(logic, 0.5);
   out.draw = bench::Percentile(draw, 0.5);

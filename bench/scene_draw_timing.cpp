@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
       const auto t1 = Clock::now();
       renderer.DrawFrame();
       const auto t2 = Clock::now();
-      draw.push_back(bench::Seconds(t2 - t1) * 1000);
-      whole.push_back(bench::Seconds(t2 - t0) * 1000);
+      draw.push_back(bench::Milliseconds(t2 - t1));
+      whole.push_back(bench::Milliseconds(t2 - t0));
     }
     draw_median.push_back(bench::Percentile(draw, 0.5));
     draw_p99.push_back(bench::Percentile(draw, 0.99));

@@ -121,6 +121,11 @@ void Animator::OnFrame() {
   const bool from_start = just_entered_;
   just_entered_ = false;
   FireEvents(before, time_, from_start);
+  if (pose_interval > 0) {
+    const auto step = static_cast<int64_t>(std::floor(Time::Elapsed() / pose_interval));
+    if (step == pose_step_) return;
+    pose_step_ = step;
+  }
   Apply();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,10 @@ class Animator : public Component {
   std::vector<AnimatorEvent> events;
   std::string default_state;  // "": the first state
   float speed = 1;
+  // Above 0: the pose changes only on the frames where the scene clock passes a multiple of this many
+  // seconds, the same frames for every animator with the same interval. Slow ambient motion posed a few
+  // times a second then redraws a few frames a second instead of every frame.
+  float pose_interval = 0;
 
   /// Switches to `state` at the normalised time of its length (a looping state takes any amount, so
   /// 7.25 is a quarter into a loop) and applies its pose at once. An unknown state is a warning.
@@ -92,6 +97,7 @@ class Animator : public Component {
   std::string current_;
   mutable size_t current_index_ = kNoState;  // where current_ was found in `states`
   float time_ = 0;
+  int64_t pose_step_ = -1;     // the multiple of pose_interval last posed at
   bool just_entered_ = false;  // an event at the state's starting time is still due
   std::vector<std::pair<std::string, bool>> parameters_;
   Vec3 base_position_;

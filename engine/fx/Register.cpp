@@ -51,7 +51,8 @@ void RegisterFxComponents(Registry& registry) {
       .Field("transitions", &Animator::transitions)
       .Field("events", &Animator::events)
       .Field("default_state", &Animator::default_state)
-      .Field("speed", &Animator::speed);
+      .Field("speed", &Animator::speed)
+      .Field("pose_interval", &Animator::pose_interval);
 
   registry.Add<Timeline>("Timeline")
       .Field("clips", &Timeline::clips)

@@ -14,7 +14,8 @@ void CoverView::OnLateFrame() {
   if (!camera || !sprite || sprite->size.x <= 0 || sprite->size.y <= 0) return;
   const Vec2 half =
       camera->HalfExtent({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-  const float scale = std::max({1.0f, 2 * half.x / sprite->size.x, 2 * half.y / sprite->size.y});
+  const float scale =
+      std::max({1.0f, 2 * (half.x + margin) / sprite->size.x, 2 * (half.y + margin) / sprite->size.y});
   Owner().SetLocalScale({scale, scale, 1});
 }
 

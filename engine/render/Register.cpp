@@ -13,7 +13,7 @@ void RegisterRenderComponents(Registry& registry) {
       .Field("orthographic_size", &Camera::orthographic_size)
       .Field("min_half_width", &Camera::min_half_width)
       .Field("background", &Camera::background);
-  registry.Add<CoverView>("CoverView");
+  registry.Add<CoverView>("CoverView").Field("margin", &CoverView::margin);
   registry.Add<SpriteRenderer>("SpriteRenderer")
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)

@@ -90,6 +90,12 @@ class RenderBackend {
   /// One character (a Unicode code point) as RenderText would draw it within a line; an empty texture
   /// when there is no font. Texts that change every frame are put together from these.
   virtual GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) = 0;
+  /// The font's kerning of `next` after `previous` at `pixel_size`: pixels added to the pen's advance
+  /// between them (negative draws them closer, as "AV"); 0 without a font.
+  virtual int Kerning(uint32_t previous, uint32_t next, int pixel_size) {
+    (void)previous, (void)next, (void)pixel_size;
+    return 0;
+  }
   virtual void FreeTexture(int id) = 0;
   /// Changes whenever every texture was lost (a surface recreated at a new size).
   virtual int TextureGeneration() const { return 0; }

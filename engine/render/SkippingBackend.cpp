@@ -179,6 +179,10 @@ GlyphInfo SkippingBackend::RenderGlyph(uint32_t code_point, int pixel_size, Colo
   return inner_->RenderGlyph(code_point, pixel_size, colour);
 }
 
+int SkippingBackend::Kerning(uint32_t previous, uint32_t next, int pixel_size) {
+  return inner_->Kerning(previous, next, pixel_size);
+}
+
 void SkippingBackend::FreeTexture(int id) {
   ++texture_changes_;
   inner_->FreeTexture(id);

@@ -35,6 +35,7 @@ class SkippingBackend final : public RenderBackend {
   TextureInfo RenderText(std::string_view utf8, int pixel_size, int wrap_width, TextAlign align,
                          Color colour) override;
   GlyphInfo RenderGlyph(uint32_t code_point, int pixel_size, Color colour) override;
+  int Kerning(uint32_t previous, uint32_t next, int pixel_size) override;
   void FreeTexture(int id) override;
   int TextureGeneration() const override { return inner_->TextureGeneration(); }
 

@@ -130,9 +130,12 @@ bool TextTextureCache::LayOutGlyphs(std::string_view utf8, int pixel_size, Color
   set->last_used = frames_drawn_;
   placed_.clear();
   int pen = 0, low = 0, high = 0;
+  uint32_t previous = 0;
   for (size_t at = 0; at < utf8.size();) {
     const uint32_t code = NextCodePoint(utf8, at);
     if (code == '\n' || code == '\r') return false;
+    if (previous) pen += backend_.Kerning(previous, code, pixel_size);
+    previous = code;
     const GlyphInfo* glyph = nullptr;
     if (code < set->ascii.size()) {
       if (!set->ascii_made[code]) {

@@ -80,8 +80,9 @@ class TextTextureCache {
     int64_t last_used = 0;
   };
 
-  /// Fills placed_ with the glyphs of a one-line text and gives the extent a whole-string rasterisation
-  /// would have (`left`: where it starts, from the pen's start); false for a line break or a missing glyph.
+  /// Fills placed_ with the glyphs of a one-line text, kerned as the font pairs them, and gives the
+  /// extent a whole-string rasterisation would have (`left`: where it starts, from the pen's start);
+  /// false for a line break or a missing glyph.
   bool LayOutGlyphs(std::string_view utf8, int pixel_size, Color colour, float& left, float& width,
                     float& height);
   void Evict();

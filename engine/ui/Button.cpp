@@ -30,7 +30,6 @@ void Button::Click() {
 Color Button::Tint() const {
   if (!interactable) return disabled_color;
   if (pressed_) return pressed_color;
-  if (highlighted_) return highlighted_color;
   return normal_color;
 }
 

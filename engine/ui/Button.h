@@ -21,7 +21,12 @@ class Button : public Component {
   Color normal_color{1, 1, 1, 1};
   Color pressed_color{0.8f, 0.8f, 0.8f, 1};
   Color disabled_color{0.6f, 0.6f, 0.6f, 0.5f};
-  Color highlighted_color{1, 0.9f, 0.55f, 1};  // chosen by keyboard or gamepad navigation
+  // Chosen by keyboard or gamepad navigation, the button is filled with `highlighted_color` inside a ring
+  // of `highlighted_ink`, and its labels and white icons take the ink: a bright block with dark marks
+  // that reads on dark and light backdrops alike. A button without drawing children is its own glyph
+  // (a link icon): the fill goes on a plate behind it and the glyph takes the ink.
+  Color highlighted_color{1, 0.82f, 0.24f, 1};
+  Color highlighted_ink{0.06f, 0.07f, 0.13f, 1};
   bool nav_first = false;  // the first arrow press lands on it, when it is showing, before reading order
 
   ListenerId AddListener(std::function<void()> listener);
@@ -34,8 +39,11 @@ class Button : public Component {
   bool IsPressed() const { return pressed_; }
   /// Chosen by keyboard or gamepad navigation (Return, Space or the south button presses it).
   bool IsHighlighted() const { return highlighted_; }
-  /// The colour an Image on the same object is multiplied by: disabled, pressed, highlighted or normal.
+  /// The colour an Image on the same object is multiplied by: disabled, pressed or normal (the highlight
+  /// replaces the colour instead, see ShowsHighlight).
   Color Tint() const;
+  /// Drawn highlighted now: chosen, pressable and not held down.
+  bool ShowsHighlight() const { return highlighted_ && interactable && !pressed_ && IsEnabled(); }
 
  private:
   friend class UiSystem;

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Highlight.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -10,8 +11,15 @@ void Image::OnDraw(DrawList& list) {
   if (!BeginDraw(list, 0, placed)) return;
   Color c = color;
   if (const Button* button = Owner().GetComponent<Button>(); button && button->IsEnabled()) {
-    const Color tint = button->Tint();
-    c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    if (button->ShowsHighlight()) {
+      DrawHighlightPlate(list, *button, placed.rect, placed.scale);
+      c = HighlightedImageColor(*button, c.a);
+    } else {
+      const Color tint = button->Tint();
+      c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    }
+  } else if (IsWhiteMark(c)) {
+    c = HighlightInkFor(Owner(), c).value_or(c);
   }
   if (c.a <= 0) return;
   const RectTransform* rt = Owner().GetComponent<RectTransform>();

@@ -46,6 +46,7 @@ void RegisterUiComponents(Registry& registry) {
       .Field("pressed_color", &Button::pressed_color)
       .Field("disabled_color", &Button::disabled_color)
       .Field("highlighted_color", &Button::highlighted_color)
+      .Field("highlighted_ink", &Button::highlighted_ink)
       .Field("nav_first", &Button::nav_first)
       .Operation("Click", &Button::Click);
   registry.Add<Modal>("Modal");

@@ -155,7 +155,12 @@ void Autopilot::AnswerFinishMenu() {
   menu_wait_ = 0;
   auto& rt = engine::Runtime::Current();
   if (engine::Find("UI/finish_menu/win_text")) {
-    // Won: play on with the next level when the finish menu offers one.
+    // Won: play on with the next level when the finish menu offers one, once the closing card after
+    // the last level is read.
+    if (engine::Find("UI/finish_menu/closing")) {
+      engine::QueueUiClick(rt, "UI/finish_menu/closing/ok", "autopilot");
+      return;
+    }
     engine::SceneObject* label = engine::Find("UI/finish_menu/next/Text");
     auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
     if (text && text->text == "NEXT") engine::QueueUiClick(rt, "UI/finish_menu/next", "autopilot");

@@ -12,8 +12,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/files/FileSystem.h"
-#include "engine/files/SafeFile.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -31,7 +29,6 @@
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveCodec.h"
 #include "src/data/SaveSystem.h"
-#include "src/game/GhostRace.h"
 #include "src/game/LevelWatch.h"
 #include "src/game/Loader.h"
 #include "src/game/RunPlayback.h"
@@ -39,11 +36,11 @@
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
-#include "src/ui/FinishPanel.h"
+#include "src/ui/ClosingCard.h"
+#include "src/ui/FinishPayoff.h"
 #include "src/ui/InLevelDisplay.h"
 #include "src/ui/LevelMenus.h"
 #include "src/ui/MenuController.h"
-#include "src/ui/RecordsDisplay.h"
 #include "src/ui/UICache.h"
 
 namespace sparkroll {
@@ -149,12 +146,7 @@ void GameManager::OnSceneLoaded(const engine::SceneInfo&) {
 
 void GameManager::InitScene() {
   // A continued attempt is no best run, nor is one played back; every other level load starts a run.
-  if (IsLevelScene(ActiveScene()) && !continuing_ && !RunPlayback::Active()) {
-    recorder_.Begin(ActiveScene());
-    checkpoints_reached_ = 0;
-  } else {
-    recorder_.Abandon();
-  }
+  runs_.Begin(ActiveScene(), IsLevelScene(ActiveScene()), continuing_);
   continuing_ = false;
   level_time = 0;
   won_ = false;
@@ -164,7 +156,7 @@ void GameManager::InitScene() {
   SpawnPlayer();
   FindAllObjects();
   LevelRoomPreparing();
-  ghost_ = IsLevelScene(ActiveScene()) && !RunPlayback::Active() ? GhostRace::Start(ActiveScene()) : nullptr;
+  runs_.StartRace(ActiveScene(), IsLevelScene(ActiveScene()));
   WatchLevelFiles();
   engine::Time::SetScale(1);
 }
@@ -356,9 +348,7 @@ bool GameManager::IsCheckPointSet() const {
 
 void GameManager::OnFrame() {
   PlayerMovement* ball = Ball();
-  if (recorder_.Recording() && player)
-    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
-                      attempt_time);
+  runs_.Frame(player.Get(), attempt_time);
   if (!ball || ball->pause || !IsLevelScene(ActiveScene())) return;
   level_time += engine::Time::Delta();
   if (!won_) attempt_time += engine::Time::Delta();  // stands from the win on: the record has it
@@ -374,9 +364,7 @@ void GameManager::SetCheckPoint(engine::SceneObject* check_point) {
   // After a continue the ball lands on the checkpoint it continued from again: no new split there.
   if (!check_point || (check_point->Position() - checkPoint).SqrLength() < kSamePositionSqr) return;
   checkPoint = check_point->Position();
-  recorder_.Split(attempt_time);
-  if (ghost_) ghost_->Split(checkpoints_reached_, attempt_time);
-  ++checkpoints_reached_;
+  runs_.Checkpoint(attempt_time);
 }
 
 void GameManager::UpdateCheckPointButton() {
@@ -400,9 +388,7 @@ void GameManager::PlayerDie() {
     player->SetActive(false);
   }
   if (cache) SetActive(cache->win_text, false);
-  if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
-    panel->Present(FinishReason::kDeath, IsCheckPointSet(), 0);
-  if (player) PlayFinishPayoff(FinishReason::kDeath, player->Position());
+  if (cache) PresentDeath(cache->finish_menu.Get(), IsCheckPointSet(), player.Get());
   if (back_btn) back_btn->Owner().SetActive(false);
   UpdateTimerSparksText(false);
   engine::Time::SetScale(0);
@@ -521,18 +507,10 @@ void GameManager::Win() {
         LevelRecords::Offer(*current_level_code, attempt_time, std::min(sparksLevel, totalSparksOnLevel));
   }
   SetActiveNextLevelButton(true);
-  if (cache) ShowNewBest(cache->finish_menu.Get(), improved);
-  if (player)
-    recorder_.Capture(engine::Runtime::Current().GetInput(), {player->Position().x, player->Position().y},
-                      attempt_time);
-  if (auto run = recorder_.Finish(attempt_time, std::min(sparksLevel, totalSparksOnLevel))) {
-    if (improved.time || !engine::Files().Exists(BestRunPath(engine::App::PersistentDataPath(), run->level)))
-      KeepBestRun(std::move(*run));
-  }
-  RunPlayback::Finished(attempt_time, std::min(sparksLevel, totalSparksOnLevel));
-  if (FinishPanel* panel = cache ? FinishPanelOf(cache->finish_menu.Get()) : nullptr)
-    panel->Present(FinishReason::kWin, IsCheckPointSet(), GetCirrentLevelStars());
-  if (player) PlayFinishPayoff(FinishReason::kWin, player->Position());
+  runs_.Won(player.Get(), attempt_time, std::min(sparksLevel, totalSparksOnLevel), improved.time);
+  if (cache)
+    PresentWin(cache->finish_menu.Get(), IsCheckPointSet(), GetCirrentLevelStars(), improved, player.Get(),
+               !played_back && IsLastCatalogLevel(*current_level_code));
   UpdateTimerSparksText(false);
   SetActive(controls, false);
   if (timer) timer->Owner().SetActive(false);
@@ -549,19 +527,11 @@ void GameManager::Win() {
 }
 
 bool GameManager::CanWatchBestRun(const std::string& levelCode) const {
-  const std::string path = BestRunPath(engine::App::PersistentDataPath(), levelCode);
-  return engine::Files().Exists(path) &&
-         LoadRunForThisBuild(path, engine::Runtime::Current().Options().assets_dir).ok();
+  return RunKeeper::CanWatch(levelCode);
 }
 
 void GameManager::WatchBestRun(const std::string& levelCode) {
-  auto run = LoadRunForThisBuild(BestRunPath(engine::App::PersistentDataPath(), levelCode),
-                                 engine::Runtime::Current().Options().assets_dir);
-  if (!run) {
-    engine::Log::Warning(run.error());
-    return;
-  }
-  RunPlayback::Start(std::move(*run), false);
+  if (!RunKeeper::StartWatching(levelCode)) return;
   OnNewLevelResets();
   ResetCheckPointData();
   current_level_code = levelCode;
@@ -600,14 +570,6 @@ void GameManager::ReloadEditedLevel() {
   PrintMapReport(level, *map);
 }
 
-void GameManager::KeepBestRun(RecordedRun run) {
-  const LevelRecord* record = LevelRecords::Find(run.level);
-  if (!record || record->best_time != run.finish_time) return;
-  const std::string path = BestRunPath(engine::App::PersistentDataPath(), run.level);
-  if (const engine::Status written = engine::ReplaceFile(path, EncodeRun(run)); !written)
-    engine::Log::Error("the best run of " + run.level + " was not kept: " + written.error());
-}
-
 void GameManager::Pause() {
   // Over a death or a win the finish menu stays as it is: a way back into a finished level would let
   // it be won again, or leave the player in a level without a ball.
@@ -616,9 +578,7 @@ void GameManager::Pause() {
   if (cache) {
     SetActive(cache->finish_menu, true);
     SetActive(cache->win_text, false);
-    ShowNewBest(cache->finish_menu.Get(), {});
-    if (FinishPanel* panel = FinishPanelOf(cache->finish_menu.Get()))
-      panel->Present(FinishReason::kPause, IsCheckPointSet(), 0);
+    PresentPause(cache->finish_menu.Get(), IsCheckPointSet());
   }
   if (back_btn) back_btn->Owner().SetActive(true);
   UpdateTimerSparksText(false);

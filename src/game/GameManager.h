@@ -26,7 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "src/data/DataLevel.h"
-#include "src/game/RunRecorder.h"
+#include "src/game/RunKeeper.h"
 
 namespace engine {
 class Button;
@@ -40,7 +40,6 @@ struct SceneInfo;
 
 namespace sparkroll {
 
-class GhostRace;
 class MenuController;
 class PlayerMovement;
 
@@ -227,14 +226,10 @@ class GameManager : public engine::Component {
   /// keeping the camera where it was, and prints the map report; an edit that does not import keeps the
   /// running level and says why.
   void ReloadEditedLevel();
-  /// Writes `run` as the level's best run when it set the time record (or the level has none kept yet).
-  void KeepBestRun(RecordedRun run);
 
   bool won_ = false;                          // Win ran since the scene was prepared
   bool dead_ = false;                         // PlayerDie ran since the scene was prepared
-  RunRecorder recorder_;                      // the attempt being played, from the level's start
-  engine::Ref<GhostRace> ghost_;              // the race against the best run, when there is one
-  size_t checkpoints_reached_ = 0;            // new checkpoints of this attempt, across continues
+  RunKeeper runs_;                            // the attempt's run: recorded, raced, kept
   mutable engine::Ref<PlayerMovement> ball_;  // Ball()'s answer for the current `player`, found once
   engine::Signal<const engine::SceneInfo&>::Handle scene_loaded_handle_ = 0;
   bool continuing_ = false;  // a continue has asked for the reload; cleared by the next preparation

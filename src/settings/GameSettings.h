@@ -46,7 +46,7 @@ struct GameSettings {
   bool ghost = true;
   /// How often the window shows a frame.
   FrameRate frame_rate = FrameRate::kDisplay;
-  bool reduced_motion = false;  // no screen shake
+  bool reduced_motion = false;  // no screen shake, a still menu backdrop
   /// Keys and pad buttons of left, right, jump and pause.
   engine::InputBindings bindings = DefaultBindings();
 

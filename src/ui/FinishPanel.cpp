@@ -4,14 +4,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/fx/CameraShake.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/services/InterfaceSounds.h"
-#include "src/settings/SettingsStore.h"
 
 namespace sparkroll {
 namespace {
@@ -111,16 +108,6 @@ void FinishPanel::OnFrame() {
   wait_ = kStarInterval;
   ShowStar(shown_++, true);
   if (InterfaceSounds::instance) InterfaceSounds::instance->Play(engine::UiCue::kMove);
-}
-
-void PlayFinishPayoff(FinishReason reason, engine::Vec3 where) {
-  if (reason == FinishReason::kPause) return;
-  engine::Instantiate(engine::TemplateRef{reason == FinishReason::kDeath ? "fx/death_burst" : "fx/win_burst"},
-                      where);
-  if (reason != FinishReason::kDeath || SettingsStore::Current().reduced_motion) return;
-  if (engine::SceneObject* camera = engine::Find("CM vcam1"))
-    if (auto* shake = camera->GetComponent<engine::CameraShake>())
-      shake->Shake(kDeathShakeSeconds, kDeathShakeAmplitude);
 }
 
 FinishPanel* FinishPanelOf(engine::SceneObject* finish_menu) {

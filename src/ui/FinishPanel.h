@@ -46,15 +46,6 @@ class FinishPanel : public engine::Component {
   float wait_ = 0;
 };
 
-/// Seconds and world units of the screen shake at a death.
-inline constexpr float kDeathShakeSeconds = 0.25f;
-inline constexpr float kDeathShakeAmplitude = 0.18f;
-
-/// The payoff over the finish menu, on unscaled time: at a death a burst where the ball was and a short
-/// shake of the level camera ("CM vcam1") (none when the player asked for reduced motion); at a win a burst
-/// at the exit. Nothing for a pause.
-void PlayFinishPayoff(FinishReason reason, engine::Vec3 where);
-
 /// The finish panel of `finish_menu`, when it has one.
 FinishPanel* FinishPanelOf(engine::SceneObject* finish_menu);
 

@@ -1,12 +1,14 @@
 #include "src/ui/Register.h"
 
 #include "engine/core/Registry.h"
+#include "src/ui/ClosingCard.h"
 #include "src/ui/ControlsGuide.h"
 #include "src/ui/DevPromoHelper.h"
 #include "src/ui/FinishPanel.h"
 #include "src/ui/GridLayoutGroupAutoSize.h"
 #include "src/ui/MenuController.h"
 #include "src/ui/NarrowLayout.h"
+#include "src/ui/ReducedMotionStill.h"
 #include "src/ui/SaveNotice.h"
 #include "src/ui/SceneTransitions.h"
 #include "src/ui/UIActions.h"
@@ -68,6 +70,8 @@ void RegisterGameUi(engine::Registry& registry) {
       .Field("spacing_percent", &GridLayoutGroupAutoSize::spacing_percent);
   registry.Add<VersionCurrent>("VersionCurrent");
   registry.Add<FinishPanel>("FinishPanel");
+  registry.Add<ReducedMotionStill>("ReducedMotionStill");
+  registry.Add<ClosingCard>("ClosingCard").Operation("Close", &ClosingCard::Close);
   registry.Add<SceneTransitions>("SceneTransitions");
   registry.Add<ControlsGuide>("ControlsGuide")
       .Field("hide", &ControlsGuide::hide)

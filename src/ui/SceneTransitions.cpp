@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "src/data/DataManager.h"
+#include "src/ui/UICache.h"
 
 namespace sparkroll {
 namespace {
@@ -51,6 +53,10 @@ void SceneTransitions::OnFrame() {
   // A long first frame (a scene building its art) must not eat the fade: at most a frame's worth.
   since_start_ += std::min(engine::Time::UnscaledDelta(), 1.0f / 30);
   if (!title_.empty() && since_start_ > kTitleIn + kTitleHold + kTitleOut) title_.clear();
+  // Once the finish menu opens, its heading says what happened; the title would only cover it.
+  const UICache* cache = UICache::instance.Get();
+  if (!title_.empty() && cache && cache->finish_menu && cache->finish_menu->ActiveInHierarchy())
+    title_.clear();
 }
 
 float SceneTransitions::FadeAlpha() const {

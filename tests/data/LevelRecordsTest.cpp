@@ -164,29 +164,22 @@ TEST_F(LevelRecordsTest, AFileThatCannotBeWrittenKeepsTheRecordForThisRun) {
 TEST_F(LevelRecordsTest, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
   LevelRecords::Offer("Level_01_01", 30, 2);
   float time = 29;  // each finish beats the last, so each one writes
-  for (int step = 0; step <= 6; ++step) {
-    for (const bool killed : {true, false}) {
-      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
-      LevelRecords::Load(Dir());
-      testing_support::FaultFileSystem faults;
-      if (killed)
-        faults.stop_after = step;
-      else
-        faults.fail_step = step;
-      engine::SetFileSystem(&faults);
-      LevelRecords::Offer("Level_01_01", time--, 2);
-      engine::SetFileSystem(nullptr);
-      if (!killed || step > 0) {
-        EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
-      }
-      LevelRecords::Load(Dir());
-      ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
-      EXPECT_LE(LevelRecords::Find("Level_01_01")->best_time, 30);
-      for (const auto& entry : fs::directory_iterator(dir_.Path()))
-        if (entry.path().filename().string().find(".tmp") != std::string::npos && killed)
-          fs::remove(entry.path());  // what a killed process leaves; never read
-    }
-  }
+  testing_support::ForEachStoppedStep(
+      0, 6, [&](testing_support::FaultFileSystem& faults, int step, bool killed) {
+        LevelRecords::Load(Dir());
+        engine::SetFileSystem(&faults);
+        LevelRecords::Offer("Level_01_01", time--, 2);
+        engine::SetFileSystem(nullptr);
+        if (!killed || step > 0) {
+          EXPECT_FALSE(faults.trace.empty()) << "records go through the file layer in place";
+        }
+        LevelRecords::Load(Dir());
+        ASSERT_NE(LevelRecords::Find("Level_01_01"), nullptr);
+        EXPECT_LE(LevelRecords::Find("Level_01_01")->best_time, 30);
+        for (const auto& entry : fs::directory_iterator(dir_.Path()))
+          if (entry.path().filename().string().find(".tmp") != std::string::npos && killed)
+            fs::remove(entry.path());  // what a killed process leaves; never read
+      });
 }
 
 TEST_F(LevelRecordsTest, APipeOrALinkIsMovedAsideUnreadAndAReadErrorLeavesTheFileAlone) {

@@ -328,29 +328,21 @@ TEST_F(SaveHostileFiles, ACrashDuringARecoveryNeverMakesTheNextStartAFirstOne) {
 TEST_F(SaveHostileFiles, AResetStoppedAtAnyStepNeverBringsTheOldProgressBack) {
   const DataSave older = Progress(10, 3);
   const DataSave current = Progress(20, 4);
-  for (int step = 1; step <= 3; ++step) {
-    for (const bool killed : {true, false}) {
-      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
-      for (const auto& entry : fs::directory_iterator(root_))
-        if (entry.path().filename() != "elsewhere") fs::remove_all(entry.path());
-      SaveTwoGenerations(older, current);
-      FaultFileSystem faults;
-      if (killed)
-        faults.stop_after = step;
-      else
-        faults.fail_step = step;
-      engine::SetFileSystem(&faults);
-      SaveSystem::ResetAllData();
-      engine::SetFileSystem(nullptr);
-      const bool save_gone = !fs::exists(SavePath());
-      Restart();
-      if (save_gone)
-        EXPECT_EQ(SaveSystem::dataSave, Stamped(DataSave{}));
-      else
-        EXPECT_EQ(SaveSystem::dataSave, current) << "the save itself, not its backup";
-      EXPECT_NE(SaveSystem::dataSave, older) << "the backup never comes back";
-    }
-  }
+  testing_support::ForEachStoppedStep(1, 3, [&](FaultFileSystem& faults, int, bool) {
+    for (const auto& entry : fs::directory_iterator(root_))
+      if (entry.path().filename() != "elsewhere") fs::remove_all(entry.path());
+    SaveTwoGenerations(older, current);
+    engine::SetFileSystem(&faults);
+    SaveSystem::ResetAllData();
+    engine::SetFileSystem(nullptr);
+    const bool save_gone = !fs::exists(SavePath());
+    Restart();
+    if (save_gone)
+      EXPECT_EQ(SaveSystem::dataSave, Stamped(DataSave{}));
+    else
+      EXPECT_EQ(SaveSystem::dataSave, current) << "the save itself, not its backup";
+    EXPECT_NE(SaveSystem::dataSave, older) << "the backup never comes back";
+  });
 }
 
 }  // namespace

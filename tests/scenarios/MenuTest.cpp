@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,12 +18,14 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "scenarios/FlowScenario.h"
 #include "src/data/DataManager.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "src/settings/SettingsStore.h"
 #include "src/ui/AdmLog.h"
 
 namespace {
@@ -404,6 +407,58 @@ TEST_F(MenuScenario, TheDeveloperScreenShowsTheDiagnosticsAndLeadsBackToTheMenu)
   Press("UI/tools/menu");
   Frames(1);
   EXPECT_EQ(Dump()["scene"], "Menu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScenario, TheBackdropDriftsAndItsFirefliesWanderCoveringTheViewUnlessMotionIsReduced) {
+  const std::vector<std::string> moving = {"backdrop/drift", "backdrop/drift/firefly_1",
+                                           "backdrop/drift/firefly_5", "backdrop/drift/firefly_9"};
+  auto where = [&] {
+    std::vector<engine::Vec3> at;
+    for (const std::string& path : moving) at.push_back(Object(path)->Position());
+    return at;
+  };
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    sparkroll::GameSettings settings = sparkroll::SettingsStore::Current();
+    settings.reduced_motion = reduced;
+    sparkroll::SettingsStore::Change(settings);
+    LaunchMenu();
+    const std::vector<engine::Vec3> before = where();
+    Frames(90);
+    const std::vector<engine::Vec3> after = where();
+    for (size_t i = 0; i < moving.size(); ++i)
+      EXPECT_EQ((after[i] - before[i]).Length() > 1e-3f, !reduced) << moving[i];
+  }
+  sparkroll::GameSettings settings = sparkroll::SettingsStore::Current();
+  settings.reduced_motion = false;  // as the settings panel over the menu changes it
+  sparkroll::SettingsStore::Change(settings);
+  const std::vector<engine::Vec3> still = where();
+  Frames(30);
+  EXPECT_GT((where()[0] - still[0]).Length(), 1e-4f) << "the backdrop moves again";
+
+  // Wherever the drift takes it, the backdrop covers the whole view at every window shape.
+  const auto* camera = Object("backdrop")->GetComponent<engine::Camera>();
+  engine::SceneObject* backdrop = Object("backdrop/drift/background");
+  const engine::Vec2 size = backdrop->GetComponent<engine::SpriteRenderer>()->size;
+  for (const engine::Vec2 screen :
+       {engine::Vec2{1280, 720}, engine::Vec2{2400, 1080}, engine::Vec2{720, 1280}}) {
+    engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const engine::Vec2 view = camera->HalfExtent(screen);
+    for (int step = 0; step < 64; ++step) {
+      Frames(60);  // a second at a time through the whole drift
+      const engine::Vec3 centre = backdrop->Position();
+      const float half_w = size.x / 2 * backdrop->LocalScale().x,
+                  half_h = size.y / 2 * backdrop->LocalScale().y;
+      ASSERT_LE(view.x + std::abs(centre.x), half_w)
+          << screen.x << "x" << screen.y << " after " << step << " s";
+      ASSERT_LE(view.y + std::abs(centre.y), half_h)
+          << screen.x << "x" << screen.y << " after " << step << " s";
+    }
+  }
 }
 
 }  // namespace

@@ -233,29 +233,22 @@ TEST_F(SettingsFile, AFileOfTheEarlierFolderMovesOnceAndNeverOverAFileInTheNewOn
 TEST_F(SettingsFile, AWriteKilledOrFailingAtAnyStepLeavesThePreviousFileReadable) {
   SettingsStore::Load(dir_.Str());
   ASSERT_TRUE(SettingsStore::Change(Custom()));
-  for (int step = 0; step <= 6; ++step) {
-    for (const bool killed : {true, false}) {
-      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
-      SettingsStore::Load(dir_.Str());
-      testing_support::FaultFileSystem faults;
-      if (killed)
-        faults.stop_after = step;
-      else
-        faults.fail_step = step;
-      engine::SetFileSystem(&faults);
-      GameSettings changed = SettingsStore::Current();
-      changed.effects_volume = 0.1f * static_cast<float>(step);
-      SettingsStore::Change(changed);
-      engine::SetFileSystem(nullptr);
-      if (!killed || step > 0) {
-        EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
-      }
-      engine::Log::Clear();
-      SettingsStore::Load(dir_.Str());
-      EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";
-      EXPECT_EQ(SettingsStore::Current().bindings, Custom().bindings);
-    }
-  }
+  testing_support::ForEachStoppedStep(
+      0, 6, [&](testing_support::FaultFileSystem& faults, int step, bool killed) {
+        SettingsStore::Load(dir_.Str());
+        engine::SetFileSystem(&faults);
+        GameSettings changed = SettingsStore::Current();
+        changed.effects_volume = 0.1f * static_cast<float>(step);
+        SettingsStore::Change(changed);
+        engine::SetFileSystem(nullptr);
+        if (!killed || step > 0) {
+          EXPECT_FALSE(faults.trace.empty()) << "settings go through the file layer in place";
+        }
+        engine::Log::Clear();
+        SettingsStore::Load(dir_.Str());
+        EXPECT_EQ(SettingsLogLines(), 0) << "a whole file, the old or the new";
+        EXPECT_EQ(SettingsStore::Current().bindings, Custom().bindings);
+      });
 }
 
 TEST_F(SettingsFile, APipeOrALinkInPlaceOfTheFileIsMovedAsideUnread) {

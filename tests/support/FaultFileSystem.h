@@ -2,6 +2,8 @@
 // place with engine::SetFileSystem.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -85,5 +87,23 @@ class FaultFileSystem final : public engine::FileSystem {
 
   engine::PosixFileSystem real_;
 };
+
+/// Calls `write(faults, step, killed)` for every step from `first` to `last` twice: with a double that
+/// stops after that step, as a killed process would, then with one that fails it; each under a trace
+/// naming the case. `write` puts the double in place around the write it tests.
+template <class Write>
+void ForEachStoppedStep(int first, int last, Write write) {
+  for (int step = first; step <= last; ++step) {
+    for (const bool killed : {true, false}) {
+      SCOPED_TRACE((killed ? "killed after step " : "failing at step ") + std::to_string(step));
+      FaultFileSystem faults;
+      if (killed)
+        faults.stop_after = step;
+      else
+        faults.fail_step = step;
+      write(faults, step, killed);
+    }
+  }
+}
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 // megabytes, and the generator repeats itself byte for byte and names the line of a mistake.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A folder of this run's own: the suite of another build may run these tests at the same time.
+fs::path FreshDir(const std::string& name) {
+  std::string path = testing::TempDir() + name + "-XXXXXX";
+  return mkdtemp(path.data()) ? fs::path(path) : fs::path();
+}
 
 constexpr const char* kThemes[] = {"menu", "world1", "world2", "world3"};
 constexpr std::uintmax_t kSoundtrackBytes = 2 * 1024 * 1024;
@@ -98,8 +105,8 @@ TEST(Music, EachThemeIsAStereoVorbisLoopOfOneToTwoMinutesAndAllFitTheBudget) {
 
 // A rebuild must not change a single byte, or every build would look like new content.
 TEST(Music, GeneratorRepeatsByteForByte) {
-  const fs::path out = fs::path(testing::TempDir()) / "musicgen_repeat" / "world3.ogg";
-  fs::remove_all(out.parent_path());
+  const fs::path out = FreshDir("musicgen_repeat") / "world3.ogg";
+  ASSERT_FALSE(out.parent_path().empty());
   const std::string score = std::string(SPARKROLL_SCORES_DIR) + "/world3.score";
   ASSERT_EQ(ExitStatus(std::string(MUSICGEN_PATH) + " '" + score + "' '" + out.string() + "'"), 0);
   const std::vector<unsigned char> built = Bytes(ThemePath("world3"));
@@ -109,8 +116,8 @@ TEST(Music, GeneratorRepeatsByteForByte) {
 }
 
 TEST(Music, GeneratorNamesTheLineOfAMistakeAndRefusesBadArguments) {
-  const fs::path dir = fs::path(testing::TempDir()) / "musicgen_errors";
-  fs::create_directories(dir);
+  const fs::path dir = FreshDir("musicgen_errors");
+  ASSERT_FALSE(dir.empty());
   struct Case {
     const char* what;
     const char* score;

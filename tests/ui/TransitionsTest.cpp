@@ -57,4 +57,15 @@ TEST_F(Transitions, EachSceneFadesInWhileThePlayerCanAlreadyMoveAndALevelsFirstS
   EXPECT_EQ(Overlay().Title(), "") << "the menu has no title";
 }
 
+TEST_F(Transitions, TheTitleGivesWayToTheFinishMenu) {
+  Frames(10);
+  ASSERT_GT(Overlay().TitleAlpha(), 0.5f);
+  Click("UI/controls/pause");
+  Frames(1);
+  EXPECT_EQ(Overlay().TitleAlpha(), 0.0f) << "the title would cover the menu's heading";
+  Click("UI/finish_menu/back");
+  Frames(1);
+  EXPECT_EQ(Overlay().Title(), "") << "and does not come back on resuming";
+}
+
 }  // namespace

@@ -81,26 +81,6 @@ DrumPatch Drum(DrumKind kind) {
   return {};
 }
 
-void HighPass(double cutoff_hz, std::vector<double>& x) {
-  const double w0 = 2.0 * std::numbers::pi * cutoff_hz / kRate;
-  const double alpha = std::sin(w0) / std::numbers::sqrt2;
-  const double cw = std::cos(w0);
-  const double a0 = 1.0 + alpha;
-  const double b0 = (1.0 + cw) / 2.0 / a0;
-  const double b1 = -(1.0 + cw) / a0;
-  const double a1 = -2.0 * cw / a0;
-  const double a2 = (1.0 - alpha) / a0;
-  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-  for (double& s : x) {
-    const double y = b0 * s + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1;
-    x1 = s;
-    y2 = y1;
-    y1 = y;
-    s = y;
-  }
-}
-
 // One voice over two passes of the form, in seconds from the first pass's start.
 std::vector<double> RenderVoice(const Score& score, const Instrument& in) {
   const DrumPatch drum = Drum(in.drum);
@@ -134,7 +114,7 @@ std::vector<double> RenderVoice(const Score& score, const Instrument& in) {
     out.resize(std::max(out.size(), sharp.size()), 0.0);
     for (size_t i = 0; i < sharp.size(); ++i) out[i] = 0.5 * (out[i] + sharp[i]);
   }
-  if (drum.highpass_hz > 0) HighPass(drum.highpass_hz, out);
+  if (drum.highpass_hz > 0) sfxgen::HighPass(drum.highpass_hz, out);
   return out;
 }
 

@@ -117,19 +117,26 @@ void AddNote(const Effect& effect, const Note& note, Noise& noise, std::vector<d
   }
 }
 
-// Two-pole low-pass, so bright shapes keep their character without fizz.
-void LowPass(double cutoff_hz, std::vector<double>& x) {
+// A two-pole Butterworth section at a cutoff (the audio cookbook's form, normalised by a0): its poles,
+// and the cosine and a0 its zeros are made of.
+struct Poles {
+  double cw, a0, a1, a2;
+};
+
+Poles ButterworthPoles(double cutoff_hz) {
   const double w0 = 2.0 * kPi * cutoff_hz / kSampleRate;
   const double alpha = std::sin(w0) / (2.0 * kButterworthQ);
   const double cw = std::cos(w0);
   const double a0 = 1.0 + alpha;
-  const double b0 = (1.0 - cw) / 2.0 / a0;
-  const double b1 = (1.0 - cw) / a0;
-  const double a1 = -2.0 * cw / a0;
-  const double a2 = (1.0 - alpha) / a0;
+  return {cw, a0, -2.0 * cw / a0, (1.0 - alpha) / a0};
+}
+
+// The section over `x` in place. Low- and high-pass weigh the input and the input two samples back
+// alike, so b0 stands for b2 as well.
+void RunSection(double b0, double b1, const Poles& p, std::vector<double>& x) {
   double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
   for (double& s : x) {
-    const double y = b0 * s + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+    const double y = b0 * s + b1 * x1 + b0 * x2 - p.a1 * y1 - p.a2 * y2;
     x2 = x1;
     x1 = s;
     y2 = y1;
@@ -175,6 +182,16 @@ std::vector<double> Scaled(const std::vector<double>& x, double gain) {
 }
 
 }  // namespace
+
+void LowPass(double cutoff_hz, std::vector<double>& samples) {
+  const Poles p = ButterworthPoles(cutoff_hz);
+  RunSection((1.0 - p.cw) / 2.0 / p.a0, (1.0 - p.cw) / p.a0, p, samples);
+}
+
+void HighPass(double cutoff_hz, std::vector<double>& samples) {
+  const Poles p = ButterworthPoles(cutoff_hz);
+  RunSection((1.0 + p.cw) / 2.0 / p.a0, -(1.0 + p.cw) / p.a0, p, samples);
+}
 
 double ActiveRms(const std::vector<double>& samples) {
   const auto window = static_cast<std::size_t>(kActiveWindowS * kSampleRate);

@@ -56,6 +56,13 @@ struct Effect {
   std::vector<Note> notes;
 };
 
+/// Two-pole Butterworth low-pass over `samples` at kSampleRate, in place: bright shapes keep their
+/// character without fizz.
+void LowPass(double cutoff_hz, std::vector<double>& samples);
+
+/// Two-pole Butterworth high-pass over `samples` at kSampleRate, in place.
+void HighPass(double cutoff_hz, std::vector<double>& samples);
+
 /// Synthesises the effect as floating-point samples at kSampleRate, already faded and normalised:
 /// active RMS at kTargetRmsDb + level_db, no sample beyond kCeilingDb, silent first and last sample.
 std::vector<double> Render(const Effect& effect);

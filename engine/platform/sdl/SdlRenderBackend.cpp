@@ -490,6 +490,10 @@ _TTF_Font* SdlRenderBackend::Font(int pixel_size) {
   if (ttf_ready_ && !font_file_.empty()) {
     font = TTF_OpenFont(font_file_.c_str(), pixel_size);
     if (!font) Log::Error("could not open the font '" + font_file_ + "': " + TTF_GetError());
+    // A shaper (SDL_ttf built with HarfBuzz) kerns only under a script the font's kerning lists, and
+    // the default, an unknown script, is none; the texts are Latin. Without a shaper this fails
+    // harmlessly, and SDL_ttf kerns with the pairs Kerning gives.
+    if (font) TTF_SetFontScriptName(font, "Latn");
   } else if (!font_reported_) {
     font_reported_ = true;
     Log::Error("no font found (install fonts-dejavu-core or set ENGINE_FONT): texts are not drawn");
@@ -530,6 +534,11 @@ GlyphInfo SdlRenderBackend::RenderGlyph(uint32_t code_point, int pixel_size, Col
   SDL_FreeSurface(surface);
   if (glyph.texture.id < 0) return {};
   return glyph;
+}
+
+int SdlRenderBackend::Kerning(uint32_t previous, uint32_t next, int pixel_size) {
+  TTF_Font* font = Font(pixel_size);
+  return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, next) : 0;
 }
 
 void SdlRenderBackend::FreeTexture(int id) {

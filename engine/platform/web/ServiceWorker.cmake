@@ -1,4 +1,5 @@
-# Writes OUTPUT/sw.js from TEMPLATE: the list of every file of the build and a cache name from their hash.
+# Writes OUTPUT/sw.js from TEMPLATE: the list of every file of the build and a cache name from
+# GAME_PAGE_EXECUTABLE and their hash.
 file(GLOB files RELATIVE ${OUTPUT} ${OUTPUT}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
@@ -10,6 +11,6 @@ foreach(file ${files})
   string(APPEND list "  './${file}',\n")
 endforeach()
 string(SHA256 version "${hashes}")
-string(SUBSTRING ${version} 0 16 SPARKROLL_CACHE_VERSION)
-set(SPARKROLL_CACHED_FILES "${list}")
+string(SUBSTRING ${version} 0 16 CACHE_VERSION)
+set(CACHED_FILES "${list}")
 configure_file(${TEMPLATE} ${OUTPUT}/sw.js @ONLY)

@@ -1,7 +1,7 @@
 // The browser back end: what the page does for the game that a desktop process does for itself. The page
 // drives the frames (at most one per animation frame, nothing sleeps, no threads), keeps the persistent files
 // in the browser's storage, opens links in a new tab, and turns its life cycle (hidden, shown, closed) into
-// the game's. The page's own script (shell/index.html) resumes audio and asks for full screen on
+// the game's. The page's own script (shell/index.html.in) resumes audio and asks for full screen on
 // gestures, and caps the pixel ratio SDL sizes the canvas with.
 #pragma once
 

@@ -3,6 +3,9 @@
 // they write go to a test component registered as a tint, as SpriteRenderer, Image and Text are.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -87,6 +90,33 @@ TEST_F(AnimationTest, PlayJumpsToANormalisedTimeOfALoopingOrHeldState) {
   Time::SetScale(0);
   Seconds(1);
   EXPECT_NEAR(Anim().NormalizedTime(), 0.25f, 1e-3f) << "scaled time: nothing moves at a scale of 0";
+}
+
+TEST_F(AnimationTest, APoseIntervalPosesOnlyWhenTheClockPassesItsMultiplesTheSameFramesForAll) {
+  // Two drifts at different speeds posed four times a second, and one posed every frame.
+  auto drift = [](const char* name, float speed, float interval) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Animator", "speed": )" +
+           std::to_string(speed) + R"(, "pose_interval": )" + std::to_string(interval) + R"(, "states": [
+      {"name": "drift", "length": 4, "loop": true, "keys": [{"time": 0, "offset": [0, 0]}, {"time": 4, "offset": [4, 0]}]}]}]})";
+  };
+  Start(drift("slow", 1, 0.25f) + "," + drift("fast", 1.7f, 0.25f) + "," + drift("smooth", 1, 0));
+  std::vector<int64_t> slow_moves, fast_moves;
+  int smooth_moves = 0;
+  float slow_x = Find("slow")->Position().x, fast_x = Find("fast")->Position().x;
+  float smooth_x = Find("smooth")->Position().x;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    if (Find("slow")->Position().x != slow_x) slow_moves.push_back(Time::FrameCount());
+    if (Find("fast")->Position().x != fast_x) fast_moves.push_back(Time::FrameCount());
+    smooth_moves += Find("smooth")->Position().x != smooth_x;
+    slow_x = Find("slow")->Position().x, fast_x = Find("fast")->Position().x;
+    smooth_x = Find("smooth")->Position().x;
+  }
+  EXPECT_EQ(smooth_moves, 120);
+  EXPECT_EQ(slow_moves.size(), 9u) << "posed at the first frame, then two seconds at four poses a second";
+  EXPECT_EQ(slow_moves, fast_moves) << "animators with one interval change on the same frames";
+  EXPECT_NEAR(Find("slow")->Position().x, 2, 0.02f) << "the time runs on between poses";
+  EXPECT_NEAR(Find("fast")->Position().x, 3.4f, 0.03f);
 }
 
 TEST_F(AnimationTest, ABoolParameterDrivesTransitionsAndColourKeysTintTheDrawing) {

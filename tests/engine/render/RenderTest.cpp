@@ -1,11 +1,12 @@
-// The renderer through the headless surface: pixels of known scenes, sorting, the camera arithmetic,
-// text and sprite caches, interpolation of moving bodies, the follow camera, and a steady frame that
-// allocates nothing.
+// The renderer through the headless surface: pixels of known scenes, sorting, text and sprite caches,
+// interpolation of moving bodies, the follow camera, and a steady frame that allocates nothing. The
+// view's shape is in CameraViewTest.cpp, what is left out of the view in CullingTest.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -13,104 +14,20 @@
 #include "engine/core/World.h"
 #include "engine/fx/FollowCamera.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/headless/SurfaceBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextTextureCache.h"
 #include "engine/render/Triangulate.h"
 #include "support/AllocationCounter.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
+using render_test::Box;
+using render_test::Label;
+using render_test::RenderTest;
+using render_test::Rgb;
 
 namespace {
-
-// A screen-space box, as the UI draws them: a plain or sprite quad, maybe clipped to [x, y, w, h].
-class ScreenBox : public Component {
- public:
-  Vec2 position, size{10, 10};
-  Color color;
-  std::string sorting_layer = "Default";
-  int sorting_order = 0;
-  SpriteRef sprite;
-  bool preserve_aspect = false;
-  std::vector<float> clip;
-  void OnDraw(DrawList& list) override {
-    list.SetSort(DrawSpace::kScreen, SortingLayers::IndexOf(sorting_layer), sorting_order);
-    if (clip.size() == 4) list.SetClip({clip[0], clip[1], clip[2], clip[3]});
-    list.Quad(sprite ? &sprite : nullptr, Pose2D{position}, size, {0, 0}, color);
-    list.Items().back().preserve_aspect = preserve_aspect;
-  }
-};
-
-// A screen-space label with its own text cache, as UI texts keep one.
-class Label : public Component {
- public:
-  std::string text = "Sparkroll";
-  Color color{1, 1, 1, 1};
-  Rect rect{0, 0, 200, 50};
-  void OnDraw(DrawList& list) override {
-    list.SetSort(DrawSpace::kScreen, SortingLayers::kDefault, 0);
-    list.Text(text, rect, 28, color, TextAlign::kCenter, TextAlign::kCenter, &cache_);
-  }
-
- private:
-  TextCache cache_;
-};
-
-struct Rgb {
-  int r, g, b;
-};
-
-class RenderTest : public testing_support::EngineFixture {
- protected:
-  ~RenderTest() override { Screen::Set(1280, 720); }
-
-  /// Loads `scene_json` as the scene "S" on a `width`×`height` screen with a headless renderer.
-  Renderer& Start(const std::string& scene_json, int width = 200, int height = 100) {
-    StartRuntime({{"S", scene_json}});
-    rt().GetRegistry()
-        .Add<ScreenBox>("ScreenBox")
-        .Field("position", &ScreenBox::position)
-        .Field("size", &ScreenBox::size)
-        .Field("color", &ScreenBox::color)
-        .Field("sorting_layer", &ScreenBox::sorting_layer)
-        .Field("sorting_order", &ScreenBox::sorting_order)
-        .Field("sprite", &ScreenBox::sprite)
-        .Field("preserve_aspect", &ScreenBox::preserve_aspect)
-        .Field("clip", &ScreenBox::clip);
-    rt().GetRegistry().Add<Label>("Label").Field("text", &Label::text).Field("color", &Label::color);
-    EXPECT_TRUE(rt().LoadSceneNow("S"));
-    Screen::Set(width, height);
-    auto renderer = std::make_unique<Renderer>(rt(), CreateSurfaceBackend(), false);
-    Renderer& r = *renderer;
-    rt().AddSystem(std::move(renderer));
-    return r;
-  }
-
-  void Draw(Renderer& r) {
-    r.DrawFrame();
-    ASSERT_TRUE(r.ReadPixels(pixels_, width_, height_));
-  }
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-  static bool Near(Rgb a, Rgb b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-  }
-
-  std::vector<uint8_t> pixels_;
-  int width_ = 0, height_ = 0;
-};
-
-std::string Box(const std::string& name, Vec2 at, Vec2 size, const std::string& color,
-                const std::string& extra = "") {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) +
-         R"(], "components": [{"type": "ShapeRenderer", "shape": "box", "size": [)" + std::to_string(size.x) +
-         "," + std::to_string(size.y) + R"(], "fill_color": ")" + color + "\"" + extra + "}]}";
-}
 
 TEST_F(RenderTest, KnownSceneHasItsColoursWhereTheCameraPutsThem) {
   // Left half green, right half blue: turned a quarter counter-clockwise, green ends up at the bottom.
@@ -308,8 +225,9 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
   auto& r = Start(R"({"objects": [{"name": "label", "components": [{"type": "Label", "text": "10.000"}]}]})",
                   200, 50);
   auto* label = FindComponent<Label>();
-  // Digits as a timer shows them, and letters that overhang their advance or reach back before the pen.
-  const std::string texts[] = {"10.000", "0:59.99", "AVAT", "Wo.j", "jump!"};
+  // Digits as a timer shows them, letters the font kerns, and letters that overhang their advance or
+  // reach back before the pen.
+  const std::string texts[] = {"10.000", "0:59.99", "AVAT", "To", "Wo.j", "jump!"};
   std::vector<std::vector<uint8_t>> whole;
   for (const auto& text : texts) {
     label->text = text;
@@ -317,7 +235,7 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
     whole.push_back(pixels_);
   }
   const int rasterised_whole = r.TextRasterisations();
-  EXPECT_EQ(rasterised_whole, 5);
+  EXPECT_EQ(rasterised_whole, static_cast<int>(std::size(texts)));
   for (int i = 0; i < 3; ++i) {
     label->text = std::to_string(i);
     Draw(r);
@@ -352,6 +270,40 @@ TEST_F(RenderTest, ATextThatKeepsChangingIsPutTogetherFromGlyphsAsItWouldBeRaste
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(r.TextRasterisations(), warmed);
   EXPECT_GT(warmed, rasterised_whole) << "glyphs are rasterised, once each";
+}
+
+TEST(TextLayout, AKernedPairIsPutCloserThanItsAdvancesAndMeasuresAsTheLineRasterisedWhole) {
+  const std::unique_ptr<RenderBackend> backend = CreateSurfaceBackend();
+  backend->BeginFrame(64, 64, {0, 0, 0, 1});
+  TextTextureCache cache(*backend);
+  const Color white{1, 1, 1, 1};
+  for (const int pixels : {28, 56})
+    for (const std::string pair : {"AV", "To"}) {
+      SCOPED_TRACE(pair + " at " + std::to_string(pixels) + " px");
+      const int first_advance = backend->RenderGlyph(pair[0], pixels, white).advance;
+      const int advances = first_advance + backend->RenderGlyph(pair[1], pixels, white).advance;
+      const int kerning = backend->Kerning(pair[0], pair[1], pixels);
+      EXPECT_LT(kerning, 0) << "the font kerns the pair";
+      // Changed twice in a row: the text is put together from glyphs from then on.
+      TextCache owner;
+      DrawItem item;
+      item.kind = DrawItem::Kind::kText;
+      item.text_cache = &owner;
+      TextTextureCache::Look look;
+      for (const std::string& text : {std::string("1"), std::string("2"), pair}) {
+        item.text = text;
+        look = cache.Prepare(item, pixels, 0);
+        cache.EndFrame();
+      }
+      ASSERT_TRUE(look.from_glyphs);
+      ASSERT_EQ(cache.Glyphs().size(), 2u);
+      EXPECT_EQ(cache.Glyphs()[1].pen, first_advance + kerning);
+      EXPECT_LT(look.width, advances);
+      const TextureInfo whole = backend->RenderText(pair, pixels, 0, TextAlign::kStart, white);
+      EXPECT_NEAR(look.width, whole.width, 1) << "as wide as the pair rasterised whole";
+      backend->FreeTexture(whole.id);
+    }
+  cache.Drop();
 }
 
 TEST_F(RenderTest, LaterSortedItemsCoverEarlierOnes) {
@@ -395,64 +347,6 @@ TEST_F(RenderTest, LaterSortedItemsCoverEarlierOnes) {
   EXPECT_TRUE(Near(At(64, 504), {0, 255, 0})) << "screen space is drawn after the world";
   EXPECT_TRUE(Near(At(30, 470), {255, 0, 0})) << "the world box around it";
   EXPECT_TRUE(Log::Contains("unknown sorting layer 'Nonsense'"));
-}
-
-TEST_F(RenderTest, CameraArithmeticMatchesWhatTheRendererDraws) {
-  auto& r = Start(
-      R"({"objects": [{"name": "cam", "position": [2, 1, -10], "components": [{"type": "Camera", "orthographic_size": 5}]}]})",
-      800, 600);
-  r.DrawFrame();
-  const Camera& camera = *FindComponent<Camera>();
-  const Vec2 screen{800, 600};  // 60 pixels a unit
-  struct Case {
-    Vec2 world, pixel;
-  };
-  const Case cases[] = {
-      {{2, 1}, {400, 300}}, {{3, 1}, {460, 300}}, {{2, 2}, {400, 240}}, {{-4.5f, -4}, {10, 600}}};
-  for (const auto& c : cases) {
-    const Vec2 p = camera.WorldToScreen(c.world, screen);
-    EXPECT_NEAR(p.x, c.pixel.x, 1e-3f);
-    EXPECT_NEAR(p.y, c.pixel.y, 1e-3f);
-    const Vec2 back = camera.ScreenToWorld(p, screen);
-    EXPECT_NEAR(back.x, c.world.x, 1e-4f);
-    EXPECT_NEAR(back.y, c.world.y, 1e-4f);
-    const Vec2 drawn = r.CurrentView().ToScreen(c.world);
-    EXPECT_NEAR(drawn.x, p.x, 1e-3f);
-    EXPECT_NEAR(drawn.y, p.y, 1e-3f);
-  }
-}
-
-TEST_F(RenderTest, TheViewKeepsItsNarrowestWidthAtAnyShapeAndItsBackdropCoversIt) {
-  // Half-height 5 and half-width at least 8; the red backdrop is authored 20 × 10 units.
-  const std::string scene = R"({"objects": [{"name": "cam", "components": [
-      {"type": "Camera", "orthographic_size": 5, "min_half_width": 8, "background": "#0000ff"}],
-    "children": [{"name": "bg", "components": [{"type": "ShapeRenderer", "shape": "box", "size": [20, 10],
-      "fill_color": "#ff0000"}, {"type": "SpriteRenderer", "size": [20, 10]}, {"type": "CoverView"}]}]}]})";
-  struct Case {
-    int width, height;
-    Vec2 half;  // the view's half extent in world units
-  };
-  const Case cases[] = {{200, 100, {10, 5}}, {100, 200, {8, 16}}, {300, 100, {15, 5}}, {160, 100, {8, 5}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    auto& r = Start(scene, c.width, c.height);
-    Frames(1);
-    Draw(r);
-    const Vec2 half = FindComponent<Camera>()->HalfExtent({float(c.width), float(c.height)});
-    EXPECT_NEAR(half.x, c.half.x, 1e-4f);
-    EXPECT_NEAR(half.y, c.half.y, 1e-4f);
-    EXPECT_NEAR(r.CurrentView().pixels_per_unit, c.height / (2 * c.half.y), 1e-4f);
-    for (const auto& [x, y] :
-         {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
-      EXPECT_TRUE(Near(At(x, y), {255, 0, 0})) << x << "," << y;
-  }
-}
-
-TEST_F(RenderTest, WithoutACameraTheViewIsCentredOnTheOrigin) {
-  auto& r = Start(R"({"objects": [)" + Box("dot", {0, 0}, {0.2f, 0.2f}, "#ff0000") + "]}");
-  Draw(r);
-  EXPECT_TRUE(Near(At(100, 50), {255, 0, 0}));
-  EXPECT_FALSE(Near(At(100, 40), {255, 0, 0}));
 }
 
 TEST_F(RenderTest, TextIsRasterisedOnceWhileItStaysTheSame) {
@@ -639,36 +533,3 @@ TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
 }
 
 }  // namespace
-
-TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotCollectedAndTheEdgesStayDrawn) {
-  assets_.Write("sprites/solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
-    <rect width="4" height="4" fill="#ff0000"/></svg>)");
-  // Camera at (0, 0), half-height 2, on 200×100 pixels: the view is x -4..4, y -2..2, 25 pixels a unit.
-  auto& r = Start(R"({"objects": [
-    {"name": "cam", "components": [{"type": "Camera", "orthographic_size": 2, "background": "#000000"}]},
-    )" + Box("inside", {0, 0}, {1, 1}, "#00ff00") +
-                  "," + Box("far", {30, 0}, {1, 1}, "#00ff00") + "," +
-                  Box("edge", {4.45f, 0}, {1, 1}, "#0000ff") + "," +
-                  Box("outlined", {5.4f, 2.5f}, {1, 1}, "#00ff00",
-                      R"(, "outline_color": "#ffffff", "outline_width": 2.4)") +
-                  R"(,
-    {"name": "turned", "position": [-4.9, 1], "rotation": 45, "components": [{"type": "ShapeRenderer", "shape": "box", "size": [2.4, 0.2]}]},
-    {"name": "far_turned", "position": [-6, 0], "rotation": 45, "components": [{"type": "ShapeRenderer", "shape": "box", "size": [2.4, 0.2]}]},
-    {"name": "ring", "position": [0, -3.2], "components": [{"type": "ShapeRenderer", "shape": "circle", "radius": 1.3}]},
-    {"name": "far_ring", "position": [0, -3.4], "components": [{"type": "ShapeRenderer", "shape": "circle", "radius": 1.3}]},
-    {"name": "poly", "position": [20, 0], "components": [{"type": "ShapeRenderer", "shape": "polygon",
-      "points": [[-23.5, 0], [-22, 1], [-22, -1]]}]},
-    {"name": "sprite", "position": [0, 2.9], "components": [{"type": "SpriteRenderer", "sprite": "sprites/solid", "pixels_per_unit": 2}]},
-    {"name": "far_sprite", "position": [0, 3.1], "components": [{"type": "SpriteRenderer", "sprite": "sprites/solid", "pixels_per_unit": 2}]},
-    {"name": "scaled", "position": [-10, 0], "scale": [12.4, 1], "components": [{"type": "SpriteRenderer", "sprite": "sprites/solid", "size": [1, 1]}]},
-    {"name": "ui", "components": [{"type": "ScreenBox", "position": [-50, -50], "size": [10, 10], "color": "#ffffff"}]}]})");
-  const std::vector<std::string> kept = {"inside", "edge",   "outlined", "turned", "ring",
-                                         "poly",   "sprite", "scaled",   "ui"};
-  Draw(r);
-  const auto& items = r.Collect().Items();
-  EXPECT_EQ(items.size(), kept.size() + 1) << "one item for each object in view, and the outline";
-  EXPECT_TRUE(Near(At(199, 50), {0, 0, 255})) << "a box reaching 0.05 units into the view still shows";
-  EXPECT_TRUE(Near(At(100, 50), {0, 255, 0}));
-  EXPECT_TRUE(Near(At(192, 10), {255, 255, 255})) << "an outline reaching in from a box outside";
-  EXPECT_TRUE(Near(At(2, 50), {255, 0, 0})) << "a sprite stretched in by its scale";
-}
