@@ -1,7 +1,7 @@
 // The frame-rate setting in the page: the browser's animation frames drive the loop, "display" runs a
 // game frame at every one of them, "30" only at those on its slots (every other one at 60 Hz). Measured
-// on the menu, which draws nothing while it sits still, so that a loaded machine still keeps the
-// display's rate.
+// on the menu, which draws only a few frames a second (its backdrop's poses), so that a loaded machine
+// still keeps the display's rate.
 import {Fingers, PHONE, check, evaluate, phonePage, run, sceneBecomes, serve, webDir} from './page.mjs';
 
 const kSettings = '/home/web_user/.local/share/sparkroll/files/settings.json';
