@@ -13,6 +13,9 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
   desktop-file-utils appstream
 # The browser build: the compiler, and Debian's chromium for its tests.
 WEB_PACKAGES := emscripten chromium
+# The browser tests also run in the two other engines phones use (WebKit's under xvfb); only make test
+# installs them.
+WEB_TEST_PACKAGES := firefox-esr webkit2gtk-driver
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
@@ -83,9 +86,11 @@ run-web: web
 	@echo "Sparkroll in a browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
-# puppeteer-core drives Debian's chromium in the browser tests; it must never fetch a browser of its own.
+# puppeteer-core drives Debian's chromium and firefox-esr in the browser tests; it must never fetch a
+# browser of its own.
 PUPPETEER_CORE_VERSION := 24.43.1
 web-test-tools: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES))
 	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 	@test -d build/web-tests/node_modules/puppeteer-core || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix build/web-tests --no-audit --no-fund \

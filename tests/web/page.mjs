@@ -1,8 +1,9 @@
-// What the browser tests share: the page served from build/web on 127.0.0.1, Debian's chromium in a
-// phone's shape driven by puppeteer-core, touches sent as touches, and the game's harness in the page.
+// What the browser tests share: the page served from build/web on 127.0.0.1, Debian's chromium and
+// firefox-esr in a phone's shape driven by puppeteer-core, touches sent as touches, and the game's
+// harness in the page. drivers.mjs puts the three engines behind one interface.
 //
-// Every test is `node TEST.mjs WEB_BUILD_DIR TOOLS_DIR` and exits 77 (skipped, with a line saying why)
-// when the web build or puppeteer-core (in TOOLS_DIR/node_modules) is absent.
+// Every test is `node TEST.mjs WEB_BUILD_DIR TOOLS_DIR [ENGINE]` and exits 77 (skipped, with a line
+// saying why) when the web build, puppeteer-core (in TOOLS_DIR/node_modules) or the browser is absent.
 import {spawn} from 'node:child_process';
 import {existsSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -64,19 +65,35 @@ export async function launchChromium() {
   });
 }
 
-export async function phonePage(browser) {
+// firefox-esr through WebDriver BiDi. Test machines have no sound device, where Firefox's audio
+// context would never run: its mock audio back end stands in. Firefox applies the gesture rule to audio
+// contexts by itself. The headless screen has the phone's size: Firefox grants full screen on the
+// first touch, and the page then has the screen's size.
+export async function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
+    env: {...process.env, MOZ_HEADLESS_WIDTH: String(PHONE.viewport.width), MOZ_HEADLESS_HEIGHT: String(PHONE.viewport.height)},
+    extraPrefsFirefox: {'media.cubeb.force_mock_context': true},
+  });
+}
+
+export async function phonePage(browser, phone = PHONE) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (process.env.SPARKROLL_WEB_VERBOSE) console.log(`page: ${message.text()}`);
   });
-  await page.emulate(PHONE);
+  await page.emulate(phone);
   return page;
 }
 
-// Script in the page through the DevTools protocol without a user gesture: puppeteer's own evaluate
-// counts as one, which would let audio start without a touch and hide the fault the tests look for.
+// Script in the page without a user gesture: puppeteer's own evaluate counts as one, which would let
+// audio start without a touch and hide the fault the tests look for. `page` is one of Chromium's
+// puppeteer pages (evaluated through the DevTools protocol) or a driver of drivers.mjs.
 export async function evaluate(page, expression) {
+  if (page.browserName) return page.evaluate(expression);
   if (!page.sparkrollSession) page.sparkrollSession = await page.createCDPSession();
   const {result, exceptionDetails} = await page.sparkrollSession.send('Runtime.evaluate',
       {expression, awaitPromise: true, returnByValue: true});
@@ -128,18 +145,20 @@ export class Fingers {
   }
 }
 
-// Runs `body(browser)` and exits 0 when it returns, 1 (with the reason) when it throws; the test server
-// is stopped either way.
-export async function run(server, body) {
-  const browser = await launchChromium();
+// Runs `body(browser)` and exits 0 when it returns, 1 (with the reason) when it throws; the browser is
+// closed and the test server stopped either way. `open` starts the browser: Chromium's by default, or
+// anything else with a close().
+export async function run(server, body, open = launchChromium) {
+  let browser;
   let failed = false;
   try {
+    browser = await open();
     await body(browser);
   } catch (error) {
     console.log(`FAILED: ${error.message}`);
     failed = true;
   } finally {
-    await browser.close();
+    await browser?.close();
     await stop(server);
   }
   process.exit(failed ? 1 : 0);

@@ -566,8 +566,11 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
   const AppOptions& options = app.Options();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.game.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  const auto open_window = [&options](Uint32 window_flags) {
+    return SDL_CreateWindow(options.game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, window_flags);
+  };
+  SDL_Window* window = open_window(flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -583,6 +586,18 @@ std::unique_ptr<FrontEnd> OpenWindowFrontEnd(Application& app, std::string& erro
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
+    // In the page SDL's software frame has the window's size in CSS pixels, and would fill only a
+    // corner of a canvas sized in device pixels: without high density the canvas is CSS-sized too, and
+    // the browser scales it up.
+    if (kInBrowser) {
+      SDL_DestroyWindow(window);
+      window = open_window(flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+      }
+    }
     renderer = CreateSoftwareRenderer(window);
   }
   if (!renderer) {
