@@ -38,11 +38,11 @@ await run(server, async (browser) => {
   await sceneBecomes(page, 'Menu');
   await sleep(2000);
   const pid = browser.process().pid;
-  const total = (cpu) => cpu.gpu + cpu.rest;
-  const cpu0 = total(browserCpu(pid));
+  const cpu0 = browserCpu(pid);
   await sleep(5000);
-  const menuCpu = (total(browserCpu(pid)) - cpu0) / 5;
-  console.log(`CPU on the static menu, whole browser: ${(100 * menuCpu).toFixed(1)} % of a core`);
+  const cpu1 = browserCpu(pid);
+  const share = (key) => (100 * (cpu1[key] - cpu0[key]) / 5).toFixed(1);
+  console.log(`CPU on the menu, whole browser: GPU process ${share('gpu')} % and the rest ${share('rest')} % of a core`);
 
   // A fresh start of the first level, in a context of its own (its own storage).
   const level = await levelFrames(browser, url);
