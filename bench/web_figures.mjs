@@ -1,6 +1,6 @@
 // The browser build's figures in a phone-shaped headless Chromium (915×412 CSS pixels at ratio 2.625):
 // compressed download, navigation to the first drawn frame (cached), frame intervals in the first
-// level, the wasm heap there, and the CPU the whole browser uses on the static menu.
+// level, the wasm heap there, and the CPU the browser uses on the menu (its GPU process and the rest).
 //
 //   node bench/web_figures.mjs build/web build/web-tests
 import {readdirSync, readFileSync} from 'node:fs';
