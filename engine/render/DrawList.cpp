@@ -26,6 +26,7 @@ void DrawList::Clear() {
   items_.clear();
   sequence_ = 0;
   clipped_ = false;
+  skip_descendants_ = false;
 }
 
 DrawItem& DrawList::Add(DrawItem::Kind kind) {
@@ -81,6 +82,14 @@ void DrawList::Line(Vec2 a, Vec2 b, Color color, float width) {
   points.push_back(a);
   points.push_back(b);
   items_.back().kind = DrawItem::Kind::kLine;
+}
+
+void DrawList::Layer(const DrawList* items, const LayerCache* cache, const LayerKey& key) {
+  ENGINE_CHECK(cache, "a layer is drawn with the LayerCache its component keeps");
+  DrawItem& item = Add(DrawItem::Kind::kLayer);
+  item.layer_items = items;
+  item.layer_cache = cache;
+  item.layer_key = key;
 }
 
 void DrawList::Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v,

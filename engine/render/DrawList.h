@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -66,8 +67,26 @@ struct TextCache {
   mutable Color color;
 };
 
+/// What a layer's picture shows: the owner's count of changes to it, how many children it had, and
+/// where it stands on the screen (pixels). A picture is used again only for an equal key.
+struct LayerKey {
+  uint64_t changes = 0;
+  size_t children = 0;
+  Rect rect;
+  bool operator==(const LayerKey& o) const {
+    return changes == o.changes && children == o.children && rect == o.rect;
+  }
+};
+
+/// Renderer-owned slot of a layer's composed picture; held by the component that draws the layer.
+struct LayerCache {
+  mutable int handle = -1;
+};
+
+class DrawList;
+
 struct DrawItem {
-  enum class Kind { kQuad, kPolygon, kCircle, kLine, kText };
+  enum class Kind { kQuad, kPolygon, kCircle, kLine, kText, kLayer };
   Kind kind = Kind::kQuad;
   DrawSpace space = DrawSpace::kWorld;
   int sorting_layer = 0;
@@ -97,6 +116,11 @@ struct DrawItem {
   TextAlign align_v = TextAlign::kCenter;
   bool wrap = true;
   const TextCache* text_cache = nullptr;
+  // kLayer: one picture of many items, kept in `layer_cache` for `layer_key`; `layer_items` holds this
+  // frame's items to compose it from, or is null when the owner found the picture ready.
+  const DrawList* layer_items = nullptr;
+  const LayerCache* layer_cache = nullptr;
+  LayerKey layer_key;
   // Screen items: when `clipped`, only the part inside `clip` (pixels) is drawn (scroll view viewports).
   Rect clip;
   bool clipped = false;
@@ -126,6 +150,8 @@ class SpriteSource {
   virtual ~SpriteSource() = default;
   /// The sprite's own size in pixels (an SVG's width and height); (0, 0) when it cannot be loaded.
   virtual Vec2 SpritePixelSize(const SpriteRef& sprite) = 0;
+  /// Whether the picture of `cache` shows `key`, so the layer's items need not be collected this frame.
+  virtual bool LayerReady(const LayerCache& cache, const LayerKey& key) const = 0;
 };
 
 class DrawList {
@@ -153,11 +179,25 @@ class DrawList {
   void Text(std::string_view text, Rect rect, float font_size, Color color, TextAlign h, TextAlign v,
             const TextCache* cache, bool wrap = true);
 
+  /// Many items drawn as one picture, kept in `cache`: composed from `items` (this frame's) when the
+  /// picture does not show `key` yet; `items` null when LayerReady said it does. The items must be
+  /// sorted by their own keys like the list's and stay untouched until the frame is drawn.
+  void Layer(const DrawList* items, const LayerCache* cache, const LayerKey& key);
+  /// Whether the renderer holds the picture of `cache` for `key`; false when no renderer draws.
+  bool LayerReady(const LayerCache& cache, const LayerKey& key) const {
+    return source_ && source_->LayerReady(cache, key);
+  }
+  /// The object being drawn drew its descendants itself (a layer): the renderer does not walk them.
+  void SkipDescendants() { skip_descendants_ = true; }
+  /// Whether SkipDescendants was called since the last call, which clears it.
+  bool TakeSkipDescendants() { return std::exchange(skip_descendants_, false); }
+
   /// The sprite's own pixel size, loading it if needed; (0, 0) when missing or when no renderer draws.
   Vec2 SpriteSize(const SpriteRef& sprite) const {
     return source_ && sprite ? source_->SpritePixelSize(sprite) : Vec2{};
   }
   void SetSpriteSource(SpriteSource* source) { source_ = source; }
+  SpriteSource* GetSpriteSource() const { return source_; }
 
   std::vector<DrawItem>& Items() { return items_; }
   const std::vector<DrawItem>& Items() const { return items_; }
@@ -174,6 +214,7 @@ class DrawList {
   int layer_ = SortingLayers::kDefault, order_ = 0;
   Rect clip_;
   bool clipped_ = false;
+  bool skip_descendants_ = false;
   uint32_t sequence_ = 0;
 };
 

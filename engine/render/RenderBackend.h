@@ -41,6 +41,21 @@ struct GlyphInfo {
   int right = 0;  // how far past the pen the glyph's ink reaches
 };
 
+/// One picture placed in a layer as DrawRect would place it.
+struct LayerStamp {
+  int texture = -1;
+  Rect rect;
+  Rect uv{0, 0, 1, 1};
+  bool flip_x = false, flip_y = false;
+  RenderVertex colour;
+};
+
+/// A composed layer: its texture and where its top-left corner goes on the screen (whole pixels).
+struct LayerPicture {
+  TextureInfo texture;
+  float x = 0, y = 0;
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -70,6 +85,13 @@ class RenderBackend {
   /// Plain upright rectangles (pixels) in one colour, in one call: the rows of a filled or outlined
   /// shape, where a call per row would cost more than filling the row.
   virtual void FillRects(const Rect* rects, int count, const RenderVertex& colour) = 0;
+  /// Blends the stamps, in order, into one translucent texture, so that drawing it with DrawRect at
+  /// `out.x, out.y` gives what drawing each stamp would, but for rounding. False (nothing made) when
+  /// the back end cannot, or for a stamp it would not draw one to one; the caller then draws each.
+  virtual bool ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) {
+    (void)stamps, (void)count, (void)out;
+    return false;
+  }
   /// Shows the finished frame (window); nothing for a surface.
   virtual void Present() = 0;
   /// Writes the frame drawn so far as a PNG.

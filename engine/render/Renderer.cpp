@@ -49,6 +49,15 @@ int CircleSegments(float radius_px) {
   return ClampedInt(radius_px * 0.6f + 8, 12, 128);
 }
 
+bool SameStamps(const std::vector<LayerStamp>& a, const std::vector<LayerStamp>& b) {
+  auto same = [](const LayerStamp& p, const LayerStamp& q) {
+    return p.texture == q.texture && p.rect == q.rect && p.uv == q.uv && p.flip_x == q.flip_x &&
+           p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
+           p.colour.b == q.colour.b && p.colour.a == q.colour.a;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 // The view without a camera: a default camera at 0, 0.
 const Camera& NoCamera() {
   static const Camera fallback;
@@ -72,6 +81,7 @@ Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool 
 Renderer::~Renderer() {
   sprites_.Drop();
   texts_.Drop();
+  FreeLayers();
 }
 
 void Renderer::Render() {
@@ -85,6 +95,17 @@ void Renderer::SceneUnloading() {
   texts_.SceneUnloading();
   // Sprite textures the ending scene never drew go too.
   sprites_.SceneUnloading();
+  // Layer pictures the ending scene drew stay for whoever draws the same stamps next (the same level
+  // loaded again rebuilds the same sparks bar); the others go.
+  for (LayerSlot& slot : layers_) {
+    if (!slot.drawn && slot.picture.texture.id >= 0) {
+      backend_->FreeTexture(slot.picture.texture.id);
+      slot.picture = {};
+      slot.stamps.clear();
+    }
+    slot.owner = nullptr;
+    slot.drawn = false;
+  }
 }
 
 const DrawList& Renderer::Collect() {
@@ -156,11 +177,13 @@ void Renderer::Walk(const SceneObject& object, Vec2 offset) {
                    : Vec2{};
     }
   }
+  list_.TakeSkipDescendants();
   for (const auto& c : components) {
     if (!c->IsActiveAndEnabled() || OffScreen(*c, offset)) continue;
     c->OnDraw(list_);
   }
   Offset(first, offset);
+  if (list_.TakeSkipDescendants()) return;
   for (const auto& child : object.Children()) Walk(*child, offset);
 }
 
@@ -177,11 +200,10 @@ void Renderer::Offset(size_t first, Vec2 offset) {
   }
 }
 
-void Renderer::Sort() {
-  const auto& items = list_.Items();
-  order_.resize(items.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-  std::sort(order_.begin(), order_.end(), [&items](uint32_t a, uint32_t b) {
+void Renderer::Sort(const std::vector<DrawItem>& items, std::vector<uint32_t>& order) {
+  order.resize(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&items](uint32_t a, uint32_t b) {
     const DrawItem& x = items[a];
     const DrawItem& y = items[b];
     if (x.space != y.space) return x.space == DrawSpace::kWorld;
@@ -195,13 +217,15 @@ void Renderer::DrawFrame() {
   FindCamera();
   PlaceView(
       backend_->BeginFrame(Screen::Width(), Screen::Height(), (camera_ ? *camera_ : NoCamera()).background));
-  CollectInView();
+  // Before collecting: a layer asks whether its picture is still held.
   if (backend_->TextureGeneration() != texture_generation_) {
     texture_generation_ = backend_->TextureGeneration();
     sprites_.Forget();
     texts_.Forget();
+    layers_.clear();
   }
-  Sort();
+  CollectInView();
+  Sort(list_.Items(), order_);
   Draw();
   texts_.EndFrame();
 }
@@ -260,6 +284,9 @@ void Renderer::Emit(const DrawItem& item) {
       break;
     case DrawItem::Kind::kText:
       EmitText(item);
+      break;
+    case DrawItem::Kind::kLayer:
+      EmitLayer(item);
       break;
     case DrawItem::Kind::kPolygon:
     case DrawItem::Kind::kLine: {
@@ -349,20 +376,20 @@ void Renderer::Stroke(const Vec2* points, int count, bool closed, float width, C
   }
 }
 
-void Renderer::EmitQuad(const DrawItem& item) {
+bool Renderer::PlaceQuad(const DrawItem& item, PlacedQuad& out) {
   int texture = -1;
   Vec2 sprite_size;
   const float k = UnitsToPixels(item);
   if (item.sprite) {
     SpriteTextureCache::Entry* entry = sprites_.Resolve(*item.sprite);
-    if (!entry) return;
+    if (!entry) return false;
     sprite_size = entry->size;
     const float shown_w = std::abs(item.size.x * item.pose.scale.x) * k;
     const float shown_h = std::abs(item.size.y * item.pose.scale.y) * k;
     const float across = shown_w / entry->size.x, down = shown_h / entry->size.y;
     texture =
         sprites_.TextureFor(*entry, item.preserve_aspect ? std::min(across, down) : std::max(across, down));
-    if (texture < 0) return;
+    if (texture < 0) return false;
   }
   Vec2 size = item.size;
   if (item.preserve_aspect && texture >= 0) {
@@ -373,43 +400,150 @@ void Renderer::EmitQuad(const DrawItem& item) {
   const float y0 = -item.pivot.y * size.y, y1 = y0 + size.y;
   // The image's top row belongs to the larger y in the world (y up) and the smaller on the screen.
   const bool world = item.space == DrawSpace::kWorld;
-  const float v_low = world ? item.uv.y + item.uv.h : item.uv.y;
-  const float v_high = world ? item.uv.y : item.uv.y + item.uv.h;
-  const float u0 = item.uv.x, u1 = item.uv.x + item.uv.w;
-  const Vec2 p0 = ToPixels(item, item.pose.Apply({x0, y0})), p1 = ToPixels(item, item.pose.Apply({x1, y0}));
-  const Vec2 p2 = ToPixels(item, item.pose.Apply({x1, y1})), p3 = ToPixels(item, item.pose.Apply({x0, y1}));
-  const RenderVertex colour = Vertex({}, item.color);
-  if (p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x) {
-    const bool u_leftwards = p1.x < p0.x, v_upwards = p3.y < p0.y;
-    const float u_left = u_leftwards ? u1 : u0, u_right = u_leftwards ? u0 : u1;
-    const float v_top = v_upwards ? v_high : v_low, v_bottom = v_upwards ? v_low : v_high;
+  out.texture = texture;
+  out.v_low = world ? item.uv.y + item.uv.h : item.uv.y;
+  out.v_high = world ? item.uv.y : item.uv.y + item.uv.h;
+  out.u0 = item.uv.x, out.u1 = item.uv.x + item.uv.w;
+  out.p0 = ToPixels(item, item.pose.Apply({x0, y0})), out.p1 = ToPixels(item, item.pose.Apply({x1, y0}));
+  out.p2 = ToPixels(item, item.pose.Apply({x1, y1})), out.p3 = ToPixels(item, item.pose.Apply({x0, y1}));
+  out.colour = Vertex({}, item.color);
+  return true;
+}
+
+LayerStamp Renderer::PlacedQuad::AsRect() const {
+  const bool u_leftwards = p1.x < p0.x, v_upwards = p3.y < p0.y;
+  const float u_left = u_leftwards ? u1 : u0, u_right = u_leftwards ? u0 : u1;
+  const float v_top = v_upwards ? v_high : v_low, v_bottom = v_upwards ? v_low : v_high;
+  return {texture,
+          {std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)},
+          {std::min(u_left, u_right), std::min(v_top, v_bottom), std::abs(u_right - u_left),
+           std::abs(v_bottom - v_top)},
+          u_left > u_right,
+          v_top > v_bottom,
+          colour};
+}
+
+void Renderer::EmitQuad(const DrawItem& item) {
+  PlacedQuad q;
+  if (!PlaceQuad(item, q)) return;
+  if (q.Upright()) {
+    const LayerStamp r = q.AsRect();
     Flush();
-    backend_->DrawRect(
-        texture, {std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)},
-        {std::min(u_left, u_right), std::min(v_top, v_bottom), std::abs(u_right - u_left),
-         std::abs(v_bottom - v_top)},
-        u_left > u_right, v_top > v_bottom, colour);
+    backend_->DrawRect(r.texture, r.rect, r.uv, r.flip_x, r.flip_y, r.colour);
     return;
   }
-  if (texture < 0) {
-    const Vec2 corners[4] = {p0, p1, p2, p3};
+  if (q.texture < 0) {
+    const Vec2 corners[4] = {q.p0, q.p1, q.p2, q.p3};
     FillPolygon(corners, 4, item.color);
     return;
   }
   // A turned picture: upright, its u edge (p0 to p1) along the top after turning by the edge's angle;
   // its v edge runs down from there, or up when the picture is mirrored.
-  const Vec2 u_edge = p1 - p0, v_edge = p3 - p0;
+  const Vec2 u_edge = q.p1 - q.p0, v_edge = q.p3 - q.p0;
   const float width = u_edge.Length(), height = v_edge.Length();
   if (!(width > 0 && height > 0)) return;
   const float radians = std::atan2(u_edge.y, u_edge.x);
   const bool v_down = -std::sin(radians) * v_edge.x + std::cos(radians) * v_edge.y > 0;
-  const float v_top = v_down ? v_low : v_high, v_bottom = v_down ? v_high : v_low;
-  const Vec2 centre = (p0 + p2) / 2;
+  const float v_top = v_down ? q.v_low : q.v_high, v_bottom = v_down ? q.v_high : q.v_low;
+  const Vec2 centre = (q.p0 + q.p2) / 2;
   Flush();
   backend_->DrawTurnedRect(
-      texture, {centre.x - width / 2, centre.y - height / 2, width, height},
-      {std::min(u0, u1), std::min(v_top, v_bottom), std::abs(u1 - u0), std::abs(v_bottom - v_top)}, u0 > u1,
-      v_top > v_bottom, radians * kRadToDeg, colour);
+      q.texture, {centre.x - width / 2, centre.y - height / 2, width, height},
+      {std::min(q.u0, q.u1), std::min(v_top, v_bottom), std::abs(q.u1 - q.u0), std::abs(v_bottom - v_top)},
+      q.u0 > q.u1, v_top > v_bottom, radians * kRadToDeg, q.colour);
+}
+
+Renderer::LayerSlot* Renderer::SlotOf(const LayerCache& cache) {
+  const int h = cache.handle;
+  return h >= 0 && h < static_cast<int>(layers_.size()) && layers_[h].owner == &cache ? &layers_[h] : nullptr;
+}
+
+bool Renderer::LayerReady(const LayerCache& cache, const LayerKey& key) const {
+  const int h = cache.handle;
+  return h >= 0 && h < static_cast<int>(layers_.size()) && layers_[h].owner == &cache &&
+         layers_[h].key == key;
+}
+
+Renderer::LayerSlot& Renderer::NewSlot(const LayerCache& cache) {
+  size_t at = 0;
+  while (at < layers_.size() && (layers_[at].owner || layers_[at].picture.texture.id >= 0)) ++at;
+  if (at == layers_.size()) layers_.emplace_back();
+  cache.handle = static_cast<int>(at);
+  layers_[at].owner = &cache;
+  return layers_[at];
+}
+
+void Renderer::FreeLayers() {
+  for (const LayerSlot& slot : layers_)
+    if (slot.picture.texture.id >= 0) backend_->FreeTexture(slot.picture.texture.id);
+  layers_.clear();
+}
+
+bool Renderer::StampsOf(const std::vector<DrawItem>& items, const std::vector<uint32_t>& order) {
+  stamps_.clear();
+  for (uint32_t index : order) {
+    const DrawItem& item = items[index];
+    PlacedQuad q;
+    if (item.kind != DrawItem::Kind::kQuad || !item.sprite || item.clipped) return false;
+    if (!PlaceQuad(item, q)) continue;  // a missing sprite draws nothing either way
+    if (!q.Upright()) return false;
+    stamps_.push_back(q.AsRect());
+  }
+  return !stamps_.empty();
+}
+
+void Renderer::EmitLayer(const DrawItem& item) {
+  const LayerCache& cache = *item.layer_cache;
+  LayerSlot* slot = SlotOf(cache);
+  if (!(slot && slot->key == item.layer_key)) {
+    if (!item.layer_items) return;  // asked for a picture it was told is held: nothing to draw from
+    if (static_cast<int>(layer_orders_.size()) <= layer_depth_) layer_orders_.emplace_back();
+    std::vector<uint32_t>& order = layer_orders_[layer_depth_];
+    const std::vector<DrawItem>& items = item.layer_items->Items();
+    Sort(items, order);
+    if (!StampsOf(items, order)) {
+      ++layer_depth_;
+      for (uint32_t index : order) Emit(items[index]);
+      --layer_depth_;
+      return;
+    }
+    LayerSlot* kept = nullptr;
+    for (LayerSlot& s : layers_)
+      if (!s.owner && s.picture.texture.id >= 0 && SameStamps(s.stamps, stamps_)) kept = &s;
+    if (kept) {
+      if (slot) {
+        backend_->FreeTexture(slot->picture.texture.id);
+        slot->picture = {};
+        slot->stamps.clear();
+        slot->owner = nullptr;
+      }
+      kept->owner = &cache;
+      cache.handle = static_cast<int>(kept - layers_.data());
+      slot = kept;
+    } else if (!slot || !SameStamps(slot->stamps, stamps_)) {
+      LayerPicture picture;
+      if (!backend_->ComposeLayer(stamps_.data(), static_cast<int>(stamps_.size()), picture)) {
+        ++layer_depth_;
+        for (uint32_t index : order) Emit(items[index]);
+        --layer_depth_;
+        return;
+      }
+      ++layers_composed_;
+      if (slot)
+        backend_->FreeTexture(slot->picture.texture.id);
+      else
+        slot = &NewSlot(cache);
+      slot->picture = picture;
+      slot->stamps = stamps_;
+    }
+    slot->key = item.layer_key;
+  }
+  slot->drawn = true;
+  const LayerPicture& p = slot->picture;
+  Flush();
+  backend_->DrawRect(p.texture.id,
+                     {p.x, p.y, static_cast<float>(p.texture.width), static_cast<float>(p.texture.height)},
+                     {0, 0, 1, 1}, false, false, RenderVertex{});
 }
 
 void Renderer::EmitText(const DrawItem& item) {

@@ -68,10 +68,32 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   /// How many times a text was rasterised, and sprite textures made, since the renderer started.
   int TextRasterisations() const { return texts_.Rasterisations(); }
   int SpriteTexturesMade() const { return sprites_.TexturesMade(); }
+  /// How many layer pictures were composed since the renderer started.
+  int LayersComposed() const { return layers_composed_; }
 
   Vec2 SpritePixelSize(const SpriteRef& sprite) override;
+  bool LayerReady(const LayerCache& cache, const LayerKey& key) const override;
 
  private:
+  /// A quad's texture (-1: a plain fill) and corners on the screen, and its texture's edges.
+  struct PlacedQuad {
+    int texture = -1;
+    Vec2 p0, p1, p2, p3;  // the quad's corners from its pivot's bottom-left (top-left on the screen) round
+    float u0 = 0, u1 = 1, v_low = 0, v_high = 1;
+    RenderVertex colour;
+    bool Upright() const { return p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x; }
+    /// An upright quad as DrawRect takes it.
+    LayerStamp AsRect() const;
+  };
+  // A composed layer: whose it is (none once its scene unloaded), what it shows and what it was
+  // composed from. A slot without a texture is free.
+  struct LayerSlot {
+    const LayerCache* owner = nullptr;
+    LayerKey key;
+    LayerPicture picture;
+    std::vector<LayerStamp> stamps;
+    bool drawn = false;  // in the scene being played
+  };
   /// The first active camera of the scene, then of the persistent roots, in hierarchy order.
   void FindCamera();
   const Camera* FirstCamera(const SceneObject& object) const;
@@ -82,7 +104,8 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   bool OffScreen(const Component& c, Vec2 offset) const;
   void Walk(const SceneObject& object, Vec2 offset);
   void Offset(size_t first, Vec2 offset);
-  void Sort();
+  /// Fills `order` with the indices of `items` in drawing order.
+  static void Sort(const std::vector<DrawItem>& items, std::vector<uint32_t>& order);
   void Draw();
   void Emit(const DrawItem& item);
   void Flush();
@@ -90,7 +113,18 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void UseTexture(int texture);
   void FillPolygon(const Vec2* points, int count, Color color);
   void Stroke(const Vec2* points, int count, bool closed, float width, Color color);
+  /// False when the quad draws nothing (its sprite missing).
+  bool PlaceQuad(const DrawItem& item, PlacedQuad& out);
   void EmitQuad(const DrawItem& item);
+  /// Draws a layer's picture, composing it first when it does not show the item's key; a layer the back
+  /// end cannot compose has its items drawn one by one.
+  void EmitLayer(const DrawItem& item);
+  /// Fills stamps_ from the items of a layer in drawing order; false when one cannot be a stamp.
+  bool StampsOf(const std::vector<DrawItem>& items, const std::vector<uint32_t>& order);
+  LayerSlot* SlotOf(const LayerCache& cache);
+  /// A free slot, or a new one, given to `cache`.
+  LayerSlot& NewSlot(const LayerCache& cache);
+  void FreeLayers();
   void EmitText(const DrawItem& item);
   Vec2 ToPixels(const DrawItem& item, Vec2 p) const {
     return item.space == DrawSpace::kWorld ? view_.ToScreen(p) : p;
@@ -124,6 +158,11 @@ class Renderer : public RuntimeSystem, public SpriteSource {
 
   SpriteTextureCache sprites_;
   TextTextureCache texts_;
+  std::vector<LayerSlot> layers_;
+  int layers_composed_ = 0;
+  std::vector<LayerStamp> stamps_;
+  std::vector<std::vector<uint32_t>> layer_orders_;  // per depth of layers drawn item by item
+  int layer_depth_ = 0;
   int texture_generation_ = 0;
 };
 

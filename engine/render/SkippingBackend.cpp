@@ -168,6 +168,11 @@ TextureInfo SkippingBackend::LoadImage(const std::string& file, float scale) {
   return inner_->LoadImage(file, scale);
 }
 
+bool SkippingBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) {
+  ++texture_changes_;
+  return inner_->ComposeLayer(stamps, count, out);
+}
+
 TextureInfo SkippingBackend::RenderText(std::string_view utf8, int pixel_size, int wrap_width,
                                         TextAlign align, Color colour) {
   ++texture_changes_;

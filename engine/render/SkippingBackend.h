@@ -26,6 +26,7 @@ class SkippingBackend final : public RenderBackend {
   void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
                       const RenderVertex& colour) override;
   void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
+  bool ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) override;
   /// Draws and shows the frame unless it is the one already shown.
   void Present() override;
   bool SavePng(const std::string& path) override;

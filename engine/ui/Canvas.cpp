@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -23,17 +24,23 @@ Rect Canvas::ReferenceRect() const {
   return {0, 0, static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
 }
 
-void Canvas::OnDraw(DrawList&) {
+void Canvas::OnDraw(DrawList& list) {
   ++pass_;
   const int64_t frame = Time::FrameCount();
-  WalkCanvas(Owner(), *this, [this, frame](SceneObject& object, const UiPlacement& placement) {
+  WalkCanvas(Owner(), *this, [this, frame, &list](SceneObject& object, const UiPlacement& placement) {
+    bool descend = true;
     for (const auto& c : object.Components())
       if (auto* graphic = dynamic_cast<UiGraphic*>(c.get())) {
         graphic->stamped_ = placement;
         graphic->stamp_frame_ = frame;
         graphic->stamp_pass_ = pass_;
         graphic->stamp_canvas_ = this;
+        // The children of a layer whose picture is ready are not drawn this frame.
+        if (const auto* layer = dynamic_cast<const CachedLayer*>(graphic);
+            layer && layer->IsActiveAndEnabled())
+          descend = descend && !layer->Ready(list, placement.rect);
       }
+    return descend;
   });
 }
 

@@ -19,7 +19,8 @@ class Canvas : public Component {
   float ScaleFactor() const;
   /// The canvas rectangle in reference pixels (the screen size divided by the scale factor).
   Rect ReferenceRect() const;
-  /// Rendering: places its whole tree once for this frame's drawing; draws nothing itself.
+  /// Rendering: places its whole tree once for this frame's drawing (leaving out the children of a
+  /// CachedLayer whose picture stands); draws nothing itself.
   void OnDraw(DrawList& list) override;
 
  private:

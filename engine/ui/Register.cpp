@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -50,6 +51,7 @@ void RegisterUiComponents(Registry& registry) {
       .Field("nav_first", &Button::nav_first)
       .Operation("Click", &Button::Click);
   registry.Add<Modal>("Modal");
+  registry.Add<CachedLayer>("CachedLayer");
   registry.Add<EventTrigger>("EventTrigger").Field("triggers", &EventTrigger::triggers);
   registry.Add<InputField>("InputField")
       .Field("text", &InputField::text)

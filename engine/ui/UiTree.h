@@ -6,6 +6,8 @@
 // supported: a canvas's tree holds no other canvas.
 #pragma once
 
+#include <type_traits>
+
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +43,17 @@ struct Viewports {
   const Viewports* outer;
 };
 
+// A visitor returning bool says whether to go on into the object's children.
+template <class Visit>
+bool Descend(Visit& visit, SceneObject& object, const UiPlacement& placement) {
+  if constexpr (std::is_same_v<std::invoke_result_t<Visit&, SceneObject&, const UiPlacement&>, bool>) {
+    return visit(object, placement);
+  } else {
+    visit(object, placement);
+    return true;
+  }
+}
+
 template <class Visit>
 void Walk(SceneObject& object, Rect parent_ref, UiPlacement inherited, const Viewports* pending, int& index,
           Visit& visit) {
@@ -50,7 +63,7 @@ void Walk(SceneObject& object, Rect parent_ref, UiPlacement inherited, const Vie
   UiPlacement here = inherited;
   here.index = index++;
   here.rect = {ref.x * here.scale, ref.y * here.scale, ref.w * here.scale, ref.h * here.scale};
-  visit(object, here);
+  if (!Descend(visit, object, here)) return;
   UiPlacement below = here;
   for (const Viewports* v = pending; v; v = v->outer)
     if (v->viewport == &object) {
@@ -75,7 +88,8 @@ void Walk(SceneObject& object, Rect parent_ref, UiPlacement inherited, const Vie
 }  // namespace ui_walk
 
 /// Visits the canvas root `root` and every active object below it, in drawing order, with its
-/// placement: visit(SceneObject&, const UiPlacement&). The visitor must not change the tree.
+/// placement: visit(SceneObject&, const UiPlacement&). The visitor must not change the tree. A visitor
+/// that returns false for an object skips its children, which then take no indices.
 template <class Visit>
 void WalkCanvas(SceneObject& root, const Canvas& canvas, Visit&& visit) {
   if (!root.ActiveInHierarchy()) return;
@@ -84,7 +98,7 @@ void WalkCanvas(SceneObject& root, const Canvas& canvas, Visit&& visit) {
   const Rect screen = canvas.ReferenceRect();
   top.rect = {0, 0, screen.w * top.scale, screen.h * top.scale};
   int index = 1;
-  visit(root, top);
+  if (!ui_walk::Descend(visit, root, top)) return;
   for (const auto& child : root.Children()) ui_walk::Walk(*child, screen, top, nullptr, index, visit);
 }
 

@@ -92,6 +92,8 @@ void PlayerMovement::CheckInput() {
 
 void PlayerMovement::OnPhysicsTick() {
   UpdateChecks();
+  // The ticks of a frame carry out the steering of the frame before (they run ahead of its own).
+  if (steering_ != 0 && steering_frame_ >= engine::Time::FrameCount() - 1) Push(steering_);
   const float v = rb ? rb->Velocity().Length() : 0;
   if (ps_move) {
     if (v > kTrailSpeedThreshold && !ps_move->IsPlaying()) ps_move->Play();
@@ -132,8 +134,16 @@ void PlayerMovement::UpdateJumpPoint() {
 }
 
 void PlayerMovement::Move(float force) {
+  if (steering_frame_ != engine::Time::FrameCount()) {
+    steering_frame_ = engine::Time::FrameCount();
+    steering_ = 0;
+  }
+  steering_ += force;
+}
+
+void PlayerMovement::Push(float force) {
   if (pause || !rb) return;
-  const float dt = engine::Time::Delta();
+  const float dt = engine::Time::FixedDelta();
   if (std::fabs(rb->Velocity().x) < max_speed && on_ground)
     rb->AddTorque(speed * force * multiplicator * dt, engine::ForceMode::kImpulse);
   if (std::fabs(rb->Velocity().x) < max_speed && !on_ground)

@@ -4,6 +4,8 @@
 // "static/jump_point", "static/ps_jump", "ps_move") and a Rigidbody2D on its own object.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
@@ -77,7 +79,8 @@ class PlayerMovement : public engine::Component {
   /// Ground probe, trail and indicator; runs while paused too.
   void OnPhysicsTick() override;
 
-  /// One frame's steering push; positive `force` pushes left. Call once per frame per input source.
+  /// One frame's steering; positive `force` pushes left. Call once per frame per input source: the pushes
+  /// are made in the physics ticks of the next frame, so that they do not depend on the frame time.
   void Move(float force);
   /// Spends a jump: full force on ground, `jump_fly_multiply` of it in the air.
   void Jump();
@@ -96,9 +99,13 @@ class PlayerMovement : public engine::Component {
   friend void RegisterPlayerComponents(engine::Registry& registry);
 
   void PlayerPreparing();
+  void Push(float force);
   void CheckInput();
   void UpdateChecks();
   void UpdateJumpPoint();
+
+  float steering_ = 0;  // the sum of the Move calls of frame `steering_frame_`
+  int64_t steering_frame_ = -1;
 };
 
 }  // namespace sparkroll

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -120,6 +121,7 @@ void InLevelDisplay::LightSparksBar() {
       image->color.a = index < manager_.sparksLevel ? 0.95f : 0.2f;
     ++index;
   }
+  if (auto* layer = bar->GetComponent<engine::CachedLayer>()) layer->Refresh();
 }
 
 void InLevelDisplay::OfferNextLevel(bool is_active) {

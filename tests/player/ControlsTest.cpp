@@ -126,9 +126,10 @@ TEST_F(ControlsTest, AxisPushesMinusItsValueEachFrameAndJumpButtonJumpsOnItsEdge
   LiftIntoAir();
   Ball().jumps_left = 1;
   In().SetPadStickX(0.5f);
-  Ticks(1);  // the step sees vx = 0; then the frame tick pushes once
-  EXPECT_NEAR(Body().Velocity().x, 0.5f * 15 * 0.33f * engine::Time::Delta() / Body().mass, 1e-6f)
-      << "Move(-0.5): a push to the right in the air";
+  Ticks(2);  // the frame reads the stick; the next frame's tick pushes once, ahead of its step
+  const float push = 0.5f * 15 * 0.33f * engine::Time::FixedDelta() / Body().mass;
+  EXPECT_NEAR(Body().Velocity().x, push, push * 0.005f)
+      << "Move(-0.5): a push to the right in the air, less one step of damping";
   EXPECT_FLOAT_EQ(Ball().velocity, Body().Velocity().Length());
 
   In().SetKey(engine::Key::kSpace, true);

@@ -208,7 +208,8 @@ TEST_F(PlayerMovementTest, SteeringPushStopsAtTheSpeedCapTable) {
     Body().SetVelocity({c.vx, 0});
     Body().SetAngularVelocity(0);
     Ball().Move(c.force);
-    const float dt = engine::Time::Delta();
+    Ball().OnPhysicsTick();  // the push is made in a physics tick
+    const float dt = engine::Time::FixedDelta();
     if (!c.pushes) {
       EXPECT_EQ(Body().Velocity().x, c.vx);
       EXPECT_EQ(Body().AngularVelocity(), 0);
@@ -236,6 +237,24 @@ TEST_F(PlayerMovementTest, RollingPushesMoveTheBallAndTheStaticHolderStaysUprigh
   EXPECT_NEAR(holder.Position().x, BallObject().Position().x, 1e-5f);
   EXPECT_NEAR(holder.Position().y, BallObject().Position().y, 1e-5f);
   EXPECT_FLOAT_EQ(holder.Position().z, 5);
+}
+
+// A slow page or phone draws fewer frames: steering held as long must roll the ball as far. (Pushes made
+// once a frame, scaled by its time, overshot the speed cap by more in long frames.)
+TEST_F(PlayerMovementTest, SteeringHeldForTwoSecondsRollsAsFarAtEveryFrameRate) {
+  float distance_at_60 = 0;
+  for (const int per_second : {60, 120, 30, 20, 15, 10}) {
+    SCOPED_TRACE(per_second);
+    StartBall();
+    const float start = BallObject().Position().x;
+    for (int i = 0; i < per_second * 2; ++i) {
+      Ball().Move(-1);
+      Frames(1, 1.0f / per_second);
+    }
+    const float distance = BallObject().Position().x - start;
+    if (per_second == 60) distance_at_60 = distance;
+    EXPECT_NEAR(distance, distance_at_60, 0.02f * distance_at_60);
+  }
 }
 
 TEST_F(PlayerMovementTest, WhilePausedNothingMovesOrJumpsButProbeTrailAndIndicatorGoOn) {

@@ -1,7 +1,10 @@
 // The in-level display on the real level scaffold: the timer text and the finish menu's summary, the
-// sparks bar's icon anchors and lighting, and the star rating.
+// sparks bar's icon anchors and lighting (as drawn, too), and the star rating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/platform/headless/SurfaceBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,6 +130,37 @@ TEST_F(FinishMenu, TheSparksBarGivesEachSparkATenthOfTheBarAndLightsOneIconPerSp
   }
   // The last icon always ends inside the bar: 0.9 at 11 sparks, 0.95 at 18.
   EXPECT_NEAR(Icons().back()->GetComponent<engine::RectTransform>()->anchor_max.x, 0.95f, 1e-6f);
+}
+
+TEST_F(FinishMenu, TheDrawnSparksBarLightsAsSparksAreCollected) {
+  auto owned = std::make_unique<engine::Renderer>(rt(), engine::CreateSurfaceBackend(), false);
+  engine::Renderer& renderer = *owned;
+  rt().AddSystem(std::move(owned));
+  auto draw = [&renderer] {
+    renderer.DrawFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.ReadPixels(rgba, w, h));
+    return rgba;
+  };
+  auto largest_difference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int most = a.size() == b.size() ? 0 : 256;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+  };
+  auto* layer = Object("UI/info/sparks")->GetComponent<engine::CachedLayer>();
+  ASSERT_NE(layer, nullptr) << "the bar is drawn as one picture";
+  Frames(60);  // past the scene's fade-in
+  ASSERT_EQ(Game().sparksLevel, 0);
+  const std::vector<uint8_t> unlit = draw();
+  Game().AddLevelSparks(2);
+  const std::vector<uint8_t> lit = draw();
+  layer->SetEnabled(false);
+  const std::vector<uint8_t> lit_one_by_one = draw();
+  EXPECT_GT(largest_difference(lit, unlit), 100) << "two icons lit";
+
+  EXPECT_LE(largest_difference(lit, lit_one_by_one), 3)
+      << "as each icon drawn alone shows it, but for rounding";
 }
 
 TEST_F(FinishMenu, StarsFollowTheShareOfTheLevelsSparks) {

@@ -1,22 +1,50 @@
 // The autopilot in the page, on the page's real clock (frame times vary there, unlike a headless run's):
-// it finishes the opening levels, answering each win with NEXT. A level takes about a minute; the whole
-// catalog on the real clock would take twenty. Chromium plays two; in the other engines one level shows
-// that their clock drives the game, for half the time.
+// it finishes every level of the catalog, answering each win with NEXT, and after the last level NEXT
+// starts the first again. The catalog on the real clock takes about seventeen minutes, so it is cut into
+// parts of about four, one test each, which ctest runs side by side where there are cores for them. In
+// Firefox and WebKit the first level of a part shows that their clock drives the game, in a minute.
+//
+// `node autopilot.mjs WEB_BUILD_DIR TOOLS_DIR ENGINE PART` (PART counts from 1)
 import {drive, engine} from './drivers.mjs';
-import {PHONE, sceneBecomes, serve, webDir} from './page.mjs';
+import {PHONE, dump, sceneBecomes, serve, skip, webDir} from './page.mjs';
 
-// Each level, then the one its NEXT leads to.
-const LEVELS = ['Level_01_01', 'Level_01_02', 'Level_01_03'].slice(0, engine === 'chromium' ? 3 : 2);
+// The catalog in the order NEXT walks it.
+const CATALOG = [
+  'Level_01_01', 'Level_01_02', 'Level_01_03', 'Level_01_04', 'Level_01_05', 'Level_01_06', 'Level_01_07_pre1',
+  'Level_01_07', 'Level_01_08', 'Level_02_01_pre1', 'Level_02_01', 'Level_02_02', 'Level_1', 'Level_2', 'Level_3',
+  'Level_4', 'Level_5',
+];
+// Where each part starts, cut so that each plays 3.5 to 5 minutes of levels.
+const PART_STARTS = [0, 4, 8, 12];
+
+const part = Number(process.argv[5] ?? 1);
+if (!(part >= 1 && part <= PART_STARTS.length)) skip(`no part ${process.argv[5]} (1 to ${PART_STARTS.length})`);
+const first = PART_STARTS[part - 1];
+const partEnd = part < PART_STARTS.length ? PART_STARTS[part] : CATALOG.length;
+const end = engine === 'chromium' ? partEnd : first + 1;
+
 const {server, url} = await serve(webDir);
+// The phone's shape and touch, drawn at a pixel ratio of 1: the level's pace on the real clock is what is
+// tested, and headless Chromium draws a 1830×824 canvas in software at 8 frames a second on two busy
+// cores (33 at 915×412), below the game's floor of 10, where the ball's physics falls behind.
 await drive(server, async (phone) => {
   await phone.goto(url + '?autopilot');
   await sceneBecomes(phone, '_Cutscene');
   await phone.tap(PHONE.viewport.width / 2, PHONE.viewport.height / 2);
-  await sceneBecomes(phone, LEVELS[0]);
-  for (let i = 1; i < LEVELS.length; ++i) {
-    const started = Date.now();
-    // A level takes about a minute; a busy machine drops frames below the game's clamp, which slows it.
-    await sceneBecomes(phone, LEVELS[i], 240000);
-    console.log(`ok: the autopilot won ${LEVELS[i - 1]} in ${((Date.now() - started) / 1000).toFixed(0)} s and pressed NEXT`);
+  await sceneBecomes(phone, CATALOG[0]);
+  if (first > 0) {
+    // Through the level flow, as the levels menu would.
+    await phone.evaluate(`window.sparkroll.command('send GameManager LoadLevel ${CATALOG[first]}')`);
+    await sceneBecomes(phone, CATALOG[first]);
   }
-});
+  const frame = async () => (await dump(phone)).frame;
+  for (let i = first; i < end; ++i) {
+    const started = Date.now();
+    const startFrame = await frame();
+    // A level takes about a minute; a busy machine drops frames below the game's clamp, which slows it.
+    await sceneBecomes(phone, CATALOG[(i + 1) % CATALOG.length], 240000);
+    const seconds = (Date.now() - started) / 1000;
+    console.log(`ok: the autopilot won ${CATALOG[i]} in ${seconds.toFixed(0)} s at ${
+        ((await frame() - startFrame) / seconds).toFixed(0)} frames a second and pressed NEXT`);
+  }
+}, {pixelRatio: 1});

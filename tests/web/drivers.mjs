@@ -36,10 +36,11 @@ class ChromiumDriver {
   static missing() {
     return existsSync('/usr/bin/chromium') ? null : 'no /usr/bin/chromium (Debian package chromium)';
   }
-  static async open() {
+  static async open({pixelRatio} = {}) {
     const driver = new ChromiumDriver();
+    if (pixelRatio) driver.devicePixelRatio = pixelRatio;
     driver.browser = await launchChromium();
-    driver.page = await phonePage(driver.browser);
+    driver.page = await phonePage(driver.browser, {...PHONE, viewport: {...PHONE.viewport, deviceScaleFactor: driver.devicePixelRatio}});
     driver.touches = await Fingers.of(driver.page);
     return driver;
   }
@@ -127,8 +128,9 @@ class WebKitDriver {
     const programs = missingWebKitPrograms();
     return programs.length ? `no ${programs.join(', ')} (Debian packages webkit2gtk-driver and xvfb)` : null;
   }
-  static async open() {
+  static async open({pixelRatio} = {}) {
     const driver = new WebKitDriver();
+    if (pixelRatio) driver.devicePixelRatio = pixelRatio;
     const verbose = Boolean(process.env.SPARKROLL_WEB_VERBOSE);
     driver.service = await startWebKitDriver({scale: driver.devicePixelRatio, verbose});
     try {
@@ -198,7 +200,7 @@ const missing = Driver.missing();
 if (missing) skip(missing);
 
 /// Opens a phone-shaped page in the test's engine, runs `body(phone)` with its driver, and exits as
-/// run() does.
-export function drive(server, body) {
-  return run(server, body, () => Driver.open());
+/// run() does. `pixelRatio` replaces the device's (headless Firefox draws at CSS pixels whatever it is).
+export function drive(server, body, {pixelRatio} = {}) {
+  return run(server, body, () => Driver.open({pixelRatio}));
 }

@@ -80,6 +80,22 @@ SDL_Color TextColour(Color c) {
   return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
 
+// A texture made for this size, give or take rounding (or an aspect off by a hair), is shown one to one,
+// centred, which the software renderer copies several times faster than it scales: where it goes.
+bool OneToOne(const Rect& rect, const Rect& uv, int w, int h, Rect& shown) {
+  auto near = [](float shown_size, int texels) {
+    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
+  };
+  if (!(uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(rect.w, w) && near(rect.h, h))) return false;
+  shown = {rect.x + (rect.w - static_cast<float>(w)) / 2, rect.y + (rect.h - static_cast<float>(h)) / 2,
+           static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+bool White(const RenderVertex& c) {
+  return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -134,11 +150,19 @@ Vec2 SdlRenderBackend::Clear(Color c) {
   auto channel = [](float v) {
     return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
   };
-  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), 255);
-  SDL_RenderClear(renderer_);
+  clear_.r = channel(c.r), clear_.g = channel(c.g), clear_.b = channel(c.b);
+  clear_pending_ = true;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  output_w_ = w, output_h_ = h;
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderBackend::ClearIfPending() {
+  if (!clear_pending_) return;
+  clear_pending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  SDL_RenderClear(renderer_);  // the whole target, whatever the clip
 }
 
 Vec2 SdlRenderBackend::OutputSize(int width, int height) {
@@ -187,6 +211,7 @@ void SdlRenderBackend::ClipToBand(const RenderVertex* vertices, const int* indic
 
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count,
                                      const int* indices, int index_count) {
+  ClearIfPending();
   bool in_band = true;
   for (int i = 0; in_band && i < vertex_count; ++i) in_band = InBand(vertices[i].x, vertices[i].y);
   if (!in_band) {
@@ -239,17 +264,15 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   SDL_FRect shown = dst;
-  auto near = [](float shown_size, int texels) {
-    return std::fabs(shown_size - static_cast<float>(texels)) <= std::max(1.0f, 0.005f * shown_size);
-  };
-  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1 && near(dst.w, w) && near(dst.h, h)) {
-    // A texture made for this size, give or take rounding (or an aspect off by a hair): shown one to
-    // one, centred, which the software renderer copies several times faster than it scales.
-    shown = {dst.x + (dst.w - static_cast<float>(w)) / 2, dst.y + (dst.h - static_cast<float>(h)) / 2,
-             static_cast<float>(w), static_cast<float>(h)};
-  }
-  const bool plain_copy =
-      opaque_[texture] && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  if (Rect one; OneToOne(rect, uv, w, h, one)) shown = {one.x, one.y, one.w, one.h};
+  const bool plain_copy = opaque_[texture] && White(colour);
+  // The frame's first picture covering the whole target leaves nothing of the clear to show (a
+  // backdrop): clearing first would write every pixel twice.
+  if (plain_copy && clear_pending_ && !SDL_RenderIsClipEnabled(renderer_) && shown.x <= 0 && shown.y <= 0 &&
+      shown.x + shown.w >= static_cast<float>(output_w_) &&
+      shown.y + shown.h >= static_cast<float>(output_h_))
+    clear_pending_ = false;
+  ClearIfPending();
   if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
       uv.y == 0 && uv.w == 1 && uv.h == 1) {
     // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
@@ -275,6 +298,7 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
 
 void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                                       float degrees, const RenderVertex& colour) {
+  ClearIfPending();
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
   if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) ||
@@ -325,6 +349,7 @@ SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
 }
 
 void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
+  ClearIfPending();
   // SDL's software renderer fills opaque rows of more than 16 pixels with streaming stores, slow on rows
   // of a few cache lines, and blends translucent ones by a generic per-pixel path; the rows of a shape
   // are many and short, so they are written into its target directly.
@@ -347,7 +372,7 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
         if (a == 255) {
-          std::fill_n(row, area.w, pixel);
+          FillRow(row, area.w, pixel);
           continue;
         }
         BlendRow(row, area.w, add, keep);
@@ -367,7 +392,132 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// Each run of equal stamps (many icons at one pixel) is laid down at once: k layers of alpha a cover as
+// one of 1 - (1 - a)^k. Colours are summed premultiplied in floats and kept straight in the texture,
+// so the picture over any background is what blending the stamps one by one gives, less the rounding
+// of each step.
+bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) {
+  if (!software_ || count <= 0) return false;
+  stamped_.clear();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    const LayerStamp& s = stamps[i];
+    SDL_Texture* t =
+        s.texture >= 0 && s.texture < static_cast<int>(textures_.size()) ? textures_[s.texture] : nullptr;
+    if (!t || !InBand(s.rect.x, s.rect.y) || !InBand(s.rect.x + s.rect.w, s.rect.y + s.rect.h)) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    Rect shown;
+    // DrawRect hands an opaque untinted picture to SDL's copy, which places it by its own rounding.
+    if (!OneToOne(s.rect, s.uv, w, h, shown) || (opaque_[s.texture] && White(s.colour))) return false;
+    const Stamped at{static_cast<int>(shown.x), static_cast<int>(shown.y), w, h};
+    stamped_.push_back(at);
+    x0 = i == 0 ? at.x : std::min(x0, at.x), y0 = i == 0 ? at.y : std::min(y0, at.y);
+    x1 = i == 0 ? at.x + w : std::max(x1, at.x + w), y1 = i == 0 ? at.y + h : std::max(y1, at.y + h);
+  }
+  const int width = x1 - x0, height = y1 - y0;
+  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxTextureSide) ||
+      height > static_cast<int>(kMaxTextureSide))
+    return false;
+  layer_.assign(static_cast<size_t>(width) * height * 4, 0.0f);
+  auto same = [&](int a, int b) {
+    const LayerStamp &p = stamps[a], &q = stamps[b];
+    const Stamped &m = stamped_[a], &n = stamped_[b];
+    return p.texture == q.texture && m.x == n.x && m.y == n.y && p.flip_x == q.flip_x &&
+           p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
+           p.colour.b == q.colour.b && p.colour.a == q.colour.a;
+  };
+  // The stamp's texels as laid down (mirrored, tinted in colour), made once for a run of stamps
+  // alike: each with its alpha byte and its colour in floats, alpha counting as a channel of 255.
+  using Texel = float __attribute__((vector_size(16)));
+  const LayerStamp* made_for = nullptr;
+  auto alike = [](const LayerStamp& p, const LayerStamp& q) {
+    const bool coloured = p.colour.r != 255 || p.colour.g != 255 || p.colour.b != 255;
+    return p.texture == q.texture && p.flip_x == q.flip_x && p.flip_y == q.flip_y &&
+           p.colour.r == q.colour.r && p.colour.g == q.colour.g && p.colour.b == q.colour.b &&
+           (!coloured || p.colour.a == q.colour.a);
+  };
+  // By a texel's alpha: what a run of `cover_run` stamps faded by `cover_fade` covers. A stamp tinted
+  // only in alpha (an icon lit or unlit) is faded through this table; one tinted in colour has its
+  // texels tinted, and its table is for alpha already tinted.
+  float cover[256];
+  int cover_run = 0, cover_fade = -1;
+  for (int i = 0; i < count;) {
+    int run = 1;
+    while (i + run < count && same(i, i + run)) ++run;
+    const LayerStamp& s = stamps[i];
+    const Stamped& at = stamped_[i];
+    const bool coloured = s.colour.r != 255 || s.colour.g != 255 || s.colour.b != 255;
+    if (!made_for || !alike(*made_for, s)) {
+      void* src_pixels = nullptr;
+      int src_pitch = 0;
+      if (SDL_LockTexture(textures_[s.texture], nullptr, &src_pixels, &src_pitch) != 0) return false;
+      const Uint32 solid = opaque_[s.texture] ? 0xff000000u : 0;
+      texel_alpha_.resize(static_cast<size_t>(at.w) * at.h);
+      texel_colour_.resize(texel_alpha_.size() * 4);
+      for (int row = 0; row < at.h; ++row) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) +
+                                                         (s.flip_y ? at.h - 1 - row : row) * src_pitch);
+        for (int col = 0; col < at.w; ++col) {
+          Uint32 p = in[s.flip_x ? at.w - 1 - col : col] | solid;
+          if (coloured) p = TintedTexel(p, s.colour);
+          const size_t k = static_cast<size_t>(row) * at.w + col;
+          texel_alpha_[k] = static_cast<uint8_t>(p >> 24);
+          const Texel c = {static_cast<float>((p >> 16) & 0xff), static_cast<float>((p >> 8) & 0xff),
+                           static_cast<float>(p & 0xff), 255.0f};
+          std::memcpy(&texel_colour_[k * 4], &c, sizeof c);
+        }
+      }
+      SDL_UnlockTexture(textures_[s.texture]);
+      made_for = &s;
+    }
+    const int fade = coloured ? 255 : s.colour.a;
+    if (run != cover_run || fade != cover_fade) {
+      cover_run = run, cover_fade = fade;
+      RenderVertex faded;
+      faded.a = static_cast<uint8_t>(fade);
+      for (Uint32 a = 0; a < 256; ++a) {
+        const auto alpha = static_cast<float>(TintedTexel(a << 24, faded) >> 24);
+        cover[a] = 1.0f - std::pow(1.0f - alpha / 255.0f, static_cast<float>(run));
+      }
+    }
+    for (int row = 0; row < at.h; ++row) {
+      float* px = layer_.data() + ((static_cast<size_t>(at.y - y0 + row) * width) + (at.x - x0)) * 4;
+      const size_t first = static_cast<size_t>(row) * at.w;
+      for (int col = 0; col < at.w; ++col, px += 4) {
+        const float a = cover[texel_alpha_[first + col]];
+        if (a == 0) continue;
+        Texel c, sum;
+        std::memcpy(&c, &texel_colour_[(first + col) * 4], sizeof c);
+        std::memcpy(&sum, px, sizeof sum);
+        sum = c * (a / 255.0f) + sum * (1 - a);
+        std::memcpy(px, &sum, sizeof sum);
+      }
+    }
+    i += run;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const float* px = layer_.data();
+  for (int row = 0; row < height; ++row) {
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
+    for (int col = 0; col < width; ++col, px += 4) {
+      const float a = px[3], straight = a > 0 ? 1 / a : 0;
+      dst[col] = a > 0 ? byte(a) << 24 | byte(px[0] * straight) << 16 | byte(px[1] * straight) << 8 |
+                             byte(px[2] * straight)
+                       : 0;
+    }
+  }
+  const int id = Keep(surface, false);
+  SDL_FreeSurface(surface);
+  if (id < 0) return false;
+  out = {{id, width, height}, static_cast<float>(x0), static_cast<float>(y0)};
+  return true;
+}
+
 void SdlRenderBackend::Present() {
+  ClearIfPending();
   if (before_present_) before_present_();
   SDL_RenderPresent(renderer_);
   if (presented_.capacity() == 0) return;
@@ -385,6 +535,7 @@ void SdlRenderBackend::Present() {
 }
 
 bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  ClearIfPending();
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   rgba.resize(static_cast<size_t>(width) * height * 4);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;

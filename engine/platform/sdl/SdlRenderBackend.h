@@ -47,6 +47,8 @@ class SdlRenderBackend : public RenderBackend {
   void DrawTurnedRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y, float degrees,
                       const RenderVertex& colour) override;
   void FillRects(const Rect* rects, int count, const RenderVertex& colour) override;
+  /// Over SDL's software renderer only, for stamps of straight pictures shown one to one.
+  bool ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) override;
   void Present() override;
   /// Called just before each frame is handed to the display: the front end waits there for the
   /// frame's turn, so that frames reach the screen evenly however long each took to draw.
@@ -71,9 +73,12 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* Sdl() const { return renderer_; }
   /// The surface a software renderer made over a surface draws into; a window's is found by itself.
   void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
+  /// Starts a frame cleared to `clear`; the clear is done by the first drawing, or left out when that
+  /// covers the whole target with an opaque picture. Returns the output size.
   Vec2 Clear(Color clear);
 
  private:
+  void ClearIfPending();
   /// A texture of `surface` (left to the caller), or -1.
   int Keep(SDL_Surface* surface, bool opaque);
   /// The surface a software renderer draws into, with what SDL has queued drawn, when its pixels can be
@@ -88,6 +93,9 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;  // SDL's software renderer draws it
   SDL_Surface* target_ = nullptr;
+  bool clear_pending_ = false;  // the frame's clear, not done yet
+  RenderVertex clear_;          // its colour
+  int output_w_ = 0, output_h_ = 0;
   std::vector<SDL_FRect> filled_;       // FillRects' rectangles left to SDL's fill
   std::vector<SDL_Texture*> textures_;  // by id; nullptr where freed
   std::vector<bool> opaque_;            // by id: every pixel of the image is opaque
@@ -105,6 +113,13 @@ class SdlRenderBackend : public RenderBackend {
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;
+  struct Stamped {
+    int x, y, w, h;
+  };
+  std::vector<Stamped> stamped_;      // ComposeLayer: where each stamp lands
+  std::vector<float> layer_;          // ComposeLayer: premultiplied red, green, blue and alpha per pixel
+  std::vector<uint8_t> texel_alpha_;  // ComposeLayer: the stamp's texels, alpha
+  std::vector<float> texel_colour_;   // and red, green, blue and 255
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 namespace engine {
 namespace {
@@ -23,17 +24,11 @@ Uint32 Div255(Uint32 v) {
   return (((rb + ((rb >> 8) & 0xff00ffu) + 0x10001u) >> 8) & 0xff00ffu) | Div255(g) << 8;
 }
 
-// `p` (ARGB) with each channel scaled by the tint's.
-Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
-  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
-         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
-}
-
 // Puts texel `p` (ARGB) over `out`: tinted when asked, copied when opaque, blended when translucent.
 // Inlined into the loops that call it per pixel, where its branches are the same pixel after pixel.
 [[gnu::always_inline]] inline void PutTexel(Uint32& out, Uint32 p, bool tinted, const RenderVertex& tint,
                                             Uint32 target_alpha) {
-  if (tinted) p = Tinted(p, tint);
+  if (tinted) p = TintedTexel(p, tint);
   const Uint32 a = p >> 24;
   if (a == 255)
     out = p | target_alpha;
@@ -43,16 +38,47 @@ Uint32 Tinted(Uint32 p, const RenderVertex& tint) {
 
 }  // namespace
 
-// Two pixels at a time, the channels of a pixel pair side by side in 16-bit lanes; a lane's product of two
-// bytes is divided by 255 as (v + (v >> 8) + 1) >> 8, which is exact for those.
+uint32_t TintedTexel(uint32_t p, const RenderVertex& tint) {
+  return Div255((p >> 24) * tint.a) << 24 | Div255(((p >> 16) & 0xff) * tint.r) << 16 |
+         Div255(((p >> 8) & 0xff) * tint.g) << 8 | Div255((p & 0xff) * tint.b);
+}
+
+void FillRow(uint32_t* row, int count, uint32_t pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), static_cast<size_t>(count));
+  } else {
+    std::fill_n(row, count, pixel);
+  }
+}
+
+// Four pixels at a time, each byte widened to a 16-bit lane (the compiler's portable vectors, so that
+// it uses the widest registers it has without asking for any), then two at a time in 16-bit lanes of
+// one word. A lane's product of two bytes is divided by 255 as (v + (v >> 8) + 1) >> 8, which is exact
+// for those.
 void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  using Words = uint32_t __attribute__((vector_size(16)));
+  const Words add4 = {add, add, add, add};
+  const Words colour_bits = {0xffffffu, 0xffffffu, 0xffffffu, 0xffffffu};
+  int x = 0;
+  for (; x + 3 < count; x += 4) {
+    Bytes d;
+    std::memcpy(&d, row + x, sizeof d);
+    Lanes v = __builtin_convertvector(d, Lanes) * static_cast<uint16_t>(keep);
+    v = (v + (v >> 8) + 1) >> 8;
+    const Bytes scaled = __builtin_convertvector(v, Bytes);
+    Words out;
+    std::memcpy(&out, &scaled, sizeof out);
+    out = (out & colour_bits) + add4;
+    std::memcpy(row + x, &out, sizeof out);
+  }
   constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kOnes = 0x0001000100010001ull;
   auto scale = [keep](uint64_t lanes) {
     const uint64_t v = lanes * keep;
     return ((v + ((v >> 8) & kLanes) + kOnes) >> 8) & kLanes;
   };
   const uint64_t add2 = static_cast<uint64_t>(add) << 32 | add;
-  int x = 0;
   for (; x + 1 < count; x += 2) {
     uint64_t d;
     std::memcpy(&d, row + x, sizeof d);

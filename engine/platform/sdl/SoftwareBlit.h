@@ -16,6 +16,11 @@ struct SDL_Texture;
 
 namespace engine {
 
+/// The texel `p` (ARGB) with each channel scaled by the tint's, as the blits below tint.
+uint32_t TintedTexel(uint32_t p, const RenderVertex& tint);
+/// Sets `count` pixels to `pixel`, with the C library's widest stores where its wide characters are 32
+/// bits (a plain loop is compiled to one store a pixel).
+void FillRow(uint32_t* row, int count, uint32_t pixel);
 /// Blends `count` XRGB pixels with a colour: each channel scaled by `keep` / 255 and `add` (the colour's
 /// channels already scaled by its alpha) added, as SDL blends a translucent fill.
 void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep);
