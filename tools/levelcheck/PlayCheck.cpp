@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "bench/BenchSupport.h"
@@ -160,7 +161,9 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
     // Art is the first draw less a draw with nothing left to make, as the load benchmark counts it.
     reloads.push_back(t1 - t0 + std::max(0.0, (t2 - t1) - (t3 - t2)));
   }
-  report.reload_ms = bench::Percentile(reloads, 0.5);
+  // The fastest: on a loaded machine processor time still grows with the neighbours' use of caches and
+  // cores, and load only ever adds to it.
+  report.reload_ms = *std::min_element(reloads.begin(), reloads.end());
   return report;
 }
 

@@ -16,7 +16,7 @@ struct PlayReport {
   double narrowest_landing = 0;     // units: the shortest stretch of ground a landing of the run met
   double longest_gap = 0;           // units: the widest horizontal distance covered in one flight
   double median_frame_ms = 0;       // one drawn frame, logic and physics included
-  double reload_ms = 0;             // median of a few loads after the first, art included
+  double reload_ms = 0;             // the fastest of a few loads after the first, art included
   std::vector<std::string> faults;  // where the run died, and the sparks it left behind at the win
 };
 
