@@ -1,33 +1,19 @@
 // The browser build's figures in a phone-shaped headless Chromium (915×412 CSS pixels at ratio 2.625):
 // compressed download, navigation to the first drawn frame (cached), frame intervals in the first
-// level, the wasm heap there, and the CPU the whole browser uses on the static menu.
+// level, the wasm heap there, and the CPU the browser uses on the menu (its GPU process and the rest).
 //
 //   node bench/web_figures.mjs build/web build/web-tests
-import {execFileSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-import {Fingers, PHONE, evaluate, phonePage, run, sceneBecomes, serve, sleep, webDir} from '../tests/web/page.mjs';
+import {evaluate, phonePage, run, sceneBecomes, serve, sleep, webDir} from '../tests/web/page.mjs';
+import {browserCpu, describe, levelFrames} from './web_level.mjs';
 
 const kb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 let download = 0;
 for (const file of readdirSync(webDir)) download += gzipSync(readFileSync(path.join(webDir, file)), {level: 9}).length;
 console.log(`download, gzip -9, every file of the build: ${kb(download)}`);
-
-// CPU seconds used so far by the browser and all its child processes.
-function browserCpu(pid) {
-  const ticks = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-  const ids = execFileSync('ps', ['-o', 'pid=', '--ppid', String(pid)]).toString().trim().split(/\s+/).concat([String(pid)]);
-  let total = 0;
-  for (const id of ids) {
-    try {
-      const fields = readFileSync(`/proc/${id}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += Number(fields[11]) + Number(fields[12]);
-    } catch (e) { /* gone */ }
-  }
-  return total / ticks;
-}
 
 const firstFrameProbe = `(function poll() {
   if (window.sparkroll && window.sparkroll.dumpTree().frame >= 1) window.sparkrollFirstFrame = performance.now();
@@ -54,28 +40,12 @@ await run(server, async (browser) => {
   const pid = browser.process().pid;
   const cpu0 = browserCpu(pid);
   await sleep(5000);
-  const menuCpu = (browserCpu(pid) - cpu0) / 5;
-  console.log(`CPU on the static menu, whole browser: ${(100 * menuCpu).toFixed(1)} % of a core`);
+  const cpu1 = browserCpu(pid);
+  const share = (key) => (100 * (cpu1[key] - cpu0[key]) / 5).toFixed(1);
+  console.log(`CPU on the menu, whole browser: GPU process ${share('gpu')} % and the rest ${share('rest')} % of a core`);
 
-  // A fresh start of the first level: clear the storage, reload, tap through the intro.
-  await evaluate(page, `new Promise((done) => { const r = indexedDB.deleteDatabase('/home/web_user/.local/share/sparkroll'); r.onsuccess = r.onerror = r.onblocked = () => done(true); })`);
-  const context = await browser.createBrowserContext();
-  const level = await phonePage(context);
-  await level.goto(url, {waitUntil: 'load'});
-  await sceneBecomes(level, '_Cutscene');
-  await (await Fingers.of(level)).tap(PHONE.viewport.width / 2, PHONE.viewport.height / 2);
-  await sceneBecomes(level, 'Level_01_01');
-  await sleep(1000);
-  const intervals = await evaluate(level, `new Promise((done) => {
-    const seen = []; let last = performance.now(); const end = last + 10000;
-    const step = (now) => { seen.push(now - last); last = now; if (now < end) requestAnimationFrame(step); else done(seen); };
-    requestAnimationFrame(step);
-  })`);
-  intervals.sort((a, b) => a - b);
-  const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
-  const p99 = intervals[Math.floor(0.99 * (intervals.length - 1))];
-  const canvas = await evaluate(level, 'document.getElementById("canvas").width + "x" + document.getElementById("canvas").height');
-  console.log(`frame interval in Level_01_01, canvas ${canvas}: ${(1000 / mean).toFixed(1)} fps, p99 ${p99.toFixed(1)} ms, max ${intervals.at(-1).toFixed(1)} ms`);
-  const heap = await evaluate(level, 'HEAPU8.buffer.byteLength');
-  console.log(`wasm heap in the level: ${(heap / 1048576).toFixed(1)} MiB`);
+  // A fresh start of the first level, in a context of its own (its own storage).
+  const level = await levelFrames(browser, url);
+  console.log(`frame interval in Level_01_01, canvas ${level.canvas}: ${describe(level)}`);
+  console.log(`wasm heap in the level: ${level.heapMiB.toFixed(1)} MiB`);
 });

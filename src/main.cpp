@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             engine::Log::Error("sparkroll.command: " + error);
         },
         [] { return app.DumpTreeText(); });
-    engine::web::RunFrames([] { return app.Frame(); });
+    engine::web::RunFrames([] { return app.Frame(); }, [] { return app.FrameRate(); });
   });
   return 0;
 }

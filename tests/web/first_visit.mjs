@@ -53,17 +53,20 @@ await drive(server, async (phone) => {
   check(after === 'running', `after one touch the audio runs (${after})`);
 
   // The canvas covers the page (the whole screen once the tap made it full screen): with WebGL at the
-  // pixel ratio, capped at 2; in software (headless Firefox has no WebGL) at CSS pixels, scaled up.
+  // device's pixel ratio, at most the one that keeps it within the desktop window's 1280×720 pixels but
+  // never below 1 (915×412 points at ratio 2.625 would be 2401×1081); in software (headless Firefox has
+  // no WebGL) at CSS pixels, scaled up.
   const canvas = await phone.evaluate(`(() => {
     const c = document.getElementById('canvas');
     const box = c.getBoundingClientRect();
     return {width: c.width, height: c.height, css: [box.width, box.height], page: [innerWidth, innerHeight],
             webgl: Boolean(document.createElement('canvas').getContext('webgl'))};
   })()`);
-  const ratio = canvas.webgl ? Math.min(phone.devicePixelRatio, 2) : 1;
+  const budget = Math.max(1, Math.sqrt(1280 * 720 / (canvas.page[0] * canvas.page[1])));
+  const ratio = canvas.webgl ? Math.min(phone.devicePixelRatio, budget) : 1;
   check(Math.round(canvas.css[0]) === canvas.page[0] && Math.round(canvas.css[1]) === canvas.page[1] &&
             canvas.width === Math.floor(canvas.css[0] * ratio) && canvas.height === Math.floor(canvas.css[1] * ratio),
-        `the canvas covers the ${canvas.page.join('x')} page at ratio ${ratio} (${canvas.width}x${canvas.height})`);
+        `the canvas covers the ${canvas.page.join('x')} page at ratio ${ratio.toFixed(2)} (${canvas.width}x${canvas.height})`);
   const undrawn = await phone.evaluate(UNDRAWN);
   check(undrawn === 0, `each frame fills the canvas (${(100 * undrawn).toFixed(0)} % left undrawn)`);
   await phone.screenshot(path.join(toolsDir, `${engine}-level.png`));

@@ -14,8 +14,10 @@ await run(server, async (browser) => {
 
   await page.reload({waitUntil: 'load'});
   await sceneBecomes(page, 'Menu');  // the intro was seen on the first visit
+  // Frames go on: ten more within five seconds (a loaded two-core machine, still rasterising the menu's
+  // art, ran seven in the half second this once allowed).
   const first = (await dump(page)).frame;
-  await sleep(500);
-  const later = (await dump(page)).frame;
+  let later = first;
+  for (const end = Date.now() + 5000; later <= first + 10 && Date.now() < end; await sleep(100)) later = (await dump(page)).frame;
   check(later > first + 10, `offline: the page reloads, opens the menu and runs (frames ${first} → ${later})`);
 });

@@ -17,8 +17,6 @@ constexpr float kMaxFrameTime = 0.1f;  // a stall (a drag of the window) is not 
 constexpr int kVsyncProbeFrames = 30;
 // Frames that come this much faster than the display refreshes on average are not waiting for it.
 constexpr double kVsyncSlack = 0.8;
-// A chosen frame period this much longer than the display's is slept out, vsync or not.
-constexpr double kSlowerThanDisplay = 1.2;
 
 }  // namespace
 
@@ -61,7 +59,9 @@ double FramePacer::FramePeriod() const {
 }
 
 bool FramePacer::Paced() const {
-  return !kInBrowser && (pace_by_sleep_ || FramePeriod() > kSlowerThanDisplay * refresh_period_);
+  // A chosen rate slower than the display's is slept out, vsync or not.
+  return !kInBrowser &&
+         (pace_by_sleep_ || FramePeriod() > FrameSchedule::kSlowerThanDisplay * refresh_period_);
 }
 
 void FramePacer::WaitForTurn() {

@@ -3,19 +3,32 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <utility>
+
+#include "engine/platform/sdl/FrameSchedule.h"
 
 namespace engine::web {
 namespace {
 
 std::function<void(bool)> storage_ready;
 std::function<bool()> frame_callback;
+std::function<int()> frame_rate;
+FrameSchedule schedule;
 PageEvents page_events;
 std::function<void(std::string_view)> harness_command;
 std::function<std::string()> harness_dump;
 std::string last_dump;  // kept alive for the page to read after the call returns
 
+// Every animation frame comes here; a rate below the display's leaves those between its slots alone
+// (the canvas keeps the last frame drawn).
 void RunOneFrame(void*) {
+  using Clock = FrameSchedule::Clock;
+  if (const int rate = frame_rate(); rate > 0) {
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (!schedule.TakeDisplayFrame(Clock::now(), period)) return;
+  }
   if (!frame_callback()) emscripten_cancel_main_loop();
 }
 
@@ -92,8 +105,9 @@ void SyncStorage() {
   JsSyncStorage();
 }
 
-void RunFrames(std::function<bool()> frame) {
+void RunFrames(std::function<bool()> frame, std::function<int()> rate) {
   frame_callback = std::move(frame);
+  frame_rate = std::move(rate);
   // Frame rate 0: the browser's animation frames pace the loop. The call returns, and so must its caller
   // (to the browser), with what the frames use kept alive.
   emscripten_set_main_loop_arg(RunOneFrame, nullptr, 0, false);

@@ -1,6 +1,6 @@
 // The browser back end: what the page does for the game that a desktop process does for itself. The page
-// drives the frames (one per animation frame, nothing sleeps, no threads), keeps the persistent files in
-// the browser's storage, opens links in a new tab, and turns its life cycle (hidden, shown, closed) into
+// drives the frames (at most one per animation frame, nothing sleeps, no threads), keeps the persistent files
+// in the browser's storage, opens links in a new tab, and turns its life cycle (hidden, shown, closed) into
 // the game's. The page's own script (shell/index.html.in) resumes audio and asks for full screen on
 // gestures, and caps the pixel ratio SDL sizes the canvas with.
 #pragma once
@@ -26,9 +26,11 @@ void MountStorage(const std::string& folder, std::function<void(bool kept)> read
 /// A sync asked for while one runs is done right after it, so the last write is always stored.
 void SyncStorage();
 
-/// Runs `frame` once per animation frame until it returns false. Returns at once, before the first frame:
-/// the caller returns to the browser and keeps alive what `frame` uses.
-void RunFrames(std::function<bool()> frame);
+/// Runs `frame` at the animation frames until it returns false: every one while `frame_rate` gives 0 (the
+/// display's rate), otherwise those on that many a second's slots (30 on a 60 Hz display: every other
+/// one). Returns at once, before the first frame: the caller returns to the browser and keeps alive what
+/// `frame` and `frame_rate` use.
+void RunFrames(std::function<bool()> frame, std::function<int()> frame_rate);
 
 /// Opens a link in a new tab. App::OpenURL has already refused anything but http(s).
 void OpenLink(const std::string& url);
