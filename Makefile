@@ -78,7 +78,7 @@ web: web-deps configure
 	SPARKROLL_WEB_DEPS="$$(JOBS=$(JOBS) tools/web/build-deps.sh)" && export SPARKROLL_WEB_DEPS && \
 	  stamp=build/web-cmake/deps-prefix && \
 	  fresh=$$([ "$$(cat $$stamp 2>/dev/null)" = "$$SPARKROLL_WEB_DEPS" ] || echo --fresh) && \
-	  cmake --preset web $$fresh -DSPARKROLL_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
+	  cmake --preset web $$fresh -DNATIVE_TOOLS_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null && \
 	  echo "$$SPARKROLL_WEB_DEPS" >$$stamp && \
 	  NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 

@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
                                 app.GetRuntime().RequestQuit();
                                 engine::web::SyncStorage();
                               }});
+    // The page's tests drive the game through window.sparkroll.
     engine::web::SetHarness(
+        options.game.name,
         [](std::string_view line) {
           if (std::string error; !app.RunCommand(line, error))
             engine::Log::Error("sparkroll.command: " + error);

@@ -109,7 +109,7 @@ class SdlRenderBackend : public RenderBackend {
   bool report_first_present_ = false;
   std::function<void()> before_present_;
   static constexpr size_t kBenchPresents = 1 << 16;
-  std::vector<double> presented_;  // with SPARKROLL_BENCH=1: when each frame was presented
+  std::vector<double> presented_;  // with ENGINE_BENCH=1: when each frame was presented
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;

@@ -35,26 +35,26 @@ void RunOneFrame(void*) {
 // The page-side functions are JavaScript, which clang-format would break as C++.
 // clang-format off
 // Mounts IDBFS over the folder and loads it; without storage, or when the load fails, the folder stays an
-// in-memory one. Reports through sparkroll_storage_ready.
+// in-memory one. Reports through engine_storage_ready.
 EM_JS(void, JsMountStorage, (const char* folder_text), {
   const folder = UTF8ToString(folder_text);
   FS.mkdirTree(folder);
-  if (Module.sparkrollStorage === false) {
-    Module._sparkroll_storage_ready(0);
+  if (Module.gameStorage === false) {
+    Module._engine_storage_ready(0);
     return;
   }
   FS.mount(IDBFS, {}, folder);
   FS.syncfs(true, (error) => {
-    if (error) console.warn('sparkroll: the stored files could not be read:', error);
-    Module.sparkrollStorage = !error;
-    Module._sparkroll_storage_ready(error ? 0 : 1);
+    if (error) console.warn('storage: the stored files could not be read:', error);
+    Module.gameStorage = !error;
+    Module._engine_storage_ready(error ? 0 : 1);
   });
 });
 
 // One sync at a time; a request during a sync is remembered and run when it ends.
 EM_JS(void, JsSyncStorage, (), {
-  if (!Module.sparkrollStorage) return;
-  const state = Module.sparkrollSync || (Module.sparkrollSync = {running: false, again: false});
+  if (!Module.gameStorage) return;
+  const state = Module.gameStorageSync || (Module.gameStorageSync = {running: false, again: false});
   if (state.running) {
     state.again = true;
     return;
@@ -64,7 +64,7 @@ EM_JS(void, JsSyncStorage, (), {
     state.again = false;
     FS.syncfs(false, (error) => {
       // A file the game removed while the sync read it fails the sync: the next one stores the rest.
-      if (error) console.warn('sparkroll: the files could not be stored this time:', error.message || error);
+      if (error) console.warn('storage: the files could not be stored this time:', error.message || error);
       state.running = false;
       if (state.again || (error && !state.retried)) {
         state.retried = !!error;
@@ -82,14 +82,14 @@ EM_JS(void, JsOpenLink, (const char* url_text), {
 });
 
 EM_JS(void, JsInstallPage, (), {
-  document.addEventListener('visibilitychange', () => Module._sparkroll_page_focus(document.hidden ? 0 : 1));
-  window.addEventListener('pagehide', () => Module._sparkroll_page_quit());
+  document.addEventListener('visibilitychange', () => Module._engine_page_focus(document.hidden ? 0 : 1));
+  window.addEventListener('pagehide', () => Module._engine_page_quit());
 });
 
-EM_JS(void, JsInstallHarness, (), {
-  window.sparkroll = {
-    command: (line) => Module.ccall('sparkroll_command', null, ['string'], [line]),
-    dumpTree: () => JSON.parse(Module.ccall('sparkroll_dump_tree', 'string', [], [])),
+EM_JS(void, JsInstallHarness, (const char* name_text), {
+  window[UTF8ToString(name_text)] = {
+    command: (line) => Module.ccall('engine_command', null, ['string'], [line]),
+    dumpTree: () => JSON.parse(Module.ccall('engine_dump_tree', 'string', [], [])),
   };
 });
 // clang-format on
@@ -122,10 +122,11 @@ void InstallPage(PageEvents events) {
   JsInstallPage();
 }
 
-void SetHarness(std::function<void(std::string_view line)> command, std::function<std::string()> dump_tree) {
+void SetHarness(const std::string& name, std::function<void(std::string_view line)> command,
+                std::function<std::string()> dump_tree) {
   harness_command = std::move(command);
   harness_dump = std::move(dump_tree);
-  JsInstallHarness();
+  JsInstallHarness(name.c_str());
 }
 
 }  // namespace engine::web
@@ -133,23 +134,23 @@ void SetHarness(std::function<void(std::string_view line)> command, std::functio
 // Called from the page's script.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void sparkroll_storage_ready(int kept) {
+EMSCRIPTEN_KEEPALIVE void engine_storage_ready(int kept) {
   if (engine::web::storage_ready) engine::web::storage_ready(kept != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void sparkroll_page_focus(int focused) {
+EMSCRIPTEN_KEEPALIVE void engine_page_focus(int focused) {
   if (engine::web::page_events.focus) engine::web::page_events.focus(focused != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void sparkroll_page_quit() {
+EMSCRIPTEN_KEEPALIVE void engine_page_quit() {
   if (engine::web::page_events.quit) engine::web::page_events.quit();
 }
 
-EMSCRIPTEN_KEEPALIVE void sparkroll_command(const char* line) {
+EMSCRIPTEN_KEEPALIVE void engine_command(const char* line) {
   if (engine::web::harness_command) engine::web::harness_command(line);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sparkroll_dump_tree() {
+EMSCRIPTEN_KEEPALIVE const char* engine_dump_tree() {
   engine::web::last_dump = engine::web::harness_dump ? engine::web::harness_dump() : "null";
   return engine::web::last_dump.c_str();
 }

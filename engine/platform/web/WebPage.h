@@ -38,8 +38,9 @@ void OpenLink(const std::string& url);
 /// Installs the page's life-cycle handlers, which report to `events`.
 void InstallPage(PageEvents events);
 
-/// What `window.sparkroll.command(line)` and `window.sparkroll.dumpTree()` reach: one script line, and the
-/// tree dump as JSON text.
-void SetHarness(std::function<void(std::string_view line)> command, std::function<std::string()> dump_tree);
+/// Installs the page's harness object `window[name]` (the game names it): its `command(line)` runs one
+/// script line through `command`, its `dumpTree()` returns `dump_tree`'s JSON text parsed.
+void SetHarness(const std::string& name, std::function<void(std::string_view line)> command,
+                std::function<std::string()> dump_tree);
 
 }  // namespace engine::web
