@@ -36,7 +36,6 @@
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
-#include "src/ui/ClosingCard.h"
 #include "src/ui/FinishPayoff.h"
 #include "src/ui/InLevelDisplay.h"
 #include "src/ui/LevelMenus.h"
@@ -51,12 +50,6 @@ using engine::MobileAnalytics;
 // Ray that finds a collected capacity pickup again: from below its stored position, straight up.
 constexpr float kPickupRayStartBelow = 2;
 constexpr float kPickupRayLength = 3;
-
-/// The catalog's record of `code`, or the lookup's fallback record when there is no catalog.
-DataLevel CatalogLevel(std::string_view code) {
-  return DataManager::instance ? DataManager::instance->GetLevelByLevelCode(code)
-                               : DataLevel::Create(DataManager::firstLevelCode);
-}
 
 engine::Button* ButtonAt(std::string_view path) {
   engine::SceneObject* object = engine::Find(path);
@@ -80,13 +73,6 @@ const std::string& ActiveScene() {
 
 bool IsLevelScene(std::string_view scene_name) {
   return scene_name.starts_with("Level_");
-}
-
-DataLevel NextLevelAfterLastWin() {
-  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
-  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
-  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
-                               : DataLevel::Create(DataManager::firstLevelCode);
 }
 
 // --- Start-up ---------------------------------------------------------------------------------------

@@ -45,8 +45,6 @@ class PlayerMovement;
 
 /// A level scene is one whose name begins with "Level_" (case-sensitive); its name is the level's code.
 bool IsLevelScene(std::string_view scene_name);
-/// The level after the one won last: the first level when nothing was won yet or there is no catalog.
-DataLevel NextLevelAfterLastWin();
 
 class GameManager : public engine::Component {
  public:
