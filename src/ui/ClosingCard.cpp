@@ -3,17 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/Text.h"
+#include "src/ui/ChildParts.h"
 
 namespace sparkroll {
 namespace {
 
 constexpr int kStarsPerLevel = 3;
-
-void SetText(engine::SceneObject& parent, const char* child, const std::string& text) {
-  if (engine::SceneObject* object = parent.FindChild(child))
-    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
-}
 
 }  // namespace
 
@@ -28,8 +23,8 @@ std::string ClosingTotalsText(const CatalogTotals& totals) {
 }
 
 void ClosingCard::Open(const CatalogTotals& totals) {
-  SetText(Owner(), "title", ClosingTitle(totals));
-  SetText(Owner(), "totals", ClosingTotalsText(totals));
+  SetChildText(Owner(), "title", ClosingTitle(totals));
+  SetChildText(Owner(), "totals", ClosingTotalsText(totals));
   Owner().SetActive(true);
 }
 
