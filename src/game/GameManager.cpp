@@ -230,9 +230,7 @@ void GameManager::LevelRoomPreparing() {
     ReportLevelStart();
   } else {
     ResetCheckPointData();
-    level_time = 0;
-    attempt_time = 0;
-    sparksLevel = 0;
+    OnNewLevelResets();
   }
   if (scene == "Menu") BindMenuButtons();
   BindLinkButtons();
@@ -590,9 +588,7 @@ void GameManager::Replay() {
 
 void GameManager::LoadLevel(std::string levelCode) {
   if (current_level_code != levelCode) {
-    level_time = 0;
-    attempt_time = 0;
-    sparksLevel = 0;
+    OnNewLevelResets();
     current_level_code = levelCode;
     current_level_name = CatalogLevel(levelCode).name;
     ResetCheckPointData();
