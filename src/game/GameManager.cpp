@@ -414,10 +414,7 @@ void GameManager::RewardVideo(const std::string& placementId) {
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
-  CaptureBallJumps();
-  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::ChangeSparks(-kContinuePrice);
-  LoadLevel(current_level_code.value_or(std::string()));
+  if (placementId == AdsManager::REPLAY_FROM_LAST_POINT) LoadLevelCheckPointUsingSparks();
 }
 
 void GameManager::LoadLastCheckPoint() {

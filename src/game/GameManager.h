@@ -136,7 +136,8 @@ class GameManager : public engine::Component {
   /// The reward of an advert watched to the end, without the continue: added to the saved total in
   /// memory (written with the next save). Only the continue's placement pays.
   void RewardVideo(const std::string& placementId);
-  /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service).
+  /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service): for the
+  /// continue's placement, the continue paid with sparks.
   void AdsNotApproved(std::string placementId);
 
   /// Stars for the current attempt (1 to 3) by the share of the level's sparks collected.
