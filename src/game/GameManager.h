@@ -140,6 +140,8 @@ class GameManager : public engine::Component {
   /// continue's placement, the continue paid with sparks.
   void AdsNotApproved(std::string placementId);
 
+  /// A checkpoint of this level was reached: a continue starts there.
+  bool IsCheckPointSet() const;
   /// Stars for the current attempt (1 to 3) by the share of the level's sparks collected.
   int32_t GetCirrentLevelStars() const;
   /// Opens the finish menu with the back button and stops time; does nothing outside a level scene
@@ -207,7 +209,6 @@ class GameManager : public engine::Component {
   void UnPause();
   void Replay();
 
-  bool IsCheckPointSet() const;
   /// Starts the continue of this death: true the first time, false while a continue already waits
   /// for its reload, so a burst of taps or a second advert result cannot charge or reward twice.
   bool BeginContinue();
