@@ -244,19 +244,24 @@ struct LoadTime {
   double Total() const { return objects + art; }
 };
 
+/// The steady clock in milliseconds from its own epoch: the wall time a load is timed by.
+inline double SteadyMs() {
+  return Milliseconds(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 /// (Re)loads the session's scene (Session::Start) and draws it twice: the art is the first draw's time
-/// less that of the second, which has nothing left to make. The session needs its renderer.
-inline LoadTime TimeLoad(Session& session) {
-  using Clock = std::chrono::steady_clock;
+/// less that of the second, which has nothing left to make. The session needs its renderer. `now_ms`
+/// reads the clock the load is timed by, in milliseconds.
+inline LoadTime TimeLoad(Session& session, double (*now_ms)() = SteadyMs) {
   engine::Renderer& renderer = *session.GetRenderer();
-  const auto t0 = Clock::now();
+  const double t0 = now_ms();
   session.Start();
-  const auto t1 = Clock::now();
+  const double t1 = now_ms();
   renderer.DrawFrame();
-  const auto t2 = Clock::now();
+  const double t2 = now_ms();
   renderer.DrawFrame();
-  const auto t3 = Clock::now();
-  return {Milliseconds(t1 - t0), std::max(0.0, Milliseconds(t2 - t1) - Milliseconds(t3 - t2))};
+  const double t3 = now_ms();
+  return {t1 - t0, std::max(0.0, (t2 - t1) - (t3 - t2))};
 }
 
 }  // namespace bench

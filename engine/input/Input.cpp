@@ -6,6 +6,20 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+
+// A key or button pressed since the last frame is down in this one, even when it is already up again; and
+// such a press is a new one even when the last frame saw it down (a tap in each of two frames).
+template <class States>
+void TakeFrame(const States& raw, const States& pressed, States& now, States& before) {
+  before = now;
+  for (size_t i = 0; i < now.size(); ++i) {
+    now[i] = raw[i] || pressed[i];
+    if (pressed[i]) before[i] = false;
+  }
+}
+
+}  // namespace
 
 void Input::SetActions(InputActions actions) {
   actions_ = std::move(actions);
@@ -75,18 +89,8 @@ void Input::RunCapture() {
 }
 
 void Input::Update(float unscaled_dt) {
-  // A key pressed since the last frame is down in this one, even when it is already up again; and such a
-  // press is a new one even when the last frame saw the key down (a tap in each of two frames).
-  keys_before_ = keys_now_;
-  for (size_t k = 0; k < keys_now_.size(); ++k) {
-    keys_now_[k] = keys_raw_[k] || keys_pressed_[k];
-    if (keys_pressed_[k]) keys_before_[k] = false;
-  }
-  pad_before_ = pad_now_;
-  for (size_t b = 0; b < pad_now_.size(); ++b) {
-    pad_now_[b] = pad_raw_[b] || pad_pressed_[b];
-    if (pad_pressed_[b]) pad_before_[b] = false;
-  }
+  TakeFrame(keys_raw_, keys_pressed_, keys_now_, keys_before_);
+  TakeFrame(pad_raw_, pad_pressed_, pad_now_, pad_before_);
   world_owns_now_ = world_owns_keys_ && Time::Scale() != 0 && world_owns_keys_();
   pointers_now_.swap(pointers_pending_);
   pointers_pending_.clear();

@@ -29,6 +29,8 @@ struct PointerEvent {
   int id = 0;
   PointerPhase phase = PointerPhase::kDown;
   Vec2 screen;  // pixels, origin top-left
+
+  bool operator==(const PointerEvent&) const = default;
 };
 
 struct WheelEvent {

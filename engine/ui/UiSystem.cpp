@@ -29,6 +29,13 @@ T* Nearest(SceneObject* from) {
   return nullptr;
 }
 
+/// `object` is `ancestor` or lies below it.
+bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+  for (const SceneObject* at = &object; at; at = at->Parent())
+    if (at == &ancestor) return true;
+  return false;
+}
+
 bool Usable(const Button* b) {
   return b && b->interactable && b->IsActiveAndEnabled() && !b->Owner().IsPendingDestroy();
 }
@@ -259,11 +266,7 @@ void UiSystem::Navigate() {
   for (const Node& node : nodes_)
     if (const Modal* modal = node.object->GetComponent<Modal>(); modal && modal->IsEnabled())
       scope = node.object;
-  auto inside = [scope](const SceneObject& object) {
-    for (const SceneObject* at = &object; at && scope; at = at->Parent())
-      if (at == scope) return true;
-    return scope == nullptr;
-  };
+  auto inside = [scope](const SceneObject& object) { return !scope || IsWithin(object, *scope); };
   Button* current = highlighted_.Get();
   if (current && (!Usable(current) || !inside(current->Owner()))) SetHighlight(nullptr), current = nullptr;
   if (press) {
@@ -301,12 +304,9 @@ void UiSystem::SetHighlight(Button* button) {
   button->highlighted_ = true;
   for (SceneObject* at = button->Owner().Parent(); at; at = at->Parent())
     if (ScrollRect* scroll = at->GetComponent<ScrollRect>();
-        scroll && scroll->IsActiveAndEnabled() && scroll->content)
-      for (const SceneObject* up = &button->Owner(); up; up = up->Parent())
-        if (up == scroll->content.Get()) {
-          scroll->ScrollIntoView(button->Owner());
-          break;
-        }
+        scroll && scroll->IsActiveAndEnabled() && scroll->content &&
+        IsWithin(button->Owner(), *scroll->content.Get()))
+      scroll->ScrollIntoView(button->Owner());
 }
 
 bool QueueUiPointer(World& runtime, PointerPhase phase, int id, std::string_view path,

@@ -5,6 +5,7 @@
 
 #include "engine/core/Check.h"
 #include "src/common/SingleInstance.h"
+#include "src/data/SaveSystem.h"
 
 namespace sparkroll {
 namespace {
@@ -68,6 +69,42 @@ DataLevel DataManager::GetNextLevelByLevelCode(std::optional<std::string_view> l
     }
   }
   return DataLevel::Create(firstLevelCode);
+}
+
+DataLevel CatalogLevel(std::string_view code) {
+  return DataManager::instance ? DataManager::instance->GetLevelByLevelCode(code)
+                               : DataLevel::Create(DataManager::firstLevelCode);
+}
+
+DataLevel NextLevelAfterLastWin() {
+  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
+  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
+  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
+                               : DataLevel::Create(DataManager::firstLevelCode);
+}
+
+bool IsLastCatalogLevel(std::string_view code) {
+  if (!DataManager::instance) return false;
+  for (auto world = DataManager::instance->worlds.rbegin(); world != DataManager::instance->worlds.rend();
+       ++world)
+    if (!world->levels.empty()) return world->levels.back().code == code;
+  return false;
+}
+
+CatalogTotals CountCatalogTotals() {
+  CatalogTotals totals;
+  totals.sparks = SaveSystem::dataSave.sparks;
+  if (!DataManager::instance) return totals;
+  const auto& finished = SaveSystem::dataSave.levelsFinished;
+  for (const DataWorld& world : DataManager::instance->worlds)
+    for (const DataLevel& level : world.levels) {
+      ++totals.levels;
+      const int32_t* stars = finished ? finished->Find(level.code) : nullptr;
+      if (!stars) continue;
+      ++totals.finished;
+      totals.stars += *stars;
+    }
+  return totals;
 }
 
 }  // namespace sparkroll

@@ -2,6 +2,7 @@
 // catalog is built once, in code, and never changes afterwards; list order is the order of
 // progression through the game. It is built by the constructor, so a DataManager made outside a
 // scene (tools, tests) answers lookups too; in a scene only the first one is kept (single instance).
+// The free functions below ask the live one (`instance`) and have an answer when there is none.
 #pragma once
 
 #include <cstdint>
@@ -51,5 +52,23 @@ class DataManager : public engine::Component {
  private:
   void LoadGameData();
 };
+
+/// What the whole catalog came to, from the save record.
+struct CatalogTotals {
+  int levels = 0;    // levels in the catalog
+  int finished = 0;  // of them, those the save holds as finished
+  int stars = 0;     // the stars stored for them
+  int sparks = 0;    // the saved spark total
+};
+
+/// The catalog's record of `code`, or the lookup's fallback record when there is no catalog.
+DataLevel CatalogLevel(std::string_view code);
+/// The level after the one won last: the first level when nothing was won yet or there is no catalog.
+DataLevel NextLevelAfterLastWin();
+/// The catalog's last level: the one after which play goes back to the first. False without a catalog.
+bool IsLastCatalogLevel(std::string_view code);
+/// The totals over the catalog's levels and the saved spark total; the level counts are zero without a
+/// catalog.
+CatalogTotals CountCatalogTotals();
 
 }  // namespace sparkroll

@@ -57,7 +57,7 @@ void Autopilot::OnFirstFrame() {
   for (Waypoint* w : LevelRoute()) route_.emplace_back(w);
   ball_ = engine::Find("Player");
   // After a continue the ball starts above a checkpoint: pick the route up where it is.
-  const bool continued = GameManager::instance && GameManager::instance->checkPoint.SqrLength() >= 1e-10f;
+  const bool continued = GameManager::instance && GameManager::instance->IsCheckPointSet();
   if (ball_ && continued) next_ = NearestWaypoint(ball_->Position().x, ball_->Position().y);
   engine::Runtime::Current().GetInput().SetDriver(&axis_, &jump_);
   engine::Log::Info("autopilot: " + std::to_string(route_.size()) + " waypoints, starting at " +
@@ -101,8 +101,7 @@ void Autopilot::OnFrame() {
 void Autopilot::Steer(engine::SceneObject& ball, engine::Rigidbody2D& body) {
   const engine::Vec3 at = ball.Position();
   float target_x = at.x;
-  if (death_plan_ == DeathPlan::kPending && GameManager::instance &&
-      GameManager::instance->checkPoint.SqrLength() >= 1e-10f)
+  if (death_plan_ == DeathPlan::kPending && GameManager::instance && GameManager::instance->IsCheckPointSet())
     seek_death_ = true;
   if (seek_death_) {
     // The nearest kill zone in the direction of travel (or any, when none lies ahead).

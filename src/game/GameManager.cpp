@@ -36,7 +36,6 @@
 #include "src/services/AdsManager.h"
 #include "src/services/SoundManager.h"
 #include "src/ui/AdmLog.h"
-#include "src/ui/ClosingCard.h"
 #include "src/ui/FinishPayoff.h"
 #include "src/ui/InLevelDisplay.h"
 #include "src/ui/LevelMenus.h"
@@ -51,12 +50,6 @@ using engine::MobileAnalytics;
 // Ray that finds a collected capacity pickup again: from below its stored position, straight up.
 constexpr float kPickupRayStartBelow = 2;
 constexpr float kPickupRayLength = 3;
-
-/// The catalog's record of `code`, or the lookup's fallback record when there is no catalog.
-DataLevel CatalogLevel(std::string_view code) {
-  return DataManager::instance ? DataManager::instance->GetLevelByLevelCode(code)
-                               : DataLevel::Create(DataManager::firstLevelCode);
-}
 
 engine::Button* ButtonAt(std::string_view path) {
   engine::SceneObject* object = engine::Find(path);
@@ -80,13 +73,6 @@ const std::string& ActiveScene() {
 
 bool IsLevelScene(std::string_view scene_name) {
   return scene_name.starts_with("Level_");
-}
-
-DataLevel NextLevelAfterLastWin() {
-  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
-  const std::optional<std::string_view> code = last ? std::optional<std::string_view>(*last) : std::nullopt;
-  return DataManager::instance ? DataManager::instance->GetNextLevelByLevelCode(code)
-                               : DataLevel::Create(DataManager::firstLevelCode);
 }
 
 // --- Start-up ---------------------------------------------------------------------------------------
@@ -244,9 +230,7 @@ void GameManager::LevelRoomPreparing() {
     ReportLevelStart();
   } else {
     ResetCheckPointData();
-    level_time = 0;
-    attempt_time = 0;
-    sparksLevel = 0;
+    OnNewLevelResets();
   }
   if (scene == "Menu") BindMenuButtons();
   BindLinkButtons();
@@ -430,10 +414,7 @@ void GameManager::RewardVideo(const std::string& placementId) {
 }
 
 void GameManager::AdsNotApproved(std::string placementId) {
-  if (placementId != AdsManager::REPLAY_FROM_LAST_POINT || !BeginContinue()) return;
-  CaptureBallJumps();
-  if (SaveSystem::dataSave.sparks >= kContinuePrice) SaveSystem::ChangeSparks(-kContinuePrice);
-  LoadLevel(current_level_code.value_or(std::string()));
+  if (placementId == AdsManager::REPLAY_FROM_LAST_POINT) LoadLevelCheckPointUsingSparks();
 }
 
 void GameManager::LoadLastCheckPoint() {
@@ -604,9 +585,7 @@ void GameManager::Replay() {
 
 void GameManager::LoadLevel(std::string levelCode) {
   if (current_level_code != levelCode) {
-    level_time = 0;
-    attempt_time = 0;
-    sparksLevel = 0;
+    OnNewLevelResets();
     current_level_code = levelCode;
     current_level_name = CatalogLevel(levelCode).name;
     ResetCheckPointData();

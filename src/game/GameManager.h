@@ -45,8 +45,6 @@ class PlayerMovement;
 
 /// A level scene is one whose name begins with "Level_" (case-sensitive); its name is the level's code.
 bool IsLevelScene(std::string_view scene_name);
-/// The level after the one won last: the first level when nothing was won yet or there is no catalog.
-DataLevel NextLevelAfterLastWin();
 
 class GameManager : public engine::Component {
  public:
@@ -138,9 +136,12 @@ class GameManager : public engine::Component {
   /// The reward of an advert watched to the end, without the continue: added to the saved total in
   /// memory (written with the next save). Only the continue's placement pays.
   void RewardVideo(const std::string& placementId);
-  /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service).
+  /// The ads manager's report of an advert not watched (skipped, failed, not ready, no service): for the
+  /// continue's placement, the continue paid with sparks.
   void AdsNotApproved(std::string placementId);
 
+  /// A checkpoint of this level was reached: a continue starts there.
+  bool IsCheckPointSet() const;
   /// Stars for the current attempt (1 to 3) by the share of the level's sparks collected.
   int32_t GetCirrentLevelStars() const;
   /// Opens the finish menu with the back button and stops time; does nothing outside a level scene
@@ -208,7 +209,6 @@ class GameManager : public engine::Component {
   void UnPause();
   void Replay();
 
-  bool IsCheckPointSet() const;
   /// Starts the continue of this death: true the first time, false while a continue already waits
   /// for its reload, so a burst of taps or a second advert result cannot charge or reward twice.
   bool BeginContinue();

@@ -5,12 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/files/FileSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
+#include "src/game/RunKeeper.h"
 #include "src/settings/SettingsStore.h"
 #include "src/ui/InLevelDisplay.h"
 
@@ -23,10 +21,8 @@ constexpr engine::Color kBehind{1, 0.5f, 0.45f, 1};
 }  // namespace
 
 GhostRace* GhostRace::Start(const std::string& level) {
-  if (!SettingsStore::Current().ghost) return nullptr;
-  const std::string path = BestRunPath(engine::App::PersistentDataPath(), level);
-  if (!engine::Files().Exists(path)) return nullptr;
-  auto run = LoadRunForThisBuild(path, engine::Runtime::Current().Options().assets_dir);
+  if (!SettingsStore::Current().ghost || !RunKeeper::HasBestRun(level)) return nullptr;
+  auto run = RunKeeper::LoadBestRun(level);
   if (!run) {
     engine::Log::Info("no ghost: " + run.error());
     return nullptr;

@@ -208,17 +208,6 @@ void HashNamedFiles(const nlohmann::json& j, const std::string& assets_dir, uint
 
 }  // namespace
 
-bool RunFrame::operator==(const RunFrame& other) const {
-  if (dt != other.dt || axis != other.axis || jump != other.jump || pointers.size() != other.pointers.size())
-    return false;
-  for (size_t i = 0; i < pointers.size(); ++i)
-    if (pointers[i].id != other.pointers[i].id || pointers[i].phase != other.pointers[i].phase ||
-        pointers[i].screen.x != other.pointers[i].screen.x ||
-        pointers[i].screen.y != other.pointers[i].screen.y)
-      return false;
-  return true;
-}
-
 engine::Vec2 PathPosition(const std::vector<PathPoint>& path, float time) {
   if (path.empty()) return {};
   const auto after = std::upper_bound(path.begin(), path.end(), time,

@@ -25,7 +25,7 @@ struct RunFrame {
   bool jump = false;
   std::vector<engine::PointerEvent> pointers;  // this frame's pointer events (on-screen buttons too)
 
-  bool operator==(const RunFrame& other) const;
+  bool operator==(const RunFrame&) const = default;
 };
 
 /// Where the ball was at an attempt time.

@@ -15,6 +15,10 @@
 namespace sparkroll {
 namespace {
 
+std::string KeptRunPath(const std::string& level) {
+  return BestRunPath(engine::App::PersistentDataPath(), level);
+}
+
 void CaptureFrame(RunRecorder& recorder, const engine::SceneObject& ball, float attempt_time) {
   recorder.Capture(engine::Runtime::Current().GetInput(), {ball.Position().x, ball.Position().y},
                    attempt_time);
@@ -48,21 +52,25 @@ void RunKeeper::Checkpoint(float attempt_time) {
 void RunKeeper::Won(const engine::SceneObject* ball, float attempt_time, int32_t sparks, bool time_record) {
   if (ball) CaptureFrame(recorder_, *ball, attempt_time);
   if (auto run = recorder_.Finish(attempt_time, sparks)) {
-    if (time_record || !engine::Files().Exists(BestRunPath(engine::App::PersistentDataPath(), run->level)))
-      Keep(std::move(*run));
+    if (time_record || !HasBestRun(run->level)) Keep(std::move(*run));
   }
   RunPlayback::Finished(attempt_time, sparks);
 }
 
+bool RunKeeper::HasBestRun(const std::string& level) {
+  return engine::Files().Exists(KeptRunPath(level));
+}
+
+engine::Result<RecordedRun> RunKeeper::LoadBestRun(const std::string& level) {
+  return LoadRunForThisBuild(KeptRunPath(level), engine::Runtime::Current().Options().assets_dir);
+}
+
 bool RunKeeper::CanWatch(const std::string& level) {
-  const std::string path = BestRunPath(engine::App::PersistentDataPath(), level);
-  return engine::Files().Exists(path) &&
-         LoadRunForThisBuild(path, engine::Runtime::Current().Options().assets_dir).ok();
+  return HasBestRun(level) && LoadBestRun(level).ok();
 }
 
 bool RunKeeper::StartWatching(const std::string& level) {
-  auto run = LoadRunForThisBuild(BestRunPath(engine::App::PersistentDataPath(), level),
-                                 engine::Runtime::Current().Options().assets_dir);
+  auto run = LoadBestRun(level);
   if (!run) {
     engine::Log::Warning(run.error());
     return false;
@@ -74,7 +82,7 @@ bool RunKeeper::StartWatching(const std::string& level) {
 void RunKeeper::Keep(RecordedRun run) {
   const LevelRecord* record = LevelRecords::Find(run.level);
   if (!record || record->best_time != run.finish_time) return;
-  const std::string path = BestRunPath(engine::App::PersistentDataPath(), run.level);
+  const std::string path = KeptRunPath(run.level);
   if (const engine::Status written = engine::ReplaceFile(path, EncodeRun(run)); !written)
     engine::Log::Error("the best run of " + run.level + " was not kept: " + written.error());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Result.h"
 #include "src/game/RunRecorder.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ class RunKeeper {
   /// (or when the level has none yet), and the end of a playback.
   void Won(const engine::SceneObject* ball, float attempt_time, int32_t sparks, bool time_record);
 
+  /// The data folder keeps a best run of `level`, of whichever build.
+  static bool HasBestRun(const std::string& level);
+  /// The best run of `level` from the data folder, checked against this build; why not, when it cannot
+  /// be read or this build would replay it differently.
+  static engine::Result<RecordedRun> LoadBestRun(const std::string& level);
   /// The level has a best run that this build replays the same.
   static bool CanWatch(const std::string& level);
   /// Arms the playback of the level's best run for the level's next load; false (and a warning) when

@@ -23,15 +23,20 @@ struct Playback {
 
 std::unique_ptr<Playback> playback;  // NOLINT: one playback per process
 
+// Ends the playback, and the game with it when the playback was started to end it.
+void EndPlayback() {
+  const bool quit = playback->quit_at_end;
+  RunPlayback::Stop();
+  if (quit) engine::App::Quit();
+}
+
 float Feed(float clock_dt) {
   if (!playback || !playback->started) return clock_dt;
   Playback& p = *playback;
   if (p.next >= p.run.frames.size()) {
     std::printf("replay of %s: the recorded frames ran out before the finish\n", p.run.level.c_str());
     std::fflush(stdout);
-    const bool quit = p.quit_at_end;
-    RunPlayback::Stop();
-    if (quit) engine::App::Quit();
+    EndPlayback();
     return clock_dt;
   }
   const RunFrame& f = p.run.frames[p.next++];
@@ -77,9 +82,7 @@ void RunPlayback::Finished(float finish_time, int32_t sparks) {
               playback->run.level.c_str(), InLevelDisplay::TimerText(finish_time).c_str(), sparks,
               InLevelDisplay::TimerText(playback->run.finish_time).c_str(), playback->run.sparks);
   std::fflush(stdout);
-  const bool quit = playback->quit_at_end;
-  Stop();
-  if (quit) engine::App::Quit();
+  EndPlayback();
 }
 
 void RunPlayback::Stop() {

@@ -1,9 +1,7 @@
 #include "src/services/NotificationManager.h"
 
 #include <chrono>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -12,7 +10,6 @@
 #include "engine/services/Services.h"
 #include "src/common/SingleInstance.h"
 #include "src/data/DataManager.h"
-#include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/ui/AdmLog.h"
 #include "src/ui/MenuController.h"
@@ -27,15 +24,9 @@ constexpr const char* kReminderText = "Try to find secret areas ;) !";
 
 // The level after the last one won, through the menu controller on the game manager's object.
 void OpenNextLevel() {
-  const std::optional<std::string>& last = SaveSystem::dataSave.lastWinLevelCode;
-  const std::string code =
-      DataManager::instance
-          ? DataManager::instance
-                ->GetNextLevelByLevelCode(last ? std::optional<std::string_view>(*last) : std::nullopt)
-                .code
-          : DataManager::firstLevelCode;
   if (!GameManager::instance) return;
-  if (auto* menu = GameManager::instance->Owner().GetComponent<MenuController>()) menu->LoadLevel(code);
+  if (auto* menu = GameManager::instance->Owner().GetComponent<MenuController>())
+    menu->LoadLevel(NextLevelAfterLastWin().code);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "src/settings/SettingsStore.h"
+#include "src/ui/ChildParts.h"
 
 namespace sparkroll {
 namespace {
@@ -237,8 +237,7 @@ void SettingsPanel::OnFrame() {
 }
 
 void SettingsPanel::SetLabel(const std::string& path, const std::string& text) {
-  if (engine::SceneObject* object = Owner().FindChild(path))
-    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
+  SetChildText(Owner(), path, text);
 }
 
 void SettingsPanel::SetSlot(const std::string& path, const std::string& text, bool waiting) {

@@ -3,45 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/Text.h"
-#include "src/data/DataManager.h"
-#include "src/data/SaveSystem.h"
+#include "src/ui/ChildParts.h"
 
 namespace sparkroll {
 namespace {
 
 constexpr int kStarsPerLevel = 3;
 
-void SetText(engine::SceneObject& parent, const char* child, const std::string& text) {
-  if (engine::SceneObject* object = parent.FindChild(child))
-    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
-}
-
 }  // namespace
-
-CatalogTotals CountCatalogTotals() {
-  CatalogTotals totals;
-  totals.sparks = SaveSystem::dataSave.sparks;
-  if (!DataManager::instance) return totals;
-  const auto& finished = SaveSystem::dataSave.levelsFinished;
-  for (const DataWorld& world : DataManager::instance->worlds)
-    for (const DataLevel& level : world.levels) {
-      ++totals.levels;
-      const int32_t* stars = finished ? finished->Find(level.code) : nullptr;
-      if (!stars) continue;
-      ++totals.finished;
-      totals.stars += *stars;
-    }
-  return totals;
-}
-
-bool IsLastCatalogLevel(std::string_view code) {
-  if (!DataManager::instance) return false;
-  for (auto world = DataManager::instance->worlds.rbegin(); world != DataManager::instance->worlds.rend();
-       ++world)
-    if (!world->levels.empty()) return world->levels.back().code == code;
-  return false;
-}
 
 std::string ClosingTitle(const CatalogTotals& totals) {
   return totals.finished == totals.levels ? "ALL WORLDS FINISHED!" : "THE LAST LEVEL, DONE!";
@@ -54,8 +23,8 @@ std::string ClosingTotalsText(const CatalogTotals& totals) {
 }
 
 void ClosingCard::Open(const CatalogTotals& totals) {
-  SetText(Owner(), "title", ClosingTitle(totals));
-  SetText(Owner(), "totals", ClosingTotalsText(totals));
+  SetChildText(Owner(), "title", ClosingTitle(totals));
+  SetChildText(Owner(), "totals", ClosingTotalsText(totals));
   Owner().SetActive(true);
 }
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/Component.h"
+#include "src/data/DataManager.h"
 
 namespace engine {
 class SceneObject;
@@ -16,18 +16,6 @@ class SceneObject;
 
 namespace sparkroll {
 
-/// What the whole catalog came to, from the save record.
-struct CatalogTotals {
-  int levels = 0;    // levels in the catalog
-  int finished = 0;  // of them, those the save holds as finished
-  int stars = 0;     // the stars stored for them
-  int sparks = 0;    // the saved spark total
-};
-
-/// The totals over the catalog's levels and the saved spark total; all zero without a catalog.
-CatalogTotals CountCatalogTotals();
-/// The catalog's last level: the one after which play goes back to the first. False without a catalog.
-bool IsLastCatalogLevel(std::string_view code);
 /// The card's heading and its totals line for `totals`.
 std::string ClosingTitle(const CatalogTotals& totals);
 std::string ClosingTotalsText(const CatalogTotals& totals);

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/services/InterfaceSounds.h"
+#include "src/ui/ChildParts.h"
 
 namespace sparkroll {
 namespace {
@@ -25,18 +26,6 @@ constexpr engine::Vec2 kPauseContinueMin{200, 0}, kPauseContinueMax{400, 120};
 engine::RectTransform* RectOf(engine::SceneObject& parent, const char* child) {
   engine::SceneObject* object = parent.FindChild(child);
   return object ? object->GetComponent<engine::RectTransform>() : nullptr;
-}
-
-void SetText(engine::SceneObject& parent, const char* child, const std::string& text, float font_size = 0) {
-  if (engine::SceneObject* object = parent.FindChild(child))
-    if (auto* label = object->GetComponent<engine::Text>()) {
-      label->text = text;
-      if (font_size > 0) label->font_size = font_size;
-    }
-}
-
-void SetChildActive(engine::SceneObject& parent, const char* child, bool active) {
-  if (engine::SceneObject* object = parent.FindChild(child)) object->SetActive(active);
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ void FinishPanel::Present(FinishReason reason, bool can_continue, int stars) {
   engine::SceneObject& panel = Owner();
   const bool pause = reason == FinishReason::kPause;
   SetChildActive(panel, "heading", reason != FinishReason::kWin);  // a win has its own caption
-  SetText(panel, "heading", pause ? "PAUSED" : "OUCH!");
+  SetChildText(panel, "heading", pause ? "PAUSED" : "OUCH!");
 
   if (pause) {
     Place("back", {kPauseResumeMin, kPauseResumeMax});
@@ -83,7 +72,10 @@ void FinishPanel::Present(FinishReason reason, bool can_continue, int stars) {
   // After a death with no checkpoint the greyed button says why it cannot be pressed.
   const bool why = reason == FinishReason::kDeath && !can_continue;
   const char* label = pause ? "FROM\nCHECKPOINT" : why ? "Reach a checkpoint first" : "CONTINUE";
-  SetText(panel, "last_check_point/label", label, pause ? 24 : why ? 28 : 44);
+  if (engine::Text* text = ChildText(panel, "last_check_point/label")) {
+    text->text = label;
+    text->font_size = pause ? 24 : why ? 28 : 44;
+  }
 
   stars_ = reason == FinishReason::kWin ? stars : 0;
   shown_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
+#include "src/data/DataManager.h"
 #include "src/settings/SettingsStore.h"
 #include "src/ui/ClosingCard.h"
 #include "src/ui/FinishPanel.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/data/DataLevel.h"
+#include "src/data/DataManager.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"

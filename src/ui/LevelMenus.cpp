@@ -3,18 +3,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "src/data/DataManager.h"
 #include "src/data/LevelRecords.h"
 #include "src/data/SaveSystem.h"
 #include "src/game/GameManager.h"
+#include "src/ui/ChildParts.h"
 #include "src/ui/ObjectCopy.h"
 #include "src/ui/RecordsDisplay.h"
 
@@ -33,11 +32,6 @@ engine::SceneObject* EmptiedContainer(std::string_view path) {
   if (content)
     for (const auto& child : content->Children()) engine::Destroy(child.get());
   return content;
-}
-
-void SetLabel(engine::SceneObject& entry, std::string_view path, std::string text) {
-  if (engine::SceneObject* child = entry.FindChild(path))
-    if (auto* label = child->GetComponent<engine::Text>()) label->text = std::move(text);
 }
 
 engine::Image* ImageAt(engine::SceneObject& entry, std::string_view path) {
@@ -92,7 +86,7 @@ void LevelMenus::FillWorlds() {
     if (!entry) return;
     auto* button = entry->GetComponent<engine::Button>();
     if (button) button->interactable = open;
-    SetLabel(
+    SetChildText(
         *entry, "Text",
         open ? world.name + " (" + std::to_string(stars) + "/" + std::to_string(most) + ")" : world.name);
     ShowLock(*entry, !open);
@@ -111,7 +105,7 @@ void LevelMenus::FillLevels(int32_t worldId) {
 
   engine::SceneObject* back = CopyObject(*level_item, *content);
   if (!back) return;
-  SetLabel(*back, "id_image/id", "<");
+  SetChildText(*back, "id_image/id", "<");
   if (auto* button = back->GetComponent<engine::Button>())
     button->AddListener([manager = &manager_] { manager->LoadLevel(std::string("Menu")); });
   SetStars(*back, 3, 0);
@@ -121,7 +115,7 @@ void LevelMenus::FillLevels(int32_t worldId) {
     const DataLevel& level = world.levels[p];
     engine::SceneObject* item = CopyObject(*level_item, *content);
     if (!item) return;
-    SetLabel(*item, "id_image/id", level.name.value_or(std::string()));
+    SetChildText(*item, "id_image/id", level.name.value_or(std::string()));
     auto* button = item->GetComponent<engine::Button>();
     if (button) button->AddListener([manager = &manager_, code = level.code] { manager->LoadLevel(code); });
     const int32_t* found = FinishedStars(level.code);

@@ -1,35 +1,22 @@
 #include "src/ui/RecordsDisplay.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "src/ui/ChildParts.h"
 #include "src/ui/InLevelDisplay.h"
 
 namespace sparkroll {
-namespace {
-
-void SetText(engine::SceneObject& parent, std::string_view path, std::string text) {
-  if (engine::SceneObject* child = parent.FindChild(path))
-    if (auto* label = child->GetComponent<engine::Text>()) label->text = std::move(text);
-}
-
-void SetChildActive(engine::SceneObject& parent, std::string_view path, bool active) {
-  if (engine::SceneObject* child = parent.FindChild(path)) child->SetActive(active);
-}
-
-}  // namespace
 
 void ShowLevelRecord(engine::SceneObject& item, const LevelRecord* record) {
   engine::SceneObject* line = item.FindChild("record");
   if (!line) return;
   line->SetActive(record != nullptr);
   if (!record) return;
-  SetText(*line, "time", InLevelDisplay::TimerText(record->best_time));
-  SetText(*line, "sparks", std::to_string(record->most_sparks));
+  SetChildText(*line, "time", InLevelDisplay::TimerText(record->best_time));
+  SetChildText(*line, "sparks", std::to_string(record->most_sparks));
 }
 
 void OfferWatch(engine::SceneObject& item, std::function<void()> watch) {

@@ -8,8 +8,8 @@ namespace sparkroll {
 
 void ReducedMotionStill::OnFrame() {
   const bool still = SettingsStore::Current().reduced_motion;
-  if (applied_ == static_cast<int>(still)) return;
-  applied_ = static_cast<int>(still);
+  if (applied_ == still) return;
+  applied_ = still;
   Apply(Owner(), still);
 }
 

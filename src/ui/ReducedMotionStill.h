@@ -3,6 +3,8 @@
 // The setting can change in the settings panel over the menu, so it is looked at every frame.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ class ReducedMotionStill : public engine::Component {
 
  private:
   void Apply(engine::SceneObject& object, bool still);
-  int applied_ = -1;  // the setting last applied: -1 none yet, else 0 moving, 1 still
+  std::optional<bool> applied_;  // the setting last applied (still or not); none before the first frame
 };
 
 }  // namespace sparkroll

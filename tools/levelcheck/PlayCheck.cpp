@@ -150,17 +150,7 @@ PlayReport PlayLevel(const std::string& scene, double limit_seconds) {
   report.median_frame_ms = bench::Percentile(frames_ms, 0.5);
 
   std::vector<double> reloads;
-  for (int i = 0; i < kReloads; ++i) {
-    const double t0 = ThreadMs();
-    session.Start();
-    const double t1 = ThreadMs();
-    renderer.DrawFrame();
-    const double t2 = ThreadMs();
-    renderer.DrawFrame();
-    const double t3 = ThreadMs();
-    // Art is the first draw less a draw with nothing left to make, as the load benchmark counts it.
-    reloads.push_back(t1 - t0 + std::max(0.0, (t2 - t1) - (t3 - t2)));
-  }
+  for (int i = 0; i < kReloads; ++i) reloads.push_back(bench::TimeLoad(session, ThreadMs).Total());
   // The fastest: on a loaded machine processor time still grows with the neighbours' use of caches and
   // cores, and load only ever adds to it.
   report.reload_ms = *std::min_element(reloads.begin(), reloads.end());
