@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
@@ -308,8 +308,9 @@ class Importer {
   SceneObject& into_;
   LoadContext& ctx_;
   std::vector<Created> created_;
-  std::map<int, SceneObject*> by_id_;
-  std::set<std::string> names_;
+  // Looked up only, never walked: hashed, as the order of their entries never shows.
+  std::unordered_map<int, SceneObject*> by_id_;
+  std::unordered_set<std::string> names_;
 };
 
 }  // namespace
