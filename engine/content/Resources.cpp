@@ -67,7 +67,11 @@ Result<nlohmann::json> Resources::SceneFile(std::string_view name) const {
 }
 
 Result<std::shared_ptr<const TiledMap>> Resources::ParsedMap(const std::string& path, std::string text) {
-  if (map_ && path == map_path_ && text == map_text_) return map_;
+  if (map_ && path == map_path_ && text == map_text_) {
+    // As the parse would have: whoever reads the log after a load sees the same lines each time.
+    for (const TiledLogLine& line : map_->log) Log::Write(line.level, line.text);
+    return map_;
+  }
   Result<TiledMap> parsed = ReadTiledMap(text, std::filesystem::path(path).stem().string());
   if (!parsed) return Error{parsed.error()};
   map_ = std::make_shared<const TiledMap>(std::move(*parsed));

@@ -42,8 +42,8 @@ class Resources : public RuntimeSystem {
   /// naming the scene when it is missing or malformed.
   Result<nlohmann::json> SceneFile(std::string_view name) const;
   /// `text`, read from the map file `path`, parsed (ReadTiledMap). The last map parsed is kept with its
-  /// text and handed out again while the file reads the same, so that reloading a level parses nothing
-  /// (and its map's notes are logged on the first read only). Failures are not kept.
+  /// text and handed out again while the file reads the same, so that reloading a level parses nothing;
+  /// the lines its parse logged are logged again. Failures are not kept.
   Result<std::shared_ptr<const TiledMap>> ParsedMap(const std::string& path, std::string text);
 
   /// Full path of the first existing file for `resource_path` with one of `extensions` (".svg"), or "".

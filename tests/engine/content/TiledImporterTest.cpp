@@ -148,18 +148,20 @@ TEST_F(TiledImporterTest, AReloadReusesTheParsedMapUntilTheFileChanges) {
     return Map(object.replace(object.find('X'), 1, x), "[]");
   };
   const nlohmann::json first = Import(at("100"));
-  const auto* map = rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value().get();
+  const std::shared_ptr<const TiledMap> map =
+      rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value();
   Log::Clear();
   ASSERT_TRUE(rt().LoadSceneNow("L"));
   EXPECT_EQ(DumpTree(rt()), first) << "the reloaded level is the level first loaded";
-  EXPECT_FALSE(Log::Contains("no 'pixels_per_unit'")) << "the map's notes come with its parse only";
-  EXPECT_EQ(rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value().get(), map);
+  EXPECT_TRUE(Log::Contains("map 'l': no 'pixels_per_unit'")) << "and logs what the first load logged";
+  EXPECT_EQ(rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value(), map)
+      << "from the map parsed then";
 
   assets_.Write("levels/l.tmj", at("300"));
   ASSERT_TRUE(rt().LoadSceneNow("L"));
   EXPECT_EQ((*ObjectAt(DumpTree(rt()), "map/p"))["position"], nlohmann::json({3.0, 0.0, 0.0}))
       << "an edited map is read again";
-  EXPECT_TRUE(Log::Contains("no 'pixels_per_unit'"));
+  EXPECT_NE(rt().GetResources().ParsedMap("levels/l.tmj", at("300")).value(), map);
 }
 
 }  // namespace
