@@ -1,6 +1,5 @@
 #include "engine/physics/PieceCache.h"
 
-#include <bit>
 #include <cstring>
 
 #include "engine/physics/ShapeCleaning.h"
@@ -8,12 +7,16 @@
 namespace engine {
 
 size_t PieceCache::Hash::operator()(const std::vector<Vec2>& points) const {
+  static_assert(sizeof(Vec2) == 2 * sizeof(uint32_t), "an outline is a run of coordinates");
   uint64_t h = 1469598103934665603ull;  // FNV-1a over the coordinates' bits
-  for (Vec2 p : points)
-    for (float f : {p.x, p.y}) {
-      h ^= std::bit_cast<uint32_t>(f);
+  for (Vec2 p : points) {
+    uint32_t bits[2];
+    std::memcpy(bits, &p, sizeof bits);
+    for (uint32_t b : bits) {
+      h ^= b;
       h *= 1099511628211ull;
     }
+  }
   return static_cast<size_t>(h);
 }
 
