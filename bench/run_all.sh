@@ -45,6 +45,8 @@ for scene in $scenes; do
 done
 section "cost against the size of the level: Level_5 and Level_5 x100 side by side, same screen"
 "$build/bench/scale_timing" | tail -n +2
+section "reloading Level_5 x1, x10, x40 and x100: linear in objects"
+"$build/bench/reload_timing" | tail -n +2
 section "launch against a bare SDL window, art cache filled"
 python3 "$here/launch_ratio.py" --binary "$game" | tail -n +2
 section "launch against a bare SDL window, empty art cache, 2 cores"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/TiledMap.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -63,6 +64,20 @@ Result<nlohmann::json> Resources::SceneFile(std::string_view name) const {
   if (parsed.is_discarded() || !parsed.is_object())
     return Error{"scene '" + std::string(name) + "' is not a JSON object"};
   return parsed;
+}
+
+Result<std::shared_ptr<const TiledMap>> Resources::ParsedMap(const std::string& path, std::string text) {
+  if (map_ && path == map_path_ && text == map_text_) {
+    // As the parse would have: whoever reads the log after a load sees the same lines each time.
+    for (const TiledLogLine& line : map_->log) Log::Write(line.level, line.text);
+    return map_;
+  }
+  Result<TiledMap> parsed = ReadTiledMap(text, std::filesystem::path(path).stem().string());
+  if (!parsed) return Error{parsed.error()};
+  map_ = std::make_shared<const TiledMap>(std::move(*parsed));
+  map_path_ = path;
+  map_text_ = std::move(text);
+  return map_;
 }
 
 std::string Resources::Locate(std::string_view resource_path,

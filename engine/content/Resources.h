@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct TiledMap;
+
 class Resources : public RuntimeSystem {
  public:
   explicit Resources(std::string assets_dir);
@@ -39,6 +41,10 @@ class Resources : public RuntimeSystem {
   /// The parsed scene file assets/scenes/NAME.json (not cached: scenes are read once per load); an error
   /// naming the scene when it is missing or malformed.
   Result<nlohmann::json> SceneFile(std::string_view name) const;
+  /// `text`, read from the map file `path`, parsed (ReadTiledMap). The last map parsed is kept with its
+  /// text and handed out again while the file reads the same, so that reloading a level parses nothing;
+  /// the lines its parse logged are logged again. Failures are not kept.
+  Result<std::shared_ptr<const TiledMap>> ParsedMap(const std::string& path, std::string text);
 
   /// Full path of the first existing file for `resource_path` with one of `extensions` (".svg"), or "".
   std::string Locate(std::string_view resource_path,
@@ -51,6 +57,9 @@ class Resources : public RuntimeSystem {
   std::vector<std::string> search_dirs_;
   std::map<std::string, std::string, std::less<>> virtual_files_;
   std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates_;
+  // The last map parsed: its path, the text it was parsed from, and what came of it.
+  std::string map_path_, map_text_;
+  std::shared_ptr<const TiledMap> map_;
 };
 
 }  // namespace engine

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <map>
-#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
@@ -186,7 +185,9 @@ class Importer {
 
   SceneObject* Element(const TiledObject& o, const TiledObjectLayer& layer, const std::string& cls) {
     const std::string path = "elements/" + cls;
-    if (!World::Current().Require<Resources>().Exists("prefabs/" + path + ".json")) {
+    // The template cache answers for every element after the first of its class, without the disk.
+    Resources& resources = World::Current().Require<Resources>();
+    if (!resources.Template(path) && !resources.Exists("prefabs/" + path + ".json")) {
       Warn(o, "unknown class '" + o.class_name + "' (no template prefabs/" + path + ".json)");
       return nullptr;
     }
@@ -307,24 +308,26 @@ class Importer {
   SceneObject& into_;
   LoadContext& ctx_;
   std::vector<Created> created_;
-  std::map<int, SceneObject*> by_id_;
-  std::set<std::string> names_;
+  // Looked up only, never walked: hashed, as the order of their entries never shows.
+  std::unordered_map<int, SceneObject*> by_id_;
+  std::unordered_set<std::string> names_;
 };
 
 }  // namespace
 
 void ImportTiledMap(SceneObject& into, const std::string& map_path, LoadContext& ctx) {
-  auto text = World::Current().Require<Resources>().ReadText(map_path);
+  Resources& resources = World::Current().Require<Resources>();
+  auto text = resources.ReadText(map_path);
   if (!text) {
     ctx.Warn("map", "cannot read the map '" + map_path + "'");
     return;
   }
-  const Result<TiledMap> map = ReadTiledMap(*text, std::filesystem::path(map_path).stem().string());
+  const auto map = resources.ParsedMap(map_path, std::move(*text));
   if (!map) {
     Log::Error(map.error());
     return;
   }
-  Importer(*map, into, ctx).Run();
+  Importer(**map, into, ctx).Run();
 }
 
 }  // namespace engine

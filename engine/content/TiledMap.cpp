@@ -120,10 +120,16 @@ struct LayerFrame {
 
 class Reader {
  public:
-  explicit Reader(std::string_view map_name) : prefix_("map '" + std::string(map_name) + "': ") {}
+  /// Writes its lines to the log and to `lines` too.
+  Reader(std::string_view map_name, std::vector<TiledLogLine>& lines)
+      : prefix_("map '" + std::string(map_name) + "': "), lines_(&lines) {}
 
-  void Warn(const std::string& where, const std::string& what) const { Log::Warning(prefix_ + where + what); }
-  void Note(const std::string& where, const std::string& what) const { Log::Info(prefix_ + where + what); }
+  void Warn(const std::string& where, const std::string& what) const {
+    Write(LogLevel::kWarning, prefix_ + where + what);
+  }
+  void Note(const std::string& where, const std::string& what) const {
+    Write(LogLevel::kInfo, prefix_ + where + what);
+  }
   Error Failure(const std::string& what) const { return Error{prefix_ + what}; }
 
   // Optional fields: absent gives the fallback quietly, the wrong kind gives it with a warning.
@@ -451,7 +457,13 @@ class Reader {
     return out;
   }
 
+  void Write(LogLevel level, std::string line) const {
+    Log::Write(level, line);
+    lines_->push_back({level, std::move(line)});
+  }
+
   std::string prefix_;
+  std::vector<TiledLogLine>* lines_;
 };
 
 Status ReadMap(const json& root, const Reader& reader, TiledMap& map) {
@@ -500,7 +512,7 @@ const TiledProperty* FindTiledProperty(const std::vector<TiledProperty>& propert
 Result<TiledMap> ReadTiledMap(std::string_view json_text, std::string_view map_name) {
   TiledMap map;
   map.name = std::string(map_name);
-  const Reader reader(map_name);
+  const Reader reader(map_name, map.log);
   try {
     const json root = json::parse(json_text.begin(), json_text.end());
     if (!root.is_object())

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 
@@ -76,6 +77,12 @@ struct TiledObjectLayer {
   std::vector<TiledObject> objects;       ///< in file order (Tiled's draw order for "index")
 };
 
+/// A line the read of a map wrote to the log.
+struct TiledLogLine {
+  LogLevel level;
+  std::string text;
+};
+
 /// Everything the level importer needs from a map file.
 struct TiledMap {
   std::string name;                     ///< the name log lines use, usually the file stem
@@ -86,6 +93,7 @@ struct TiledMap {
   std::vector<TiledProperty> properties;
   float pixels_per_unit = kDefaultPixelsPerUnit;  ///< the "pixels_per_unit" property, or the default
   std::vector<TiledObjectLayer> object_layers;    ///< in file order, groups flattened depth-first
+  std::vector<TiledLogLine> log;                  ///< what the read wrote to the log, in order
 };
 
 /// Parses a .tmj document held in memory; `map_name` names the map in the error and the log lines. Fails

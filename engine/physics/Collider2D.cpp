@@ -133,7 +133,7 @@ void PolygonCollider2D::BuildShapes(const ShapeFrame& frame,
   mapped.reserve(points.size());
   for (Vec2 p : points) mapped.push_back(frame.Map(p + offset));
   // Mirroring scales flip the winding; the cleaner orients every piece counter-clockwise.
-  for (const auto& piece : DecomposeConvex(mapped)) {
+  for (const auto& piece : World::Current().Require<PhysicsWorld>().Pieces().Of(mapped)) {
     std::vector<b2Vec2> v;
     v.reserve(piece.size());
     for (Vec2 p : piece) v.push_back({p.x, p.y});

@@ -175,6 +175,10 @@ void PhysicsWorld::Reset() {
   world_->SetContactListener(listener_.get());
 }
 
+void PhysicsWorld::SceneUnloading() {
+  pieces_.NextScene();
+}
+
 bool PhysicsWorld::TracksAnyUnder(const std::vector<std::unique_ptr<SceneObject>>& roots) const {
   if (roots.empty()) return false;
   for (const Tracked& t : tracked_) {

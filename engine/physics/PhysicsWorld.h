@@ -18,6 +18,7 @@
 #include "engine/core/RuntimeSystem.h"
 #include "engine/physics/LazyStepper.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PieceCache.h"
 
 class b2World;
 class b2Body;
@@ -53,6 +54,10 @@ class PhysicsWorld : public RuntimeSystem {
 
   // Used by bodies and colliders of engine/physics.
   b2World& B2() { return *world_; }
+  /// The convex pieces of polygon outlines, kept across scene loads.
+  PieceCache& Pieces() { return pieces_; }
+  /// Lets the pieces of the scene before last go.
+  void SceneUnloading() override;
   /// Tracks a body whose pose follows `object`. A dynamic body names its Rigidbody2D and writes its
   /// pose back to the object; `dynamic` is nullptr for bodies that follow their object. `scenery`: a
   /// collider's own body, which may sleep while nothing can reach it.
@@ -131,6 +136,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Stepper*> waking_;
   size_t forgotten_ = 0;  // entries of steppers_ dropped, not yet freed
   uint64_t query_ = 0;    // counts grid queries, so that one meets each stepper once
+  PieceCache pieces_;
 };
 
 }  // namespace engine

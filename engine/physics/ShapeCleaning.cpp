@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -251,11 +252,16 @@ std::vector<int> Join(const std::vector<int>& first, const std::vector<int>& sec
 
 // Hertel-Mehlhorn: removes shared edges while the merged piece stays safe for Box2D.
 std::vector<std::vector<int>> MergePieces(const std::vector<P>& pts, std::vector<std::vector<int>> pieces) {
-  std::map<std::pair<int, int>, size_t> owner;  // directed edge -> piece holding it
+  // Directed edge (its two vertex indices in one key) -> the piece holding it; only looked up, so any
+  // exact map gives the same pieces, and a hashed one spares a tree node per edge.
+  std::unordered_map<uint64_t, size_t> owner;
+  owner.reserve(pieces.size() * 3);
+  auto key = [](int a, int b) { return uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b); };
   auto each_edge = [](const std::vector<int>& ring, auto&& fn) {
     for (size_t e = 0; e < ring.size(); ++e) fn(ring[e], ring[(e + 1) % ring.size()]);
   };
-  for (size_t p = 0; p < pieces.size(); ++p) each_edge(pieces[p], [&](int a, int b) { owner[{a, b}] = p; });
+  for (size_t p = 0; p < pieces.size(); ++p)
+    each_edge(pieces[p], [&](int a, int b) { owner[key(a, b)] = p; });
   std::vector<bool> alive(pieces.size(), true);
 
   for (bool merged = true; merged;) {
@@ -264,14 +270,14 @@ std::vector<std::vector<int>> MergePieces(const std::vector<P>& pts, std::vector
       if (!alive[p]) continue;
       for (size_t e = 0; e < pieces[p].size(); ++e) {
         const int a = pieces[p][e], b = pieces[p][(e + 1) % pieces[p].size()];
-        const auto it = owner.find({b, a});
+        const auto it = owner.find(key(b, a));
         if (it == owner.end() || it->second == p || !alive[it->second]) continue;
         const size_t q = it->second;
         std::vector<int> joined = Join(pieces[p], pieces[q], a, b);
         if (!IsSafePiece(Gather(pts, joined))) continue;
-        each_edge(pieces[p], [&](int u, int v) { owner.erase({u, v}); });
-        each_edge(pieces[q], [&](int u, int v) { owner.erase({u, v}); });
-        each_edge(joined, [&](int u, int v) { owner[{u, v}] = p; });
+        each_edge(pieces[p], [&](int u, int v) { owner.erase(key(u, v)); });
+        each_edge(pieces[q], [&](int u, int v) { owner.erase(key(u, v)); });
+        each_edge(joined, [&](int u, int v) { owner[key(u, v)] = p; });
         pieces[p] = std::move(joined);
         alive[q] = false;
         merged = true;

@@ -46,6 +46,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
+  // The physics world goes with every object: its bodies are destroyed in time linear in them.
+  physics_->PrepareToDrop();
   TearDown();
 }
 

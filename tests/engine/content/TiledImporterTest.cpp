@@ -1,6 +1,8 @@
 // Tiled maps turned into scene objects, checked through the tree dump and the physics world.
 #include <gtest/gtest.h>
 
+#include "engine/content/Resources.h"
+#include "engine/content/TiledMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -136,6 +138,30 @@ TEST_F(TiledImporterTest, GeometryBecomesStaticCollidersOnTheGroundLayer) {
   auto line = Physics2D::Raycast({71.5f, 5}, {0, -1}, 20, ground);
   ASSERT_TRUE(line);
   EXPECT_NEAR(line->point.y, -10.5f, 1e-3);
+}
+
+TEST_F(TiledImporterTest, AReloadReusesTheParsedMapUntilTheFileChanges) {
+  const std::string probe_at =
+      R"({"id": 1, "name": "p", "type": "probe", "x": X, "y": 0, "point": true, "rotation": 0, "visible": true})";
+  auto at = [&](const char* x) {
+    std::string object = probe_at;
+    return Map(object.replace(object.find('X'), 1, x), "[]");
+  };
+  const nlohmann::json first = Import(at("100"));
+  const std::shared_ptr<const TiledMap> map =
+      rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value();
+  Log::Clear();
+  ASSERT_TRUE(rt().LoadSceneNow("L"));
+  EXPECT_EQ(DumpTree(rt()), first) << "the reloaded level is the level first loaded";
+  EXPECT_TRUE(Log::Contains("map 'l': no 'pixels_per_unit'")) << "and logs what the first load logged";
+  EXPECT_EQ(rt().GetResources().ParsedMap("levels/l.tmj", at("100")).value(), map)
+      << "from the map parsed then";
+
+  assets_.Write("levels/l.tmj", at("300"));
+  ASSERT_TRUE(rt().LoadSceneNow("L"));
+  EXPECT_EQ((*ObjectAt(DumpTree(rt()), "map/p"))["position"], nlohmann::json({3.0, 0.0, 0.0}))
+      << "an edited map is read again";
+  EXPECT_NE(rt().GetResources().ParsedMap("levels/l.tmj", at("300")).value(), map);
 }
 
 }  // namespace
