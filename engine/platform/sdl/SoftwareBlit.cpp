@@ -92,6 +92,30 @@ void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep) {
   }
 }
 
+void FillInSoftware(SDL_Surface* target, const SDL_Rect& bounds, const Rect* rects, int count,
+                    const RenderVertex& colour) {
+  const Uint32 a = colour.a, keep = 255 - a;
+  const Uint32 pixel = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b |
+                       target->format->Amask;
+  // As SDL blends a fill: both parts scaled down, then added.
+  const Uint32 add =
+      (pixel & 0xff000000u) | (colour.r * a / 255) << 16 | (colour.g * a / 255) << 8 | colour.b * a / 255;
+  for (int i = 0; i < count && a > 0; ++i) {
+    const Rect& r = rects[i];
+    if (!InGuardBand(r.x, r.y) || !InGuardBand(r.x + r.w, r.y + r.h)) continue;
+    SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                  std::max(static_cast<int>(r.h), 1)};
+    if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
+      if (a == 255)
+        FillRow(row, area.w, pixel);
+      else
+        BlendRow(row, area.w, add, keep);
+    }
+  }
+}
+
 // Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
 // SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
 // the target is turned.
