@@ -263,12 +263,18 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
       shown.y + shown.h >= static_cast<float>(output_h_))
     clear_pending_ = false;
   ClearIfPending();
-  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
-      uv.y == 0 && uv.w == 1 && uv.h == 1) {
-    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
+  if (!plain_copy) {
+    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this, and
+    // a scaled one through a scaled copy first (a large glow growing and breathing takes 20 ms at
+    // 2560×1440); a scaled one is sampled as a turned one is, by the nearest texel.
     if (SDL_Surface* target = DirectTarget()) {
-      BlendInSoftware(target, DirectBounds(target), t, opaque_[texture], static_cast<int>(shown.x),
-                      static_cast<int>(shown.y), flip_x, flip_y, colour);
+      if (shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 && uv.y == 0 &&
+          uv.w == 1 && uv.h == 1)
+        BlendInSoftware(target, DirectBounds(target), t, opaque_[texture], static_cast<int>(shown.x),
+                        static_cast<int>(shown.y), flip_x, flip_y, colour);
+      else if (shown.w > 0 && shown.h > 0)
+        TurnInSoftware(target, DirectBounds(target), t, opaque_[texture],
+                       {shown.x, shown.y, shown.w, shown.h}, uv, flip_x, flip_y, 0, colour);
       return;
     }
   }
