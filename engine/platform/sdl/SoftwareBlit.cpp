@@ -87,7 +87,7 @@ void PutTexels(Uint32* out, const Uint32* texels, int count, Uint32 solid, bool 
 }
 
 // Texels gathered (turned or mirrored) into a run on the stack before they are blended together.
-constexpr int kGathered = 256;
+constexpr int kGathered = 2048;
 
 }  // namespace
 
@@ -208,6 +208,9 @@ void TurnInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* te
   const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
   const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
   Uint32 gathered[kGathered];
+  const Uint32* gathered_row = nullptr;  // the texels gathered: of this row, from this column and u
+  int gathered_col = 0, gathered_run = 0;
+  int32_t gathered_u = 0;
   // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
   // rectangle's frame.
   auto inside = [w](float start, float step, float hi, int& first, int& last) {
@@ -239,7 +242,13 @@ void TurnInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* te
       };
       if (dv == 0) {  // upright: the whole row from one row of texels
         const Uint32* texels = texel_row(v);
-        for (int k = 0; k < run; ++k, u += du) gathered[k] = texels[std::clamp(u >> 16, min_u, max_u)];
+        // A picture scaled up shows a row of texels on several rows: gathered once.
+        const bool whole = run == last - first;
+        const bool same =
+            whole && texels == gathered_row && col == gathered_col && run == gathered_run && u == gathered_u;
+        gathered_row = whole ? texels : nullptr, gathered_col = col, gathered_run = run, gathered_u = u;
+        if (!same)
+          for (int k = 0; k < run; ++k, u += du) gathered[k] = texels[std::clamp(u >> 16, min_u, max_u)];
       } else {
         for (int k = 0; k < run; ++k, u += du, v += dv)
           gathered[k] = texel_row(v)[std::clamp(u >> 16, min_u, max_u)];

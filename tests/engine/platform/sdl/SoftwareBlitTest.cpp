@@ -2,7 +2,8 @@
 // gives SDL's pixels exactly, for every channel value, at any row length. A tinted or faded picture
 // blended one to one (straight, mirrored, or through the turned path at no angle) is within two steps of
 // SDL's in every channel (SDL rounds its picture blends its own way) and exactly what blending each
-// pixel alone gives, a product of two bytes divided by 255 as (v + (v >> 8) + 1) >> 8.
+// pixel alone gives, a product of two bytes divided by 255 as (v + (v >> 8) + 1) >> 8; scaled up twice
+// through the turned path, it is that of the nearest texels.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ class PictureBlendTest : public testing::Test {
   static constexpr int kW = 37, kH = 9;  // 37: the four-pixel steps and a tail; 9 × 37 > 256 alphas
 
   void SetUp() override {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, kW + 6, kH + 4, 32, SDL_PIXELFORMAT_RGB888);
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 2 * kW + 6, 2 * kH + 4, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(target_, nullptr);
     sdl_ = SDL_CreateSoftwareRenderer(target_);
     ASSERT_NE(sdl_, nullptr);
@@ -101,16 +102,17 @@ class PictureBlendTest : public testing::Test {
     return Pixels();
   }
 
-  // Each pixel alone: tinted, then laid over the background with its alpha.
-  std::vector<Uint32> OneByOne(const engine::RenderVertex& tint, bool flip_x) {
+  // Each pixel alone, `scale` pixels a texel each way: tinted, then laid over the background with its alpha.
+  std::vector<Uint32> OneByOne(const engine::RenderVertex& tint, bool flip_x, int scale = 1) {
     Paint();
     void* pixels = nullptr;
     int pitch = 0;
     EXPECT_EQ(SDL_LockTexture(texture_, nullptr, &pixels, &pitch), 0);
     auto div255 = [](Uint32 v) { return (v + (v >> 8) + 1) >> 8; };
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const Uint32 p = static_cast<const Uint32*>(pixels)[y * pitch / 4 + (flip_x ? kW - 1 - x : x)];
+    for (int y = 0; y < kH * scale; ++y)
+      for (int x = 0; x < kW * scale; ++x) {
+        const int u = x / scale, v = y / scale;
+        const Uint32 p = static_cast<const Uint32*>(pixels)[v * pitch / 4 + (flip_x ? kW - 1 - u : u)];
         Uint32& d = static_cast<Uint32*>(target_->pixels)[(y + 2) * target_->w + x + 3];
         const Uint32 a = div255((p >> 24) * tint.a);
         const Uint32 t[3] = {div255((p & 0xff) * tint.b), div255(((p >> 8) & 0xff) * tint.g),
@@ -157,7 +159,7 @@ TEST_F(PictureBlendTest, ATintedOrFadedPictureBlendsAsSdlBlendsItStraightMirrore
                         {tint(102, 242, 255, 115), false},
                         {tint(17, 200, 93, 255), true},
                         {tint(255, 255, 255, 1), true}};
-  const SDL_Rect bounds{0, 0, kW + 6, kH + 4};
+  const SDL_Rect bounds{0, 0, 2 * kW + 6, 2 * kH + 4};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tint " << +c.tint.r << "," << +c.tint.g << "," << +c.tint.b << ","
                                     << +c.tint.a << (c.flip_x ? ", mirrored" : ""));
@@ -171,6 +173,11 @@ TEST_F(PictureBlendTest, ATintedOrFadedPictureBlendsAsSdlBlendsItStraightMirrore
     engine::TurnInSoftware(target_, bounds, texture_, false, {3, 2, kW, kH}, {0, 0, 1, 1}, c.flip_x, false, 0,
                            c.tint);
     ExpectSame(Pixels(), one_by_one, 0, "turned by nothing");
+    const std::vector<Uint32> scaled = OneByOne(c.tint, c.flip_x, 2);
+    Paint();
+    engine::TurnInSoftware(target_, bounds, texture_, false, {3, 2, 2 * kW, 2 * kH}, {0, 0, 1, 1}, c.flip_x,
+                           false, 0, c.tint);
+    ExpectSame(Pixels(), scaled, 0, "scaled up twice");
   }
 }
 
