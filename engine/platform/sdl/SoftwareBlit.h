@@ -1,8 +1,9 @@
 // Drawing straight into the pixels of a software renderer's target, for what SDL's software renderer
-// does slowly: it walks whole bounding boxes for turned pictures and blends tinted or faded ones and
-// translucent fills by generic per-pixel code. Assumes a 32-bit XRGB target that needs no locking, with
-// SDL's queued drawing already flushed into it, and textures that are streaming ARGB8888 (translucent)
-// or RGB888 (opaque), so that locking one gives its own pixels. The results match SDL's blending.
+// does slowly: it walks whole bounding boxes for turned pictures, scales tinted ones through a copy, and
+// blends tinted or faded ones and translucent fills by generic per-pixel code. Assumes a 32-bit XRGB
+// target that needs no locking, with SDL's queued drawing already flushed into it, and textures that are
+// streaming ARGB8888 (translucent) or RGB888 (opaque), so that locking one gives its own pixels. Fills
+// match SDL's blending exactly, pictures within two steps a channel (SDL rounds those its own way).
 #pragma once
 
 #include <cmath>
