@@ -81,9 +81,12 @@ int SpriteTextureCache::TextureFor(Entry& entry, float needed_scale) {
     }
   }
   if (entry.svg && !exact) {
-    // The next power of two at or above the shown size, so small changes of size reuse a texture.
+    // The nearest power of two, so small changes of size reuse a texture. Not the next one above: a
+    // picture scaled down by up to two costs its blit up to four times the texels it shows (a glow
+    // grown over half the screen read a 2048-pixel texture each frame, and rasterising that took
+    // 130 ms); scaled up by at most the square root of two, the nearest texel still looks smooth.
     const float limit = kMaxTextureSide / std::max(entry.size.x, entry.size.y);
-    scale = std::exp2(std::ceil(std::log2(std::max(needed_scale, 1e-6f))));
+    scale = std::exp2(std::round(std::log2(std::max(needed_scale, 1e-6f))));
     scale = std::clamp(std::min(scale, limit), kMinSpriteScale, kMaxSpriteScale);
   }
   if (!exact)

@@ -1,8 +1,8 @@
 // The renderer's sprite textures, by resource path. A sprite is located (.svg, then .png) and measured
 // once; its textures are made as it is first drawn at a scale. An SVG shown at one size is rasterised at
 // exactly that size, as a one-to-one blit is several times cheaper in software than a scaled one; one
-// shown at ever new sizes (an animated scale) shares power-of-two scales instead. Assumes one back end
-// for the cache's life: when the back end loses its textures the owner calls Forget.
+// shown at ever new sizes (an animated scale) shares the nearest power-of-two scale instead. Assumes one
+// back end for the cache's life: when the back end loses its textures the owner calls Forget.
 #pragma once
 
 #include <cstdint>

@@ -23,16 +23,6 @@ namespace {
 static_assert(sizeof(SDL_Color) == 4);
 static_assert(offsetof(RenderVertex, a) == offsetof(RenderVertex, r) + 3);
 
-// SDL's software renderer turns coordinates into fixed-point ints; a vertex millions of pixels away
-// (a camera zoomed to nothing, a shape of absurd size) overflows them into garbage and petabyte-sized
-// allocations. Geometry reaching beyond this band around the target is clipped to it first.
-constexpr float kGuardBand = 16384;
-
-// False for NaN too.
-bool InBand(float x, float y) {
-  return std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand;
-}
-
 RenderVertex Mix(const RenderVertex& a, const RenderVertex& b, float t) {
   auto channel = [t](uint8_t p, uint8_t q) {
     return static_cast<uint8_t>(
@@ -213,7 +203,7 @@ void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, 
                                      const int* indices, int index_count) {
   ClearIfPending();
   bool in_band = true;
-  for (int i = 0; in_band && i < vertex_count; ++i) in_band = InBand(vertices[i].x, vertices[i].y);
+  for (int i = 0; in_band && i < vertex_count; ++i) in_band = InGuardBand(vertices[i].x, vertices[i].y);
   if (!in_band) {
     ClipToBand(vertices, indices, index_count);
     vertices = clipped_vertices_.data();
@@ -240,7 +230,7 @@ void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, 
 
 void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                                 const RenderVertex& colour) {
-  if (!InBand(rect.x, rect.y) || !InBand(rect.x + rect.w, rect.y + rect.h)) {
+  if (!InGuardBand(rect.x, rect.y) || !InGuardBand(rect.x + rect.w, rect.y + rect.h)) {
     // Rare and absurd: drawn as two triangles, which are clipped to the band.
     const float u0 = flip_x ? uv.x + uv.w : uv.x, u1 = flip_x ? uv.x : uv.x + uv.w;
     const float v0 = flip_y ? uv.y + uv.h : uv.y, v1 = flip_y ? uv.y : uv.y + uv.h;
@@ -273,12 +263,18 @@ void SdlRenderBackend::DrawRect(int texture, const Rect& rect, const Rect& uv, b
       shown.y + shown.h >= static_cast<float>(output_h_))
     clear_pending_ = false;
   ClearIfPending();
-  if (!plain_copy && shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 &&
-      uv.y == 0 && uv.w == 1 && uv.h == 1) {
-    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this.
+  if (!plain_copy) {
+    // SDL blends a tinted or faded picture by generic per-pixel code several times slower than this, and
+    // a scaled one through a scaled copy first (a large glow growing and breathing takes 20 ms at
+    // 2560×1440); a scaled one is sampled as a turned one is, by the nearest texel.
     if (SDL_Surface* target = DirectTarget()) {
-      BlendInSoftware(target, DirectBounds(target), t, opaque_[texture], static_cast<int>(shown.x),
-                      static_cast<int>(shown.y), flip_x, flip_y, colour);
+      if (shown.w == static_cast<float>(w) && shown.h == static_cast<float>(h) && uv.x == 0 && uv.y == 0 &&
+          uv.w == 1 && uv.h == 1)
+        BlendInSoftware(target, DirectBounds(target), t, opaque_[texture], static_cast<int>(shown.x),
+                        static_cast<int>(shown.y), flip_x, flip_y, colour);
+      else if (shown.w > 0 && shown.h > 0)
+        TurnInSoftware(target, DirectBounds(target), t, opaque_[texture],
+                       {shown.x, shown.y, shown.w, shown.h}, uv, flip_x, flip_y, 0, colour);
       return;
     }
   }
@@ -301,8 +297,8 @@ void SdlRenderBackend::DrawTurnedRect(int texture, const Rect& rect, const Rect&
   ClearIfPending();
   SDL_Texture* t =
       texture >= 0 && texture < static_cast<int>(textures_.size()) ? textures_[texture] : nullptr;
-  if (!t || !(rect.w > 0 && rect.h > 0) || !InBand(rect.x, rect.y) ||
-      !InBand(rect.x + rect.w, rect.y + rect.h))
+  if (!t || !(rect.w > 0 && rect.h > 0) || !InGuardBand(rect.x, rect.y) ||
+      !InGuardBand(rect.x + rect.w, rect.y + rect.h))
     return;
   if (SDL_Surface* target = DirectTarget()) {
     TurnInSoftware(target, DirectBounds(target), t, opaque_[texture], rect, uv, flip_x, flip_y, degrees,
@@ -350,39 +346,13 @@ SDL_Rect SdlRenderBackend::DirectBounds(const SDL_Surface* target) const {
 
 void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVertex& colour) {
   ClearIfPending();
-  // SDL's software renderer fills opaque rows of more than 16 pixels with streaming stores, slow on rows
-  // of a few cache lines, and blends translucent ones by a generic per-pixel path; the rows of a shape
-  // are many and short, so they are written into its target directly.
   if (SDL_Surface* target = DirectTarget()) {
-    const SDL_Rect bounds = DirectBounds(target);
-    const Uint32 a = colour.a, keep = 255 - a;
-    const Uint32 pixel = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b |
-                         target->format->Amask;
-    // As SDL blends a fill: both parts scaled down, then added.
-    const Uint32 add =
-        (pixel & 0xff000000u) | (colour.r * a / 255) << 16 | (colour.g * a / 255) << 8 | colour.b * a / 255;
-    for (int i = 0; i < count && a > 0; ++i) {
-      const Rect& r = rects[i];
-      if (!InBand(r.x, r.y) || !InBand(r.x + r.w, r.y + r.h)) continue;
-      // Whole pixels as SDL takes them: position and size truncated, at least one pixel.
-      SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
-                    std::max(static_cast<int>(r.h), 1)};
-      if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
-      for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
-        if (a == 255) {
-          FillRow(row, area.w, pixel);
-          continue;
-        }
-        BlendRow(row, area.w, add, keep);
-      }
-    }
+    FillInSoftware(target, DirectBounds(target), rects, count, colour);
     return;
   }
   filled_.clear();
   for (int i = 0; i < count; ++i)
-    if (InBand(rects[i].x, rects[i].y) && InBand(rects[i].x + rects[i].w, rects[i].y + rects[i].h))
+    if (InGuardBand(rects[i].x, rects[i].y) && InGuardBand(rects[i].x + rects[i].w, rects[i].y + rects[i].h))
       filled_.push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
   if (filled_.empty()) return;
   const bool opaque = colour.a == 255;
@@ -392,127 +362,31 @@ void SdlRenderBackend::FillRects(const Rect* rects, int count, const RenderVerte
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-// Each run of equal stamps (many icons at one pixel) is laid down at once: k layers of alpha a cover as
-// one of 1 - (1 - a)^k. Colours are summed premultiplied in floats and kept straight in the texture,
-// so the picture over any background is what blending the stamps one by one gives, less the rounding
-// of each step.
 bool SdlRenderBackend::ComposeLayer(const LayerStamp* stamps, int count, LayerPicture& out) {
   if (!software_ || count <= 0) return false;
-  stamped_.clear();
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  composed_.clear();
   for (int i = 0; i < count; ++i) {
     const LayerStamp& s = stamps[i];
     SDL_Texture* t =
         s.texture >= 0 && s.texture < static_cast<int>(textures_.size()) ? textures_[s.texture] : nullptr;
-    if (!t || !InBand(s.rect.x, s.rect.y) || !InBand(s.rect.x + s.rect.w, s.rect.y + s.rect.h)) return false;
+    if (!t || !InGuardBand(s.rect.x, s.rect.y) || !InGuardBand(s.rect.x + s.rect.w, s.rect.y + s.rect.h))
+      return false;
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     Rect shown;
     // DrawRect hands an opaque untinted picture to SDL's copy, which places it by its own rounding.
     if (!OneToOne(s.rect, s.uv, w, h, shown) || (opaque_[s.texture] && White(s.colour))) return false;
-    const Stamped at{static_cast<int>(shown.x), static_cast<int>(shown.y), w, h};
-    stamped_.push_back(at);
-    x0 = i == 0 ? at.x : std::min(x0, at.x), y0 = i == 0 ? at.y : std::min(y0, at.y);
-    x1 = i == 0 ? at.x + w : std::max(x1, at.x + w), y1 = i == 0 ? at.y + h : std::max(y1, at.y + h);
+    composed_.push_back({t, opaque_[s.texture], static_cast<int>(shown.x), static_cast<int>(shown.y), w, h,
+                         s.flip_x, s.flip_y, s.colour});
   }
-  const int width = x1 - x0, height = y1 - y0;
-  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxTextureSide) ||
-      height > static_cast<int>(kMaxTextureSide))
-    return false;
-  layer_.assign(static_cast<size_t>(width) * height * 4, 0.0f);
-  auto same = [&](int a, int b) {
-    const LayerStamp &p = stamps[a], &q = stamps[b];
-    const Stamped &m = stamped_[a], &n = stamped_[b];
-    return p.texture == q.texture && m.x == n.x && m.y == n.y && p.flip_x == q.flip_x &&
-           p.flip_y == q.flip_y && p.colour.r == q.colour.r && p.colour.g == q.colour.g &&
-           p.colour.b == q.colour.b && p.colour.a == q.colour.a;
-  };
-  // The stamp's texels as laid down (mirrored, tinted in colour), made once for a run of stamps
-  // alike: each with its alpha byte and its colour in floats, alpha counting as a channel of 255.
-  using Texel = float __attribute__((vector_size(16)));
-  const LayerStamp* made_for = nullptr;
-  auto alike = [](const LayerStamp& p, const LayerStamp& q) {
-    const bool coloured = p.colour.r != 255 || p.colour.g != 255 || p.colour.b != 255;
-    return p.texture == q.texture && p.flip_x == q.flip_x && p.flip_y == q.flip_y &&
-           p.colour.r == q.colour.r && p.colour.g == q.colour.g && p.colour.b == q.colour.b &&
-           (!coloured || p.colour.a == q.colour.a);
-  };
-  // By a texel's alpha: what a run of `cover_run` stamps faded by `cover_fade` covers. A stamp tinted
-  // only in alpha (an icon lit or unlit) is faded through this table; one tinted in colour has its
-  // texels tinted, and its table is for alpha already tinted.
-  float cover[256];
-  int cover_run = 0, cover_fade = -1;
-  for (int i = 0; i < count;) {
-    int run = 1;
-    while (i + run < count && same(i, i + run)) ++run;
-    const LayerStamp& s = stamps[i];
-    const Stamped& at = stamped_[i];
-    const bool coloured = s.colour.r != 255 || s.colour.g != 255 || s.colour.b != 255;
-    if (!made_for || !alike(*made_for, s)) {
-      void* src_pixels = nullptr;
-      int src_pitch = 0;
-      if (SDL_LockTexture(textures_[s.texture], nullptr, &src_pixels, &src_pitch) != 0) return false;
-      const Uint32 solid = opaque_[s.texture] ? 0xff000000u : 0;
-      texel_alpha_.resize(static_cast<size_t>(at.w) * at.h);
-      texel_colour_.resize(texel_alpha_.size() * 4);
-      for (int row = 0; row < at.h; ++row) {
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) +
-                                                         (s.flip_y ? at.h - 1 - row : row) * src_pitch);
-        for (int col = 0; col < at.w; ++col) {
-          Uint32 p = in[s.flip_x ? at.w - 1 - col : col] | solid;
-          if (coloured) p = TintedTexel(p, s.colour);
-          const size_t k = static_cast<size_t>(row) * at.w + col;
-          texel_alpha_[k] = static_cast<uint8_t>(p >> 24);
-          const Texel c = {static_cast<float>((p >> 16) & 0xff), static_cast<float>((p >> 8) & 0xff),
-                           static_cast<float>(p & 0xff), 255.0f};
-          std::memcpy(&texel_colour_[k * 4], &c, sizeof c);
-        }
-      }
-      SDL_UnlockTexture(textures_[s.texture]);
-      made_for = &s;
-    }
-    const int fade = coloured ? 255 : s.colour.a;
-    if (run != cover_run || fade != cover_fade) {
-      cover_run = run, cover_fade = fade;
-      RenderVertex faded;
-      faded.a = static_cast<uint8_t>(fade);
-      for (Uint32 a = 0; a < 256; ++a) {
-        const auto alpha = static_cast<float>(TintedTexel(a << 24, faded) >> 24);
-        cover[a] = 1.0f - std::pow(1.0f - alpha / 255.0f, static_cast<float>(run));
-      }
-    }
-    for (int row = 0; row < at.h; ++row) {
-      float* px = layer_.data() + ((static_cast<size_t>(at.y - y0 + row) * width) + (at.x - x0)) * 4;
-      const size_t first = static_cast<size_t>(row) * at.w;
-      for (int col = 0; col < at.w; ++col, px += 4) {
-        const float a = cover[texel_alpha_[first + col]];
-        if (a == 0) continue;
-        Texel c, sum;
-        std::memcpy(&c, &texel_colour_[(first + col) * 4], sizeof c);
-        std::memcpy(&sum, px, sizeof sum);
-        sum = c * (a / 255.0f) + sum * (1 - a);
-        std::memcpy(px, &sum, sizeof sum);
-      }
-    }
-    i += run;
-  }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0, y = 0;
+  SDL_Surface* surface = composer_.Compose(composed_.data(), count, x, y);
   if (!surface) return false;
-  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-  const float* px = layer_.data();
-  for (int row = 0; row < height; ++row) {
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch);
-    for (int col = 0; col < width; ++col, px += 4) {
-      const float a = px[3], straight = a > 0 ? 1 / a : 0;
-      dst[col] = a > 0 ? byte(a) << 24 | byte(px[0] * straight) << 16 | byte(px[1] * straight) << 8 |
-                             byte(px[2] * straight)
-                       : 0;
-    }
-  }
   const int id = Keep(surface, false);
+  const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
   if (id < 0) return false;
-  out = {{id, width, height}, static_cast<float>(x0), static_cast<float>(y0)};
+  out = {{id, width, height}, static_cast<float>(x), static_cast<float>(y)};
   return true;
 }
 

@@ -3,8 +3,8 @@
 // headless surface renderer derives from it. Over SDL's software renderer, turned sprites, tinted or
 // faded ones, and the rows of filled shapes are written into the target surface directly, after SDL's
 // queued drawing: SDL's own paths for them walk whole bounding boxes or blend through generic per-pixel
-// code (SoftwareBlit). The font is DejaVu Sans Bold from the usual Debian paths,
-// or the file named by ENGINE_FONT.
+// code (SoftwareBlit); layers of stamps are composed into one picture (LayerComposer). The font is
+// DejaVu Sans Bold from the usual Debian paths, or the file named by ENGINE_FONT.
 //
 // With ENGINE_BENCH=1 in the environment, the first Present() writes one log line,
 // "bench: first frame presented at monotonic SECONDS", the CLOCK_MONOTONIC time after SDL_RenderPresent
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdl/LayerComposer.h"
 #include "engine/platform/sdl/RasterCache.h"
 #include "engine/render/RenderBackend.h"
 
@@ -113,13 +114,8 @@ class SdlRenderBackend : public RenderBackend {
   RasterCache raster_cache_{{}};
   std::vector<RenderVertex> clipped_vertices_, polygon_, scratch_;
   std::vector<int> clipped_indices_;
-  struct Stamped {
-    int x, y, w, h;
-  };
-  std::vector<Stamped> stamped_;      // ComposeLayer: where each stamp lands
-  std::vector<float> layer_;          // ComposeLayer: premultiplied red, green, blue and alpha per pixel
-  std::vector<uint8_t> texel_alpha_;  // ComposeLayer: the stamp's texels, alpha
-  std::vector<float> texel_colour_;   // and red, green, blue and 255
+  std::vector<LayerComposer::Stamp> composed_;  // ComposeLayer: each stamp as it lands
+  LayerComposer composer_;
 };
 
 }  // namespace engine

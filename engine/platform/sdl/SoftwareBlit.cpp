@@ -36,6 +36,59 @@ Uint32 Div255(Uint32 v) {
     out = Over(out, p, a) | target_alpha;
 }
 
+// PutTexel over `count` pixels, each texel or'ed with `solid` first, four at a time: each byte widened to
+// a 16-bit lane (the compiler's portable vectors), where a product of two bytes divided by 255 as
+// Div255 does is the same as in Over and TintedTexel, so the pixels are PutTexel's to the bit.
+void PutTexels(Uint32* out, const Uint32* texels, int count, Uint32 solid, bool tinted,
+               const RenderVertex& tint, Uint32 target_alpha) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  using Words = uint32_t __attribute__((vector_size(16)));
+  const uint16_t tb = tint.b, tg = tint.g, tr = tint.r, ta = tint.a;  // little-endian ARGB: B, G, R, A
+  const Lanes tint4 = {tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr, ta};
+  const Words solid4 = {solid, solid, solid, solid},
+              target4 = {target_alpha, target_alpha, target_alpha, target_alpha};
+  auto div255 = [](Lanes& v) { v = (v + (v >> 8) + 1) >> 8; };  // in place: no vector crosses a call
+  int x = 0;
+  for (; x + 3 < count; x += 4) {
+    Words pw, dw;
+    std::memcpy(&pw, texels + x, sizeof pw);
+    std::memcpy(&dw, out + x, sizeof dw);
+    pw |= solid4;
+    Bytes pb, db;
+    std::memcpy(&pb, &pw, sizeof pb);
+    Lanes p = __builtin_convertvector(pb, Lanes);
+    if (tinted) {
+      p *= tint4;
+      div255(p);
+      const Bytes tinted_bytes = __builtin_convertvector(p, Bytes);
+      std::memcpy(&pw, &tinted_bytes, sizeof pw);
+    }
+    const Words alpha = pw >> 24;
+    if ((alpha[0] | alpha[1] | alpha[2] | alpha[3]) == 0) continue;
+    std::memcpy(&db, &dw, sizeof db);
+    // Each pixel's alpha in all four of its bytes, by shifts (a shuffle of lanes is not in SSE2).
+    Words spread = alpha | alpha << 8;
+    spread |= spread << 16;
+    Bytes spread_bytes;
+    std::memcpy(&spread_bytes, &spread, sizeof spread_bytes);
+    const Lanes a = __builtin_convertvector(spread_bytes, Lanes);
+    Lanes blended = p * a + __builtin_convertvector(db, Lanes) * (255 - a);
+    div255(blended);
+    const Bytes blended_bytes = __builtin_convertvector(blended, Bytes);
+    Words result;
+    std::memcpy(&result, &blended_bytes, sizeof result);
+    // As PutTexel: an opaque texel keeps its alpha byte, a clear one leaves the pixel as it was.
+    result = (result & 0xffffffu) | target4 | (alpha == 255 ? 0xff000000u : 0u);
+    result = alpha == 0 ? dw : result;
+    std::memcpy(out + x, &result, sizeof result);
+  }
+  for (; x < count; ++x) PutTexel(out[x], texels[x] | solid, tinted, tint, target_alpha);
+}
+
+// Texels gathered (turned or mirrored) into a run on the stack before they are blended together.
+constexpr int kGathered = 2048;
+
 }  // namespace
 
 uint32_t TintedTexel(uint32_t p, const RenderVertex& tint) {
@@ -92,6 +145,30 @@ void BlendRow(uint32_t* row, int count, uint32_t add, uint32_t keep) {
   }
 }
 
+void FillInSoftware(SDL_Surface* target, const SDL_Rect& bounds, const Rect* rects, int count,
+                    const RenderVertex& colour) {
+  const Uint32 a = colour.a, keep = 255 - a;
+  const Uint32 pixel = static_cast<Uint32>(colour.r) << 16 | static_cast<Uint32>(colour.g) << 8 | colour.b |
+                       target->format->Amask;
+  // As SDL blends a fill: both parts scaled down, then added.
+  const Uint32 add =
+      (pixel & 0xff000000u) | (colour.r * a / 255) << 16 | (colour.g * a / 255) << 8 | colour.b * a / 255;
+  for (int i = 0; i < count && a > 0; ++i) {
+    const Rect& r = rects[i];
+    if (!InGuardBand(r.x, r.y) || !InGuardBand(r.x + r.w, r.y + r.h)) continue;
+    SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                  std::max(static_cast<int>(r.h), 1)};
+    if (!SDL_IntersectRect(&area, &bounds, &area)) continue;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + area.x;
+      if (a == 255)
+        FillRow(row, area.w, pixel);
+      else
+        BlendRow(row, area.w, add, keep);
+    }
+  }
+}
+
 // Each target pixel whose centre falls inside the turned rectangle takes the texel under it (nearest, as
 // SDL samples triangles), tinted and blended straight into the target. Only the part inside the clip and
 // the target is turned.
@@ -130,6 +207,10 @@ void TurnInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* te
   const auto du = static_cast<int32_t>(cs * per_x * kOne), dv = static_cast<int32_t>(-sn * per_y * kOne);
   const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
   const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
+  Uint32 gathered[kGathered];
+  const Uint32* gathered_row = nullptr;  // the texels gathered: of this row, from this column and u
+  int gathered_col = 0, gathered_run = 0;
+  int32_t gathered_u = 0;
   // Narrows [first, last) to the columns c with 0 <= start + c * step < hi, for one coordinate of the
   // rectangle's frame.
   auto inside = [w](float start, float step, float hi, int& first, int& last) {
@@ -152,11 +233,28 @@ void TurnInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* te
     inside(ly, -sn, rect.h, first, last);
     auto u = static_cast<int32_t>((start_u + (lx + first * cs) * per_x) * kOne);
     auto v = static_cast<int32_t>((start_v + (ly - first * sn) * per_y) * kOne);
-    for (int col = first; col < last; ++col, u += du, v += dv) {
-      const int tu = std::clamp(u >> 16, min_u, max_u), tv = std::clamp(v >> 16, min_v, max_v);
-      const Uint32 p =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + tv * src_pitch)[tu] | solid;
-      PutTexel(out[col], p, tinted, colour, target_alpha);
+    // The row's texels are gathered a run at a time, then blended together.
+    for (int col = first; col < last;) {
+      const int run = std::min(last - col, kGathered);
+      auto texel_row = [&](int32_t at) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) +
+                                               std::clamp(at >> 16, min_v, max_v) * src_pitch);
+      };
+      if (dv == 0) {  // upright: the whole row from one row of texels
+        const Uint32* texels = texel_row(v);
+        // A picture scaled up shows a row of texels on several rows: gathered once.
+        const bool whole = run == last - first;
+        const bool same =
+            whole && texels == gathered_row && col == gathered_col && run == gathered_run && u == gathered_u;
+        gathered_row = whole ? texels : nullptr, gathered_col = col, gathered_run = run, gathered_u = u;
+        if (!same)
+          for (int k = 0; k < run; ++k, u += du) gathered[k] = texels[std::clamp(u >> 16, min_u, max_u)];
+      } else {
+        for (int k = 0; k < run; ++k, u += du, v += dv)
+          gathered[k] = texel_row(v)[std::clamp(u >> 16, min_u, max_u)];
+      }
+      PutTexels(out + col, gathered, run, solid, tinted, colour, target_alpha);
+      col += run;
     }
   }
   SDL_UnlockTexture(texture);
@@ -172,26 +270,22 @@ void BlendInSoftware(SDL_Surface* target, const SDL_Rect& bounds, SDL_Texture* t
   int src_pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &src_pixels, &src_pitch) != 0) return;
   const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-  // Faded but not coloured (icons lit and unlit): a white tint leaves each channel as it is (a byte
-  // times 255, divided by 255 as Div255 does, is the byte), so only the alpha is scaled.
-  const bool faded_only = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a != 255;
   const Uint32 solid = opaque ? 0xff000000u : 0, target_alpha = target->format->Amask;
+  Uint32 mirrored[kGathered];
   for (int row = area.y; row < area.y + area.h; ++row) {
     const int src_row = flip_y ? h - 1 - (row - y) : row - y;
     const auto* in =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src_pixels) + src_row * src_pitch);
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
-    if (faded_only && !flip_x) {
-      const Uint32* texel = in + (area.x - x);
-      for (int col = area.x; col < area.x + area.w; ++col, ++texel) {
-        const Uint32 p = *texel | solid;
-        const Uint32 a = Div255((p >> 24) * colour.a);
-        if (a != 0) out[col] = (a == 255 ? p : Over(out[col], p, a)) | target_alpha;
-      }
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch) + area.x;
+    if (!flip_x) {
+      PutTexels(out, in + (area.x - x), area.w, solid, tinted, colour, target_alpha);
       continue;
     }
-    for (int col = area.x; col < area.x + area.w; ++col) {
-      PutTexel(out[col], in[flip_x ? w - 1 - (col - x) : col - x] | solid, tinted, colour, target_alpha);
+    for (int col = 0; col < area.w;) {
+      const int run = std::min(area.w - col, kGathered);
+      for (int k = 0; k < run; ++k) mirrored[k] = in[w - 1 - (area.x - x + col + k)];
+      PutTexels(out + col, mirrored, run, solid, tinted, colour, target_alpha);
+      col += run;
     }
   }
   SDL_UnlockTexture(texture);
