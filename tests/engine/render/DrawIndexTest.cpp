@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 
@@ -17,6 +18,14 @@ using render_test::Box;
 using render_test::RenderTest;
 
 namespace {
+
+// Turns its object in place each physics step, those steps left owed while nothing can reach it.
+class Turner : public Component, public LazyStepper {
+ public:
+  void OnFirstFrame() override { World::Current().Require<PhysicsWorld>().StartStepping(*this, Owner()); }
+  void OnDestroy() override { World::Current().Require<PhysicsWorld>().ForgetStepper(*this); }
+  void ApplyStep(SceneObject& object) override { object.SetLocalRotation(object.LocalRotation() + 5); }
+};
 
 bool OutsideOf(const Rect& box, const Rect& seen) {
   return box.x > seen.x + seen.w || box.x + box.w < seen.x || box.y > seen.y + seen.h ||
@@ -66,6 +75,9 @@ TEST_F(RenderTest, TheIndexedCollectEqualsAWalkOfTheWholeTreeWhateverChanges) {
   for (const auto& root : rt().SceneRoots())
     if (root->Name() == "hidden") hidden = root.get();
   ASSERT_TRUE(hidden);
+  rt().GetRegistry().Add<Turner>("Turner");
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  SceneObject* turner = nullptr;
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -113,6 +125,35 @@ TEST_F(RenderTest, TheIndexedCollectEqualsAWalkOfTheWholeTreeWhateverChanges) {
          Frames(1);
        },
        green, false},
+      {"a turning bar far away",
+       [&] {
+         turner = &CreateObject("turner");
+         turner->SetPosition({30, -1, 0});
+         auto& bar = turner->AddComponent<ShapeRenderer>();
+         bar.size = {3, 0.2f};
+         bar.fill_color = grey;
+         turner->AddComponent<Turner>();
+         Frames(5);
+       },
+       grey, false},
+      {"the camera reaches it",
+       [&] {
+         Find("cam")->SetPosition({30, 0, 0});
+         Frames(3);
+       },
+       grey, true},
+      {"the camera leaves it",
+       [&] {
+         Find("cam")->SetPosition({0, 0, 0});
+         Frames(5);
+         ASSERT_TRUE(turner->HasPendingPose()) << "its steps are owed";
+       },
+       grey, false},
+      {"it is moved into view while its steps are owed",
+       [&] {
+         turner->SetPosition({1, 1, 0});
+       },
+       grey, true},
   };
   for (const Step& step : steps) {
     step.change();
