@@ -47,6 +47,7 @@ struct TypeInfo {
   std::type_index type{typeid(void)};
   std::function<std::unique_ptr<Component>()> make;  // empty for abstract bases
   uint8_t tick_hooks = 0;  // bit 1 << TickHook for each per-frame hook the type overrides
+  bool draws = false;      // the type overrides OnDraw
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   TintAccess tint;
@@ -119,6 +120,12 @@ constexpr uint8_t TickHooksOf() {
   return hooks;
 }
 
+/// Whether T (or a base between it and Component) overrides OnDraw.
+template <class T>
+constexpr bool DrawsOf() {
+  return !std::is_same_v<decltype(&T::OnDraw), void (Component::*)(DrawList&)>;
+}
+
 class Registry {
  public:
   /// Registers component type T under `name`; registering a name twice replaces the first entry.
@@ -127,6 +134,7 @@ class Registry {
     TypeInfo& info = Insert(std::move(name), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T>) info.make = [] { return std::unique_ptr<Component>(new T()); };
     info.tick_hooks = TickHooksOf<T>();
+    info.draws = DrawsOf<T>();
     return TypeBuilder<T>(info);
   }
 

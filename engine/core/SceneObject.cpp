@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -18,9 +19,19 @@ SceneObject::~SceneObject() {
   MarkDead();
 }
 
+namespace {
+
+// Objects are also built outside any world (templates), where nobody needs to know.
+void TreeChanged() {
+  if (World::HasCurrent()) World::Current().TreeChanged();
+}
+
+}  // namespace
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  TreeChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !created_) return;
   if (enabled && !enable_sent_) {
     enable_sent_ = true;
@@ -63,6 +74,7 @@ void SceneObject::RefreshActivity(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  TreeChanged();
   if (now) {
     // Flags first for the whole subtree, so creation hooks can find every newly active object.
     for (auto& child : children_) child->RefreshActivityFlagsOnly(true);
@@ -81,12 +93,14 @@ void SceneObject::RefreshActivity(bool parent_active) {
 }
 
 void SceneObject::RefreshActivityFlagsOnly(bool parent_active) {
+  TreeChanged();
   active_in_hierarchy_ = parent_active && active_self_;
   for (auto& child : children_) child->RefreshActivityFlagsOnly(active_in_hierarchy_);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   if (parent == parent_) return;
+  TreeChanged();
   for (SceneObject* p = parent; p; p = p->parent_)
     if (p == this) {
       Log::Error("SetParent: '" + name_ + "' cannot become a child of its own descendant");
@@ -131,6 +145,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, size_t index) {
+  TreeChanged();
   child->parent_ = this;
   child->PoseChanged();
   child->SetInWorld(in_world_);
@@ -142,6 +157,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   auto it =
       std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
+  TreeChanged();
   auto owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
@@ -177,14 +193,26 @@ std::string SceneObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
+void SceneObject::WatchPose(uint32_t tag) {
+  if (!world_pose_valid_ && !pending_) ComputeWorldPose();
+  pose_watch_ = tag;
+}
+
 void SceneObject::SetPendingPose(PendingPose* owed) {
   pending_ = owed;
-  if (owed && world_pose_valid_) ForgetWorldPoses();
+  if (owed && world_pose_valid_) {
+    // Its own watch waits for the steps to be made; the descendants' fire now.
+    const uint32_t watch = std::exchange(pose_watch_, kNoWatch);
+    ForgetWorldPoses();
+    pose_watch_ = watch;
+  }
 }
 
 void SceneObject::SettlePendingPose() const {
   PendingPose* owed = pending_;
   pending_ = nullptr;
+  if (pose_watch_ != kNoWatch)
+    World::Current().FiredPoseWatches().push_back(std::exchange(pose_watch_, kNoWatch));
   // Settling changes the pose through the setters, as the owed steps would have.
   owed->Settle(const_cast<SceneObject&>(*this));
 }
@@ -208,6 +236,8 @@ void SceneObject::ComputeWorldPose() const {
 void SceneObject::ForgetWorldPoses() {
   world_pose_valid_ = false;
   ++pose_version_;
+  if (pose_watch_ != kNoWatch)
+    World::Current().FiredPoseWatches().push_back(std::exchange(pose_watch_, kNoWatch));
   for (const auto& child : children_)
     if (child->world_pose_valid_) child->ForgetWorldPoses();
 }
@@ -245,6 +275,7 @@ Component& SceneObject::AddComponent(std::type_index type) {
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
   ENGINE_CHECK(type.make, "cannot add an abstract component type");
+  TreeChanged();
   components_.push_back(type.make());
   Component& c = *components_.back();
   c.owner_ = this;

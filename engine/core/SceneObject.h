@@ -110,6 +110,11 @@ class SceneObject final : public Object {
   }
   /// Changes whenever the world pose may have changed; equal values mean the same pose.
   uint32_t PoseVersion() const { return pose_version_; }
+  /// The next change of this object's world pose (its own or an ancestor's) adds `tag` to the world's
+  /// FiredPoseWatches, once; a later call replaces the tag. Steps owed (SetPendingPose) fire it only
+  /// when they are made. Reads the pose unless steps are owed, so that no change passes by unseen. One
+  /// watcher a world (the renderer's index of still objects).
+  void WatchPose(uint32_t tag);
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   float Rotation() const { return WorldPose().rotation; }
@@ -189,6 +194,9 @@ class SceneObject final : public Object {
   mutable Pose2D world_pose_;
   mutable bool world_pose_valid_ = false;
   uint32_t pose_version_ = 0;
+  static constexpr uint32_t kNoWatch = UINT32_MAX;
+  // WatchPose's tag. Invariant: while set, the world pose is valid or steps are owed.
+  mutable uint32_t pose_watch_ = kNoWatch;
   // Invariant: while set, this object's world pose is not valid (so neither is a descendant's), and
   // computing any of them settles it first.
   mutable PendingPose* pending_ = nullptr;

@@ -128,6 +128,7 @@ void World::AddRoot(std::unique_ptr<SceneObject> root) {
 }
 
 void World::AddSceneRoot(std::unique_ptr<SceneObject> root) {
+  TreeChanged();
   root->SetInWorld(true);
   scene_roots_.push_back(std::move(root));
 }
@@ -160,6 +161,7 @@ SceneObject* World::Instantiate(const TemplateRef& ref, const Vec3* position, co
     parent->AttachChild(std::move(object), parent->ChildCount());
   } else {
     o.SetInWorld(true);
+    TreeChanged();
     scene_roots_.push_back(std::move(object));
   }
   if (position) o.SetPosition(*position);
@@ -171,6 +173,7 @@ SceneObject* World::Instantiate(const TemplateRef& ref, const Vec3* position, co
 
 void World::Destroy(SceneObject& object) {
   if (object.pending_destroy_) return;
+  TreeChanged();
   struct Mark {
     static void Run(SceneObject& o) {
       o.pending_destroy_ = true;
@@ -182,6 +185,7 @@ void World::Destroy(SceneObject& object) {
 }
 
 void World::Destroy(Component& component) {
+  TreeChanged();
   component_destroy_queue_.emplace_back(component);
 }
 
@@ -194,6 +198,7 @@ void World::MakePersistent(SceneObject& object) {
   auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(),
                          [root](const auto& r) { return r.get() == root; });
   if (it == scene_roots_.end()) return;  // already persistent, or not in the world
+  TreeChanged();
   persistent_roots_.push_back(std::move(*it));
   scene_roots_.erase(it);
 }
@@ -222,6 +227,7 @@ void World::DestroyNow(SceneObject& object) {
     }
   };
   object.pending_destroy_ = true;
+  TreeChanged();
   Hooks::Disable(object);
   Hooks::Destroy(*this, object);
   std::erase_if(first_frame_queue_, [this](Component* c) { return components_[c->runtime_index_] != c; });
@@ -260,6 +266,7 @@ void World::FlushDestroys() {
       }
       if (c->created_) c->OnDestroy();
       Unlist(*c);
+      TreeChanged();
       std::erase(first_frame_queue_, c);
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](const auto& p) { return p.get() == c; });

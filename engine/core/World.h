@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,14 @@ class World {
   /// Runs OnCreate/OnEnable for every object of the tree that is active in the hierarchy.
   static void RunCreationHooks(SceneObject& root);
 
+  /// Changes whenever an object joins or leaves the world or moves in its tree, turns active or
+  /// inactive, or gains, loses, enables or disables a component; equal values mean none of that.
+  uint64_t TreeVersion() const { return tree_version_; }
+  void TreeChanged() { ++tree_version_; }
+  /// The tags of watched poses (SceneObject::WatchPose) that changed since the watcher last cleared
+  /// this; the watcher reads and clears it. Each watch fires once.
+  std::vector<uint32_t>& FiredPoseWatches() { return fired_pose_watches_; }
+
  protected:
   /// The tree of a template, not yet in the world; nullptr when it cannot be built.
   virtual std::unique_ptr<SceneObject> BuildTemplate(const TemplateRef& ref) = 0;
@@ -132,6 +141,8 @@ class World {
   std::vector<Ref<SceneObject>> destroy_queue_;
   std::vector<Ref<Component>> component_destroy_queue_;
   bool needs_compaction_ = false;
+  uint64_t tree_version_ = 0;
+  std::vector<uint32_t> fired_pose_watches_;
 };
 
 template <class Fn>

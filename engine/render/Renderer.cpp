@@ -70,6 +70,7 @@ Renderer::Renderer(World& runtime, std::unique_ptr<RenderBackend> backend, bool 
     : runtime_(runtime),
       backend_(std::move(backend)),
       draw_every_frame_(draw_every_frame),
+      index_(runtime.GetRegistry().Find(std::type_index(typeid(Rigidbody2D)))),
       spans_(*backend_, [this] { FlushTriangles(); }),
       sprites_(*backend_, runtime.Require<Resources>()),
       texts_(*backend_) {
@@ -91,6 +92,7 @@ void Renderer::Render() {
 }
 
 void Renderer::SceneUnloading() {
+  index_.Forget();
   // The old scene's texts go with it; persistent ones are rasterised again on their next draw.
   texts_.SceneUnloading();
   // Sprite textures the ending scene never drew go too.
@@ -146,8 +148,13 @@ void Renderer::PlaceView(Vec2 screen) {
 void Renderer::CollectInView() {
   list_.Clear();
   list_.SetSpriteSource(this);
-  for (const auto& root : runtime_.SceneRoots()) Walk(*root, {});
-  for (const auto& root : runtime_.PersistentRoots()) Walk(*root, {});
+  // A still object is drawn on its own (its children are entries of their own); no body above it moves.
+  for (const DrawEntry& entry : index_.Visible(runtime_, list_, seen_)) {
+    if (entry.subtree)
+      Walk(*entry.object, {});
+    else if (entry.object->ActiveInHierarchy() && !entry.object->IsPendingDestroy())
+      DrawComponents(*entry.object, {});
+  }
 }
 
 bool Renderer::OffScreen(const Component& c, Vec2 offset) const {
@@ -161,10 +168,8 @@ bool Renderer::OffScreen(const Component& c, Vec2 offset) const {
 
 void Renderer::Walk(const SceneObject& object, Vec2 offset) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
-  const size_t first = list_.Items().size();
-  const auto& components = object.Components();
   // A moving body's items are drawn at its interpolated pose: the whole object is shifted.
-  for (const auto& c : components) {
+  for (const auto& c : object.Components()) {
     if (&c->Type() != body_type_ || !c->IsActiveAndEnabled()) continue;
     const auto* body = static_cast<const Rigidbody2D*>(c.get());
     if (body->body_type == BodyType::kDynamic && body->Body()) {
@@ -177,14 +182,19 @@ void Renderer::Walk(const SceneObject& object, Vec2 offset) {
                    : Vec2{};
     }
   }
+  if (DrawComponents(object, offset)) return;
+  for (const auto& child : object.Children()) Walk(*child, offset);
+}
+
+bool Renderer::DrawComponents(const SceneObject& object, Vec2 offset) {
+  const size_t first = list_.Items().size();
   list_.TakeSkipDescendants();
-  for (const auto& c : components) {
+  for (const auto& c : object.Components()) {
     if (!c->IsActiveAndEnabled() || OffScreen(*c, offset)) continue;
     c->OnDraw(list_);
   }
   Offset(first, offset);
-  if (list_.TakeSkipDescendants()) return;
-  for (const auto& child : object.Children()) Walk(*child, offset);
+  return list_.TakeSkipDescendants();
 }
 
 void Renderer::Offset(size_t first, Vec2 offset) {

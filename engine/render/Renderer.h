@@ -4,7 +4,7 @@
 // turned, texts) and, for the odd shape far out, triangles, and hands them to its back end. The rows come
 // from its SpanRasteriser; the textures from its caches, SpriteTextureCache (sprites by resource path,
 // SVGs rasterised at the scale they are shown at) and TextTextureCache (texts per TextCache, and glyphs
-// per size for texts that keep changing).
+// per size for texts that keep changing). Its DrawIndex spares it the still objects far from the view.
 //
 // A window renderer draws every frame. A headless renderer draws only when asked (a screenshot, a test,
 // a benchmark), so simulation runs without pictures cost nothing.
@@ -16,6 +16,7 @@
 
 #include "engine/core/RuntimeSystem.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawIndex.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpanRasteriser.h"
@@ -102,7 +103,10 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   void CollectInView();
   /// Whether the component says it draws only outside what the view sees, once shifted by `offset`.
   bool OffScreen(const Component& c, Vec2 offset) const;
+  /// Draws `object` and its descendants, shifted by `offset` and by a moving body's interpolation.
   void Walk(const SceneObject& object, Vec2 offset);
+  /// Draws the object's own components; true when they drew its descendants themselves.
+  bool DrawComponents(const SceneObject& object, Vec2 offset);
   void Offset(size_t first, Vec2 offset);
   /// Fills `order` with the indices of `items` in drawing order.
   static void Sort(const std::vector<DrawItem>& items, std::vector<uint32_t>& order);
@@ -139,6 +143,7 @@ class Renderer : public RuntimeSystem, public SpriteSource {
   const TypeInfo* camera_type_ = nullptr;
   const TypeInfo* body_type_ = nullptr;
 
+  DrawIndex index_;
   DrawList list_;
   std::vector<uint32_t> order_;
   const Camera* camera_ = nullptr;
