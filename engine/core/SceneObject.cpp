@@ -208,6 +208,7 @@ void SceneObject::ComputeWorldPose() const {
 void SceneObject::ForgetWorldPoses() {
   world_pose_valid_ = false;
   ++pose_version_;
+  if (watcher_) watcher_->PoseForgotten(*this);
   for (const auto& child : children_)
     if (child->world_pose_valid_) child->ForgetWorldPoses();
 }

@@ -24,6 +24,9 @@ Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
+// A tracked body's user data holds its entry's index plus one; 0 on a body that is not tracked.
+constexpr uintptr_t kUntracked = 0;
+
 Vec2 ToVec(const b2Vec2& v) {
   return {v.x, v.y};
 }
@@ -61,6 +64,20 @@ struct PhysicsWorld::Tracked {
   bool stale = false;    // ...while its object moves on
   float reach = -1;      // BodyReach, once it moves
   bool reported_lost = false;
+};
+
+// The still entries of one object, told when its pose is forgotten.
+struct PhysicsWorld::Watch final : PoseWatcher {
+  Watch(PhysicsWorld& w, SceneObject& o) : world(w), object(o) {}
+  void PoseForgotten(SceneObject&) override {
+    if (noticed) return;
+    noticed = true;
+    world.noticed_.push_back(this);
+  }
+  PhysicsWorld& world;
+  Ref<SceneObject> object;
+  std::vector<size_t> entries;  // still ones, and some no longer
+  bool noticed = false;         // in noticed_
 };
 
 struct PhysicsWorld::PairRecord {
@@ -125,15 +142,27 @@ PhysicsWorld::PhysicsWorld() {
   begun_.reserve(kPairRoom);
   Reset();
 }
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  DropWatches();
+}
+
+void PhysicsWorld::DropWatches() {
+  for (const auto& w : watches_)
+    if (SceneObject* o = w->object.Get()) o->SetPoseWatcher(nullptr);
+  watches_.clear();
+  noticed_.clear();
+}
 
 void PhysicsWorld::Reset() {
   // Steppers stay: those left belong to persistent objects, which go on stepping in the new world.
+  DropWatches();
   tracked_.clear();
+  active_at_.clear();
+  waiting_.clear();
+  activated_.clear();
   dynamic_at_.clear();
   stale_at_.clear();
   driven_.clear();
-  tracked_at_.clear();
   untracked_ = 0;
   previous_.clear();
   current_.clear();
@@ -173,15 +202,48 @@ int PhysicsWorld::BodyCount() const {
 }
 
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
+  // Read first: the pose is then known, so that its next change tells the watch.
   const Pose2D pose = object.WorldPose();
-  tracked_at_[body] = tracked_.size();
-  if (dynamic) dynamic_at_.push_back(tracked_.size());
+  const size_t at = tracked_.size();
+  body->GetUserData().pointer = at + 1;
+  if (dynamic) dynamic_at_.push_back(at);
   // Room for every entry in the per-step lists, so that steps do not allocate.
-  driven_.reserve(tracked_.capacity() + 1);
-  stale_at_.reserve(tracked_.capacity() + 1);
+  for (auto* list : {&driven_, &stale_at_, &active_at_, &activated_, &waiting_, &candidates_})
+    list->reserve(tracked_.capacity() + 1);
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
                       pose.rotation, object.PoseVersion(), scenery});
   tracked_.back().still = body->GetType() == b2_staticBody;
+  if (tracked_.back().still)
+    WatchOf(object).entries.push_back(at);
+  else
+    active_at_.push_back(at);
+}
+
+PhysicsWorld::Watch& PhysicsWorld::WatchOf(SceneObject& object) {
+  // Only the physics world watches poses.
+  if (auto* w = static_cast<Watch*>(object.GetPoseWatcher())) return *w;
+  watches_.push_back(std::make_unique<Watch>(*this, object));
+  noticed_.reserve(watches_.size());
+  object.SetPoseWatcher(watches_.back().get());
+  return *watches_.back();
+}
+
+void PhysicsWorld::Unwatch(SceneObject& object, size_t at) {
+  auto* w = static_cast<Watch*>(object.GetPoseWatcher());
+  if (!w) return;
+  std::erase(w->entries, at);
+  if (w->entries.empty()) object.SetPoseWatcher(nullptr);
+}
+
+void PhysicsWorld::Activate(size_t at) {
+  Tracked& t = tracked_[at];
+  t.still = false;
+  if (SceneObject* o = t.object.Get()) Unwatch(*o, at);
+  activated_.push_back(at);
+}
+
+size_t PhysicsWorld::EntryOf(b2Body& body) {
+  return body.GetUserData().pointer - 1;
 }
 
 int PhysicsWorld::DormantCount() const {
@@ -248,13 +310,14 @@ void PhysicsWorld::MarkStale(size_t at) {
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
-  const auto at = tracked_at_.find(body);
-  if (at == tracked_at_.end()) return;
+  if (body->GetUserData().pointer == kUntracked) return;
+  const size_t at = EntryOf(*body);
+  body->GetUserData().pointer = kUntracked;
   // Left in place as an entry that every loop passes over, so that the others keep their order (the
   // order bodies are moved in is the order Box2D meets them in); swept out with others later.
-  Tracked& t = tracked_[at->second];
+  Tracked& t = tracked_[at];
+  if (SceneObject* o = t.object.Get(); o && t.still) Unwatch(*o, at);
   t = {nullptr, {}, nullptr, false, t.last_position, t.last_rotation, 0};
-  tracked_at_.erase(at);
   ++untracked_;
 }
 
@@ -264,24 +327,72 @@ void PhysicsWorld::SweepUntracked() {
   std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
   dynamic_at_.clear();
   stale_at_.clear();
+  active_at_.clear();
+  waiting_.clear();
+  activated_.clear();
+  for (const auto& w : watches_) w->entries.clear();
   for (size_t i = 0; i < tracked_.size(); ++i) {
-    tracked_at_[tracked_[i].body] = i;
-    if (tracked_[i].dynamic) dynamic_at_.push_back(i);
-    if (tracked_[i].stale) stale_at_.push_back(i);
+    Tracked& t = tracked_[i];
+    t.body->GetUserData().pointer = i + 1;
+    if (t.dynamic) dynamic_at_.push_back(i);
+    if (t.stale) stale_at_.push_back(i);
+    if (!t.still) {
+      active_at_.push_back(i);
+    } else if (SceneObject* o = t.object.Get()) {
+      WatchOf(*o).entries.push_back(i);
+      // Moved and not yet looked at: still owed its look.
+      if (o->PoseVersion() != t.seen_version) waiting_.push_back(i);
+    }
   }
+  // Watches left with no entry go, unless a notice of theirs is still to be read.
+  std::erase_if(watches_, [](const std::unique_ptr<Watch>& w) {
+    if (!w->entries.empty() || w->noticed) return false;
+    if (SceneObject* o = w->object.Get(); o && o->GetPoseWatcher() == w.get()) o->SetPoseWatcher(nullptr);
+    return true;
+  });
   untracked_ = 0;
+}
+
+const std::vector<size_t>& PhysicsWorld::GatherCandidates() {
+  if (!activated_.empty()) {
+    active_at_.insert(active_at_.end(), activated_.begin(), activated_.end());
+    activated_.clear();
+    std::sort(active_at_.begin(), active_at_.end());
+  }
+  // Nothing but the moving entries: those the loop can take as they are, since only a still entry
+  // is activated in it.
+  if (noticed_.empty() && waiting_.empty()) return active_at_;
+  candidates_.assign(active_at_.begin(), active_at_.end());
+  for (Watch* w : noticed_) {
+    w->noticed = false;
+    candidates_.insert(candidates_.end(), w->entries.begin(), w->entries.end());
+  }
+  noticed_.clear();
+  candidates_.insert(candidates_.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
+  // In the order of the entries, as Box2D meets the bodies moved.
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  return candidates_;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
   driven_.clear();
-  for (size_t i = 0; i < tracked_.size(); ++i) {
+  // Most bodies are static scenery that never moves: passed over unless their object's pose changed.
+  for (size_t i : GatherCandidates()) {
     Tracked& t = tracked_[i];
     SceneObject* o = t.object.Get();
-    // Most bodies are static scenery that never moves: done without a look at the body.
     if (!o || (t.still && o->PoseVersion() == t.seen_version)) continue;
-    if (!t.body->IsEnabled()) continue;
+    // A still body left moved but not looked at is looked at again at the next step.
+    if (!t.body->IsEnabled()) {
+      if (t.still) waiting_.push_back(i);
+      continue;
+    }
     // A stepper behind: out of reach, asleep, its body left as its steps were.
-    if (o->HasPendingPose()) continue;
+    if (o->HasPendingPose()) {
+      if (t.still) waiting_.push_back(i);
+      continue;
+    }
     // An unchanged version means the pose compared last time: not moved, whatever that comparison
     // found (a move then made it the last pose). Most bodies are scenery that never moves.
     Pose2D pose;
@@ -303,7 +414,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     // it is carried along by friction instead of being teleported through.
     if (moved && t.body->GetType() == b2_staticBody) {
       t.body->SetType(b2_kinematicBody);
-      t.still = false;
+      Activate(i);
     }
     // A sleeping body is looked at every step, moved or not: it wakes when anything comes near.
     if (t.dormant || (moved && t.scenery)) {
@@ -425,9 +536,9 @@ void ForEachOwnBody(SceneObject& object, Fn&& fn) {
 void PhysicsWorld::BodiesBehind(SceneObject& object) {
   const Pose2D pose = object.WorldPose();
   ForEachOwnBody(object, [&](b2Body* body) {
-    const auto at = tracked_at_.find(body);
-    if (at == tracked_at_.end()) return;
-    Tracked& t = tracked_[at->second];
+    if (body->GetUserData().pointer == kUntracked) return;
+    const size_t at = EntryOf(*body);
+    Tracked& t = tracked_[at];
     t.seen_version = object.PoseVersion();
     // As the steps, had they been made one by one, would have left it: untouched unless it moved.
     if ((pose.position - t.last_position).SqrLength() <= kPoseEpsilon * kPoseEpsilon &&
@@ -435,14 +546,14 @@ void PhysicsWorld::BodiesBehind(SceneObject& object) {
       return;
     if (body->GetType() == b2_staticBody) {
       body->SetType(b2_kinematicBody);
-      t.still = false;
+      Activate(at);
       if (t.reach < 0) t.reach = BodyReach(*body);
       body->SetAwake(false);
       t.dormant = true;
     }
     t.last_position = pose.position;
     t.last_rotation = pose.rotation;
-    MarkStale(at->second);
+    MarkStale(at);
   });
 }
 
@@ -452,9 +563,8 @@ bool PhysicsWorld::MayFallBehind(SceneObject& object) {
   if (!object.Children().empty() || object.GetComponentInParent<Rigidbody2D>()) return false;
   bool may = true;
   ForEachOwnBody(object, [&](b2Body* body) {
-    const auto at = tracked_at_.find(body);
-    if (at == tracked_at_.end() || body->GetType() == b2_staticBody) return;
-    if (!tracked_[at->second].dormant || body->IsAwake()) may = false;
+    if (body->GetUserData().pointer == kUntracked || body->GetType() == b2_staticBody) return;
+    if (!tracked_[EntryOf(*body)].dormant || body->IsAwake()) may = false;
   });
   return may;
 }

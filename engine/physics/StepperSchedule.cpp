@@ -151,11 +151,11 @@ void StepperSchedule::Advance(const std::vector<Reacher>& reachers) {
   stepping_.resize(kept);
   waking_.clear();
   for (const Reacher& r : reachers)
-    ForEachFiledNear(r.position - Vec2{r.reach, r.reach}, r.position + Vec2{r.reach, r.reach},
-                     [&](Stepper& s) {
-                       if (Near(s, reachers) && std::find(waking_.begin(), waking_.end(), &s) == waking_.end())
-                         waking_.push_back(&s);
-                     });
+    ForEachFiledNear(
+        r.position - Vec2{r.reach, r.reach}, r.position + Vec2{r.reach, r.reach}, [&](Stepper& s) {
+          if (Near(s, reachers) && std::find(waking_.begin(), waking_.end(), &s) == waking_.end())
+            waking_.push_back(&s);
+        });
   for (Stepper* s : waking_) {
     InGrid(*s, false);
     if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
