@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -64,20 +63,6 @@ struct PhysicsWorld::Tracked {
   bool stale = false;    // ...while its object moves on
   float reach = -1;      // BodyReach, once it moves
   bool reported_lost = false;
-};
-
-// The still entries of one object, told when its pose is forgotten.
-struct PhysicsWorld::Watch final : PoseWatcher {
-  Watch(PhysicsWorld& w, SceneObject& o) : world(w), object(o) {}
-  void PoseForgotten(SceneObject&) override {
-    if (noticed) return;
-    noticed = true;
-    world.noticed_.push_back(this);
-  }
-  PhysicsWorld& world;
-  Ref<SceneObject> object;
-  std::vector<size_t> entries;  // still ones, and some no longer
-  bool noticed = false;         // in noticed_
 };
 
 struct PhysicsWorld::PairRecord {
@@ -142,24 +127,12 @@ PhysicsWorld::PhysicsWorld() {
   begun_.reserve(kPairRoom);
   Reset();
 }
-PhysicsWorld::~PhysicsWorld() {
-  DropWatches();
-}
-
-void PhysicsWorld::DropWatches() {
-  for (const auto& w : watches_)
-    if (SceneObject* o = w->object.Get()) o->SetPoseWatcher(nullptr);
-  watches_.clear();
-  noticed_.clear();
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() {
   // Steppers stay: those left belong to persistent objects, which go on stepping in the new world.
-  DropWatches();
   tracked_.clear();
-  active_at_.clear();
-  waiting_.clear();
-  activated_.clear();
+  moving_.Clear();
   dynamic_at_.clear();
   stale_at_.clear();
   driven_.clear();
@@ -208,38 +181,18 @@ void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic
   body->GetUserData().pointer = at + 1;
   if (dynamic) dynamic_at_.push_back(at);
   // Room for every entry in the per-step lists, so that steps do not allocate.
-  for (auto* list : {&driven_, &stale_at_, &active_at_, &activated_, &waiting_, &candidates_})
-    list->reserve(tracked_.capacity() + 1);
+  for (auto* list : {&driven_, &stale_at_}) list->reserve(tracked_.capacity() + 1);
+  moving_.Reserve(tracked_.capacity() + 1);
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
                       pose.rotation, object.PoseVersion(), scenery});
   tracked_.back().still = body->GetType() == b2_staticBody;
-  if (tracked_.back().still)
-    WatchOf(object).entries.push_back(at);
-  else
-    active_at_.push_back(at);
-}
-
-PhysicsWorld::Watch& PhysicsWorld::WatchOf(SceneObject& object) {
-  // Only the physics world watches poses.
-  if (auto* w = static_cast<Watch*>(object.GetPoseWatcher())) return *w;
-  watches_.push_back(std::make_unique<Watch>(*this, object));
-  noticed_.reserve(watches_.size());
-  object.SetPoseWatcher(watches_.back().get());
-  return *watches_.back();
-}
-
-void PhysicsWorld::Unwatch(SceneObject& object, size_t at) {
-  auto* w = static_cast<Watch*>(object.GetPoseWatcher());
-  if (!w) return;
-  std::erase(w->entries, at);
-  if (w->entries.empty()) object.SetPoseWatcher(nullptr);
+  moving_.Add(at, tracked_.back().still, &object);
 }
 
 void PhysicsWorld::Activate(size_t at) {
   Tracked& t = tracked_[at];
   t.still = false;
-  if (SceneObject* o = t.object.Get()) Unwatch(*o, at);
-  activated_.push_back(at);
+  moving_.Activate(at, t.object.Get());
 }
 
 size_t PhysicsWorld::EntryOf(b2Body& body) {
@@ -316,7 +269,7 @@ void PhysicsWorld::Untrack(b2Body* body) {
   // Left in place as an entry that every loop passes over, so that the others keep their order (the
   // order bodies are moved in is the order Box2D meets them in); swept out with others later.
   Tracked& t = tracked_[at];
-  if (SceneObject* o = t.object.Get(); o && t.still) Unwatch(*o, at);
+  moving_.Remove(at, t.still, t.object.Get());
   t = {nullptr, {}, nullptr, false, t.last_position, t.last_rotation, 0};
   ++untracked_;
 }
@@ -327,70 +280,36 @@ void PhysicsWorld::SweepUntracked() {
   std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
   dynamic_at_.clear();
   stale_at_.clear();
-  active_at_.clear();
-  waiting_.clear();
-  activated_.clear();
-  for (const auto& w : watches_) w->entries.clear();
+  moving_.BeginRenumber();
   for (size_t i = 0; i < tracked_.size(); ++i) {
     Tracked& t = tracked_[i];
     t.body->GetUserData().pointer = i + 1;
     if (t.dynamic) dynamic_at_.push_back(i);
     if (t.stale) stale_at_.push_back(i);
-    if (!t.still) {
-      active_at_.push_back(i);
-    } else if (SceneObject* o = t.object.Get()) {
-      WatchOf(*o).entries.push_back(i);
-      // Moved and not yet looked at: still owed its look.
-      if (o->PoseVersion() != t.seen_version) waiting_.push_back(i);
-    }
+    SceneObject* o = t.object.Get();
+    moving_.Add(i, t.still, o);
+    // Moved and not yet looked at: still owed its look.
+    if (t.still && o && o->PoseVersion() != t.seen_version) moving_.Wait(i);
   }
-  // Watches left with no entry go, unless a notice of theirs is still to be read.
-  std::erase_if(watches_, [](const std::unique_ptr<Watch>& w) {
-    if (!w->entries.empty() || w->noticed) return false;
-    if (SceneObject* o = w->object.Get(); o && o->GetPoseWatcher() == w.get()) o->SetPoseWatcher(nullptr);
-    return true;
-  });
+  moving_.EndRenumber();
   untracked_ = 0;
-}
-
-const std::vector<size_t>& PhysicsWorld::GatherCandidates() {
-  if (!activated_.empty()) {
-    active_at_.insert(active_at_.end(), activated_.begin(), activated_.end());
-    activated_.clear();
-    std::sort(active_at_.begin(), active_at_.end());
-  }
-  // Nothing but the moving entries: those the loop can take as they are, since only a still entry
-  // is activated in it.
-  if (noticed_.empty() && waiting_.empty()) return active_at_;
-  candidates_.assign(active_at_.begin(), active_at_.end());
-  for (Watch* w : noticed_) {
-    w->noticed = false;
-    candidates_.insert(candidates_.end(), w->entries.begin(), w->entries.end());
-  }
-  noticed_.clear();
-  candidates_.insert(candidates_.end(), waiting_.begin(), waiting_.end());
-  waiting_.clear();
-  // In the order of the entries, as Box2D meets the bodies moved.
-  std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-  return candidates_;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
   driven_.clear();
   // Most bodies are static scenery that never moves: passed over unless their object's pose changed.
-  for (size_t i : GatherCandidates()) {
+  for (size_t i : moving_.Candidates()) {
     Tracked& t = tracked_[i];
     SceneObject* o = t.object.Get();
     if (!o || (t.still && o->PoseVersion() == t.seen_version)) continue;
     // A still body left moved but not looked at is looked at again at the next step.
     if (!t.body->IsEnabled()) {
-      if (t.still) waiting_.push_back(i);
+      if (t.still) moving_.Wait(i);
       continue;
     }
     // A stepper behind: out of reach, asleep, its body left as its steps were.
     if (o->HasPendingPose()) {
-      if (t.still) waiting_.push_back(i);
+      if (t.still) moving_.Wait(i);
       continue;
     }
     // An unchanged version means the pose compared last time: not moved, whatever that comparison
@@ -720,23 +639,4 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, Layer
   });
 }
 
-namespace Physics2D {
-
-std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                                  bool hit_triggers) {
-  return World::Current().Require<PhysicsWorld>().Raycast(origin, direction, distance, mask, hit_triggers);
-}
-void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) {
-  World::Current().Require<PhysicsWorld>().RaycastAll(origin, direction, distance, mask, out);
-}
-std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-  std::vector<RaycastHit> out;
-  RaycastAll(origin, direction, distance, mask, out);
-  return out;
-}
-Vec2 Gravity() {
-  return World::Current().Require<PhysicsWorld>().Gravity();
-}
-
-}  // namespace Physics2D
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeSystem.h"
+#include "engine/physics/MovingBodies.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/StepperSchedule.h"
 
@@ -77,15 +78,9 @@ class PhysicsWorld : public RuntimeSystem, private StepperSchedule::Bodies {
 
  private:
   struct Tracked;
-  struct Watch;
-  Watch& WatchOf(SceneObject& object);
-  void DropWatches();
-  void Unwatch(SceneObject& object, size_t at);
   /// A still entry's body starts to move: it is looked at every step from now on.
   void Activate(size_t at);
   static size_t EntryOf(b2Body& body);
-  /// The entries SyncBeforeStep looks at, in order.
-  const std::vector<size_t>& GatherCandidates();
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
   void CollectPairs();
@@ -108,11 +103,7 @@ class PhysicsWorld : public RuntimeSystem, private StepperSchedule::Bodies {
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
   size_t untracked_ = 0;  // emptied entries not yet swept out
-  // Entries by index: those not still (in order), those no longer still since the last sync, the still
-  // ones moved but not yet looked at, and the ones this step's sync looks at.
-  std::vector<size_t> active_at_, activated_, waiting_, candidates_;
-  std::vector<std::unique_ptr<Watch>> watches_;  // one an object with still entries
-  std::vector<Watch*> noticed_;                  // their objects moved since the last sync
+  MovingBodies moving_;   // the entries SyncBeforeStep looks at
   // Entries by index, in order: the dynamic ones (and emptied ones that were), those whose body is
   // asleep away from its object (and some no longer), those driven as kinematic bodies this step.
   std::vector<size_t> dynamic_at_, stale_at_, driven_;
