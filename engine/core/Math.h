@@ -1,6 +1,7 @@
 // Small value types shared by every engine folder: vectors, colours, rectangles.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -69,6 +70,14 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
 
 inline constexpr float Lerp(float a, float b, float t) {
   return a + (b - a) * t;
+}
+
+/// The distance from p to the nearest point of the segment from a to b.
+inline float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.SqrLength();
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + ab * t)).Length();
 }
 
 }  // namespace engine

@@ -238,6 +238,7 @@ void SceneObject::ForgetWorldPoses() {
   ++pose_version_;
   if (pose_watch_ != kNoWatch)
     World::Current().FiredPoseWatches().push_back(std::exchange(pose_watch_, kNoWatch));
+  if (watcher_) watcher_->PoseForgotten(*this);
   for (const auto& child : children_)
     if (child->world_pose_valid_) child->ForgetWorldPoses();
 }

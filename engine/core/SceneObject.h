@@ -29,6 +29,16 @@ class PendingPose {
   ~PendingPose() = default;
 };
 
+/// Told when an object's world pose, computed before, is forgotten because it or an ancestor moved:
+/// each change of PoseVersion tells it once. Must not read or set poses.
+class PoseWatcher {
+ public:
+  virtual void PoseForgotten(SceneObject& object) = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 /// A 2D affine pose: world = translation + rotation(scale(local)).
 struct Pose2D {
   Vec2 position;
@@ -115,6 +125,9 @@ class SceneObject final : public Object {
   /// when they are made. Reads the pose unless steps are owed, so that no change passes by unseen. One
   /// watcher a world (the renderer's index of still objects).
   void WatchPose(uint32_t tag);
+  /// One watcher an object (nullptr: none); its owner clears it before it goes.
+  void SetPoseWatcher(PoseWatcher* watcher) { watcher_ = watcher; }
+  PoseWatcher* GetPoseWatcher() const { return watcher_; }
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   float Rotation() const { return WorldPose().rotation; }
@@ -200,6 +213,7 @@ class SceneObject final : public Object {
   // Invariant: while set, this object's world pose is not valid (so neither is a descendant's), and
   // computing any of them settles it first.
   mutable PendingPose* pending_ = nullptr;
+  PoseWatcher* watcher_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -19,15 +18,13 @@ constexpr float kPoseEpsilon = 1e-6f;
 // and sleeps again only beyond the larger margin, so that it does not toggle at the edge.
 constexpr float kWakeMargin = 1.0f;
 constexpr float kDozeMargin = 2.0f;
-// A stepper falls behind only farther out than its bodies doze, so that they sleep by then, and is
-// stepped again well before they could wake.
-constexpr float kStepperWakeMargin = 4.0f;
-constexpr float kStepperBehindMargin = 5.0f;
-constexpr float kGridCell = 8.0f;
 
 Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
+
+// A tracked body's user data holds its entry's index plus one; 0 on a body that is not tracked.
+constexpr uintptr_t kUntracked = 0;
 
 Vec2 ToVec(const b2Vec2& v) {
   return {v.x, v.y};
@@ -39,7 +36,7 @@ bool Finite(Vec2 v) {
 
 /// The radius about the body's origin that its fixtures cover at any rotation: for each proxy's box,
 /// the distance of its centre plus its half diagonal.
-float ReachOf(const b2Body& body) {
+float BodyReach(const b2Body& body) {
   float reach = 0;
   const b2Vec2 origin = body.GetPosition();
   for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
@@ -48,13 +45,6 @@ float ReachOf(const b2Body& body) {
       reach = std::max(reach, (box.GetCenter() - origin).Length() + box.GetExtents().Length());
     }
   return reach;
-}
-
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = ab.SqrLength();
-  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
-  return (p - (a + ab * t)).Length();
 }
 
 }  // namespace
@@ -71,28 +61,8 @@ struct PhysicsWorld::Tracked {
   bool still = false;    // a static body: nothing to do for it while its object does not move
   bool dormant = false;  // asleep out of reach; the body stays where it was when it fell asleep...
   bool stale = false;    // ...while its object moves on
-  float reach = -1;      // ReachOf, once it moves
+  float reach = -1;      // BodyReach, once it moves
   bool reported_lost = false;
-};
-
-struct PhysicsWorld::Stepper final : PendingPose {
-  PhysicsWorld* world = nullptr;
-  LazyStepper* stepper = nullptr;  // nullptr once forgotten
-  SceneObject* object = nullptr;
-  int64_t done = 0;         // the steps made so far
-  int64_t stopped_at = -1;  // once stopped: the last step it owes
-  bool stepping = false;    // in stepping_
-  bool settled = false;     // in settled_
-  bool filed = false;       // in behind_grid_, about `at`
-  Vec2 at;                  // where it fell behind
-  float reach = 0;          // of its object's bodies, when it fell behind
-  uint64_t visited = 0;     // the grid query that last met it
-  void Settle(SceneObject&) override { world->SettleStepper(*this); }
-};
-
-struct PhysicsWorld::Reacher {
-  Vec2 position;
-  float reach;  // its own reach plus twice what it travels in a step
 };
 
 struct PhysicsWorld::PairRecord {
@@ -162,10 +132,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Reset() {
   // Steppers stay: those left belong to persistent objects, which go on stepping in the new world.
   tracked_.clear();
+  moving_.Clear();
   dynamic_at_.clear();
   stale_at_.clear();
   driven_.clear();
-  tracked_at_.clear();
   untracked_ = 0;
   previous_.clear();
   current_.clear();
@@ -209,15 +179,28 @@ int PhysicsWorld::BodyCount() const {
 }
 
 void PhysicsWorld::Track(b2Body* body, SceneObject& object, Rigidbody2D* dynamic, bool scenery) {
+  // Read first: the pose is then known, so that its next change tells the watch.
   const Pose2D pose = object.WorldPose();
-  tracked_at_[body] = tracked_.size();
-  if (dynamic) dynamic_at_.push_back(tracked_.size());
+  const size_t at = tracked_.size();
+  body->GetUserData().pointer = at + 1;
+  if (dynamic) dynamic_at_.push_back(at);
   // Room for every entry in the per-step lists, so that steps do not allocate.
-  driven_.reserve(tracked_.capacity() + 1);
-  stale_at_.reserve(tracked_.capacity() + 1);
+  for (auto* list : {&driven_, &stale_at_}) list->reserve(tracked_.capacity() + 1);
+  moving_.Reserve(tracked_.capacity() + 1);
   tracked_.push_back({body, Ref<SceneObject>(object), dynamic, dynamic != nullptr, pose.position,
                       pose.rotation, object.PoseVersion(), scenery});
   tracked_.back().still = body->GetType() == b2_staticBody;
+  moving_.Add(at, tracked_.back().still, &object);
+}
+
+void PhysicsWorld::Activate(size_t at) {
+  Tracked& t = tracked_[at];
+  t.still = false;
+  moving_.Activate(at, t.object.Get());
+}
+
+size_t PhysicsWorld::EntryOf(b2Body& body) {
+  return body.GetUserData().pointer - 1;
 }
 
 int PhysicsWorld::DormantCount() const {
@@ -230,7 +213,7 @@ void PhysicsWorld::FindReachers(float dt) {
   for (size_t i : dynamic_at_) {
     const Tracked& t = tracked_[i];
     if (!t.dynamic || !t.object || !t.body->IsEnabled()) continue;
-    const float reach = ReachOf(*t.body) + 2 * t.body->GetLinearVelocity().Length() * dt;
+    const float reach = BodyReach(*t.body) + 2 * t.body->GetLinearVelocity().Length() * dt;
     reachers_.push_back({ToVec(t.body->GetPosition()), reach});
     // A body moved by hand this step starts it at its object's pose.
     const Vec2 placed = t.object->WorldPose().position;
@@ -251,10 +234,8 @@ bool PhysicsWorld::Reachable(const Tracked& t, Vec2 target, float margin) const 
 void PhysicsWorld::PlaceDormantAlong(Vec2 from, Vec2 to) {
   const Vec2 low{std::min(from.x, to.x), std::min(from.y, to.y)},
       high{std::max(from.x, to.x), std::max(from.y, to.y)};
-  ForEachFiledNear(low, high, [&](Stepper& s) {
-    if (s.object->HasPendingPose() && DistanceToSegment(s.at, from, to) <= s.reach + kStepperWakeMargin)
-      s.object->WorldPose();  // settles it, and its bodies become stale where the loop below finds them
-  });
+  // Settled steppers' bodies become stale where the loop below finds them.
+  schedule_.SettleAlong(from, to);
   // In the order of the entries, as Box2D meets the bodies moved.
   std::sort(stale_at_.begin(), stale_at_.end());
   stale_at_.erase(std::unique(stale_at_.begin(), stale_at_.end()), stale_at_.end());
@@ -286,13 +267,14 @@ void PhysicsWorld::MarkStale(size_t at) {
 }
 
 void PhysicsWorld::Untrack(b2Body* body) {
-  const auto at = tracked_at_.find(body);
-  if (at == tracked_at_.end()) return;
+  if (body->GetUserData().pointer == kUntracked) return;
+  const size_t at = EntryOf(*body);
+  body->GetUserData().pointer = kUntracked;
   // Left in place as an entry that every loop passes over, so that the others keep their order (the
   // order bodies are moved in is the order Box2D meets them in); swept out with others later.
-  Tracked& t = tracked_[at->second];
+  Tracked& t = tracked_[at];
+  moving_.Remove(at, t.still, t.object.Get());
   t = {nullptr, {}, nullptr, false, t.last_position, t.last_rotation, 0};
-  tracked_at_.erase(at);
   ++untracked_;
 }
 
@@ -302,24 +284,38 @@ void PhysicsWorld::SweepUntracked() {
   std::erase_if(tracked_, [](const Tracked& t) { return t.body == nullptr; });
   dynamic_at_.clear();
   stale_at_.clear();
+  moving_.BeginRenumber();
   for (size_t i = 0; i < tracked_.size(); ++i) {
-    tracked_at_[tracked_[i].body] = i;
-    if (tracked_[i].dynamic) dynamic_at_.push_back(i);
-    if (tracked_[i].stale) stale_at_.push_back(i);
+    Tracked& t = tracked_[i];
+    t.body->GetUserData().pointer = i + 1;
+    if (t.dynamic) dynamic_at_.push_back(i);
+    if (t.stale) stale_at_.push_back(i);
+    SceneObject* o = t.object.Get();
+    moving_.Add(i, t.still, o);
+    // Moved and not yet looked at: still owed its look.
+    if (t.still && o && o->PoseVersion() != t.seen_version) moving_.Wait(i);
   }
+  moving_.EndRenumber();
   untracked_ = 0;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
   driven_.clear();
-  for (size_t i = 0; i < tracked_.size(); ++i) {
+  // Most bodies are static scenery that never moves: passed over unless their object's pose changed.
+  for (size_t i : moving_.Candidates()) {
     Tracked& t = tracked_[i];
     SceneObject* o = t.object.Get();
-    // Most bodies are static scenery that never moves: done without a look at the body.
     if (!o || (t.still && o->PoseVersion() == t.seen_version)) continue;
-    if (!t.body->IsEnabled()) continue;
+    // A still body left moved but not looked at is looked at again at the next step.
+    if (!t.body->IsEnabled()) {
+      if (t.still) moving_.Wait(i);
+      continue;
+    }
     // A stepper behind: out of reach, asleep, its body left as its steps were.
-    if (o->HasPendingPose()) continue;
+    if (o->HasPendingPose()) {
+      if (t.still) moving_.Wait(i);
+      continue;
+    }
     // An unchanged version means the pose compared last time: not moved, whatever that comparison
     // found (a move then made it the last pose). Most bodies are scenery that never moves.
     Pose2D pose;
@@ -341,7 +337,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     // it is carried along by friction instead of being teleported through.
     if (moved && t.body->GetType() == b2_staticBody) {
       t.body->SetType(b2_kinematicBody);
-      t.still = false;
+      Activate(i);
     }
     // A sleeping body is looked at every step, moved or not: it wakes when anything comes near.
     if (t.dormant || (moved && t.scenery)) {
@@ -369,7 +365,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 }
 
 bool PhysicsWorld::KeepDriving(Tracked& t, Vec2 target) {
-  if (t.reach < 0) t.reach = ReachOf(*t.body);
+  if (t.reach < 0) t.reach = BodyReach(*t.body);
   if (t.dormant) {
     // Box2D itself wakes a body that something touches; the margins should leave it no chance to.
     if (!t.body->IsAwake() && !Reachable(t, target, kWakeMargin)) return false;
@@ -427,9 +423,8 @@ void PhysicsWorld::Step(float dt) {
   SweepUntracked();
   for (size_t i : dynamic_at_)
     if (tracked_[i].dynamic && tracked_[i].object) tracked_[i].rigidbody->RememberPreviousPose();
-  ++steps_;
   FindReachers(dt);
-  AdvanceSteppers();
+  schedule_.Advance(reachers_);
   SyncBeforeStep(dt);
   begun_.clear();
   world_->Step(dt, 8, 3);
@@ -438,74 +433,16 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::StartStepping(LazyStepper& stepper, SceneObject& object) {
-  Stepper* s;
-  if (auto it = stepper_of_.find(&stepper); it != stepper_of_.end()) {
-    s = it->second;
-    if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
-    CatchUp(*s, steps_);
-    BodiesBehind(*s);
-  } else {
-    steppers_.push_back(std::make_unique<Stepper>());
-    s = steppers_.back().get();
-    s->world = this;
-    s->stepper = &stepper;
-    s->object = &object;
-    stepper_of_[&stepper] = s;
-    // Room for all of them in each list from the start, so that steps do not allocate.
-    stepping_.reserve(steppers_.size());
-    settled_.reserve(steppers_.size());
-    waking_.reserve(steppers_.size());
-  }
-  s->done = steps_;
-  s->stopped_at = -1;
-  if (s->filed) StepperInGrid(*s, false);
-  if (!s->stepping) stepping_.push_back(s);
-  s->stepping = true;
+  schedule_.Start(stepper, object);
 }
-
 void PhysicsWorld::StopStepping(LazyStepper& stepper) {
-  const auto it = stepper_of_.find(&stepper);
-  if (it == stepper_of_.end()) return;
-  Stepper& s = *it->second;
-  if (s.stepping) std::erase(stepping_, &s);
-  s.stepping = false;
-  // One still behind stays filed: a body coming near or a ray passing by settles it.
-  if (s.filed && !s.object->HasPendingPose()) StepperInGrid(s, false);
-  s.stopped_at = steps_;
+  schedule_.Stop(stepper);
 }
-
 void PhysicsWorld::ForgetStepper(LazyStepper& stepper) {
-  const auto it = stepper_of_.find(&stepper);
-  if (it == stepper_of_.end()) return;
-  Stepper& s = *it->second;
-  if (s.object->HasPendingPose()) s.object->SetPendingPose(nullptr);
-  if (s.stepping) std::erase(stepping_, &s);
-  s.stepping = false;
-  if (s.filed) StepperInGrid(s, false);
-  s.stepper = nullptr;
-  stepper_of_.erase(it);
-  ++forgotten_;
+  schedule_.Forget(stepper);
 }
-
 int PhysicsWorld::BehindCount() const {
-  return static_cast<int>(std::count_if(steppers_.begin(), steppers_.end(), [](const auto& s) {
-    return s->stepper && s->done < (s->stopped_at >= 0 ? s->stopped_at : s->world->steps_);
-  }));
-}
-
-void PhysicsWorld::CatchUp(Stepper& s, int64_t upto) {
-  if (s.stopped_at >= 0) upto = std::min(upto, s.stopped_at);
-  for (; s.done < upto; ++s.done) s.stepper->ApplyStep(*s.object);
-}
-
-void PhysicsWorld::SettleStepper(Stepper& s) {
-  CatchUp(s, steps_);
-  BodiesBehind(s);
-  // Owes again from the next step on, unless a dynamic body comes near by then.
-  if (!s.settled && s.stopped_at < 0) {
-    s.settled = true;
-    settled_.push_back(&s);
-  }
+  return schedule_.BehindCount();
 }
 
 namespace {
@@ -517,160 +454,48 @@ void ForEachOwnBody(SceneObject& object, Fn&& fn) {
       fn(collider->OwnBody());
 }
 
-uint64_t CellKey(int x, int y) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
-}
-
-int CellOf(float v) {
-  return static_cast<int>(std::floor(v / kGridCell));
-}
-
 }  // namespace
 
-void PhysicsWorld::BodiesBehind(Stepper& s) {
-  const Pose2D pose = s.object->WorldPose();
-  ForEachOwnBody(*s.object, [&](b2Body* body) {
-    const auto at = tracked_at_.find(body);
-    if (at == tracked_at_.end()) return;
-    Tracked& t = tracked_[at->second];
-    t.seen_version = s.object->PoseVersion();
+void PhysicsWorld::BodiesBehind(SceneObject& object) {
+  const Pose2D pose = object.WorldPose();
+  ForEachOwnBody(object, [&](b2Body* body) {
+    if (body->GetUserData().pointer == kUntracked) return;
+    const size_t at = EntryOf(*body);
+    Tracked& t = tracked_[at];
+    t.seen_version = object.PoseVersion();
     // As the steps, had they been made one by one, would have left it: untouched unless it moved.
     if ((pose.position - t.last_position).SqrLength() <= kPoseEpsilon * kPoseEpsilon &&
         std::fabs(pose.rotation - t.last_rotation) <= kPoseEpsilon)
       return;
     if (body->GetType() == b2_staticBody) {
       body->SetType(b2_kinematicBody);
-      t.still = false;
-      if (t.reach < 0) t.reach = ReachOf(*body);
+      Activate(at);
+      if (t.reach < 0) t.reach = BodyReach(*body);
       body->SetAwake(false);
       t.dormant = true;
     }
     t.last_position = pose.position;
     t.last_rotation = pose.rotation;
-    MarkStale(at->second);
+    MarkStale(at);
   });
 }
 
-bool PhysicsWorld::Near(const Stepper& s) const {
-  const float margin = s.stepping ? kStepperBehindMargin : kStepperWakeMargin;
-  for (const Reacher& r : reachers_) {
-    const float d = s.reach + r.reach + margin;
-    if ((r.position - s.at).SqrLength() < d * d) return true;
-  }
-  return false;
-}
-
-bool PhysicsWorld::MayFallBehind(const Stepper& s) {
+bool PhysicsWorld::MayFallBehind(SceneObject& object) {
   // Steps owed by an ancestor would reach its descendants' bodies at every step; a stepper carried by
   // a dynamic body is never out of its reach.
-  if (!s.object->Children().empty() || s.object->GetComponentInParent<Rigidbody2D>()) return false;
+  if (!object.Children().empty() || object.GetComponentInParent<Rigidbody2D>()) return false;
   bool may = true;
-  ForEachOwnBody(*s.object, [&](b2Body* body) {
-    const auto at = tracked_at_.find(body);
-    if (at == tracked_at_.end() || body->GetType() == b2_staticBody) return;
-    if (!tracked_[at->second].dormant || body->IsAwake()) may = false;
+  ForEachOwnBody(object, [&](b2Body* body) {
+    if (body->GetUserData().pointer == kUntracked || body->GetType() == b2_staticBody) return;
+    if (!tracked_[EntryOf(*body)].dormant || body->IsAwake()) may = false;
   });
   return may;
 }
 
-void PhysicsWorld::FallBehind(Stepper& s) {
-  s.stepping = false;
-  s.at = s.object->WorldPose().position;
-  s.reach = 0;
-  ForEachOwnBody(*s.object, [&](b2Body* body) { s.reach = std::max(s.reach, ReachOf(*body)); });
-  StepperInGrid(s, true);
-  s.object->SetPendingPose(&s);
-}
-
-void PhysicsWorld::StepperInGrid(Stepper& s, bool in) {
-  const float r = s.reach + kStepperWakeMargin;
-  for (int x = CellOf(s.at.x - r); x <= CellOf(s.at.x + r); ++x)
-    for (int y = CellOf(s.at.y - r); y <= CellOf(s.at.y + r); ++y) {
-      if (in) {
-        behind_grid_[CellKey(x, y)].push_back(&s);
-        continue;
-      }
-      const auto cell = behind_grid_.find(CellKey(x, y));
-      if (cell == behind_grid_.end()) continue;
-      std::erase(cell->second, &s);  // an emptied cell stays, its room ready for the next
-    }
-  s.filed = in;
-}
-
-template <class Fn>
-void PhysicsWorld::ForEachFiledNear(Vec2 low, Vec2 high, Fn&& fn) {
-  const uint64_t query = ++query_;
-  auto visit = [&](Stepper* s) {
-    if (s->visited == query) return;
-    s->visited = query;
-    fn(*s);
-  };
-  const double cells = (static_cast<double>(CellOf(high.x)) - CellOf(low.x) + 1) *
-                       (static_cast<double>(CellOf(high.y)) - CellOf(low.y) + 1);
-  if (!(cells <= static_cast<double>(behind_grid_.size()))) {
-    // A query wider than the grid: every filed stepper instead.
-    for (const auto& cell : behind_grid_)
-      for (Stepper* s : cell.second) visit(s);
-    return;
-  }
-  for (int x = CellOf(low.x); x <= CellOf(high.x); ++x)
-    for (int y = CellOf(low.y); y <= CellOf(high.y); ++y)
-      if (const auto cell = behind_grid_.find(CellKey(x, y)); cell != behind_grid_.end())
-        for (Stepper* s : cell->second) visit(s);
-}
-
-void PhysicsWorld::AdvanceSteppers() {
-  for (Stepper* s : settled_) {
-    s->settled = false;
-    if (!s->stepper || s->stepping || s->stopped_at >= 0 || s->object->HasPendingPose()) continue;
-    // Whoever read it may have moved it too.
-    if (const Vec2 at = s->object->WorldPose().position; !(at == s->at)) {
-      StepperInGrid(*s, false);
-      s->at = at;
-      StepperInGrid(*s, true);
-    }
-    s->object->SetPendingPose(s);
-  }
-  settled_.clear();
-  if (forgotten_ > 0) {
-    std::erase_if(steppers_, [](const auto& s) { return s->stepper == nullptr; });
-    forgotten_ = 0;
-  }
-  size_t kept = 0;
-  for (Stepper* s : stepping_) {
-    s->at = s->object->WorldPose().position;
-    if (Near(*s) || !MayFallBehind(*s)) {
-      CatchUp(*s, steps_);
-      stepping_[kept++] = s;
-    } else {
-      FallBehind(*s);
-    }
-  }
-  stepping_.resize(kept);
-  waking_.clear();
-  for (const Reacher& r : reachers_)
-    ForEachFiledNear(r.position - Vec2{r.reach, r.reach}, r.position + Vec2{r.reach, r.reach},
-                     [&](Stepper& s) {
-                       if (Near(s) && std::find(waking_.begin(), waking_.end(), &s) == waking_.end())
-                         waking_.push_back(&s);
-                     });
-  for (Stepper* s : waking_) {
-    StepperInGrid(*s, false);
-    if (s->object->HasPendingPose()) s->object->SetPendingPose(nullptr);
-    if (s->stopped_at >= 0) {
-      // Stopped while behind: what it owed up to its stop, and no more steps.
-      CatchUp(*s, s->stopped_at);
-      BodiesBehind(*s);
-      continue;
-    }
-    // To the step before this one and its bodies told of it, as if it had been stepped all along;
-    // this step's change then moves them as any other.
-    s->stepping = true;
-    CatchUp(*s, steps_ - 1);
-    BodiesBehind(*s);
-    CatchUp(*s, steps_);
-    stepping_.push_back(s);
-  }
+float PhysicsWorld::ReachOf(SceneObject& object) {
+  float reach = 0;
+  ForEachOwnBody(object, [&](b2Body* body) { reach = std::max(reach, BodyReach(*body)); });
+  return reach;
 }
 
 void PhysicsWorld::CollectPairs() {
@@ -818,23 +643,4 @@ void PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, Layer
   });
 }
 
-namespace Physics2D {
-
-std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                                  bool hit_triggers) {
-  return World::Current().Require<PhysicsWorld>().Raycast(origin, direction, distance, mask, hit_triggers);
-}
-void RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>& out) {
-  World::Current().Require<PhysicsWorld>().RaycastAll(origin, direction, distance, mask, out);
-}
-std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-  std::vector<RaycastHit> out;
-  RaycastAll(origin, direction, distance, mask, out);
-  return out;
-}
-Vec2 Gravity() {
-  return World::Current().Require<PhysicsWorld>().Gravity();
-}
-
-}  // namespace Physics2D
 }  // namespace engine

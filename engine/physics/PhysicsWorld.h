@@ -11,14 +11,14 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeSystem.h"
-#include "engine/physics/LazyStepper.h"
+#include "engine/physics/MovingBodies.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PieceCache.h"
+#include "engine/physics/StepperSchedule.h"
 
 class b2World;
 class b2Body;
@@ -28,7 +28,7 @@ namespace engine {
 class SceneObject;
 class Rigidbody2D;
 
-class PhysicsWorld : public RuntimeSystem {
+class PhysicsWorld : public RuntimeSystem, private StepperSchedule::Bodies {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -74,7 +74,7 @@ class PhysicsWorld : public RuntimeSystem {
   /// Steppers whose steps are owed.
   int BehindCount() const;
   /// Physics steps taken since the world was made.
-  int64_t StepCount() const { return steps_; }
+  int64_t StepCount() const { return schedule_.StepCount(); }
   /// In constant time (the entry is emptied in place, and swept out with others at a later step).
   void Untrack(b2Body* body);
 
@@ -83,8 +83,9 @@ class PhysicsWorld : public RuntimeSystem {
 
  private:
   struct Tracked;
-  struct Reacher;
-  struct Stepper;
+  /// A still entry's body starts to move: it is looked at every step from now on.
+  void Activate(size_t at);
+  static size_t EntryOf(b2Body& body);
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
   void CollectPairs();
@@ -98,27 +99,16 @@ class PhysicsWorld : public RuntimeSystem {
   /// Drops the entries Untrack emptied, keeping the order of the rest, once there are enough of them.
   void SweepUntracked();
   void MarkStale(size_t at);
-  /// Steps the steppers a dynamic body can reach; the others fall or stay behind.
-  void AdvanceSteppers();
-  bool Near(const Stepper& s) const;
-  bool MayFallBehind(const Stepper& s);
-  void FallBehind(Stepper& s);
-  /// Makes a stepper's owed steps up to step `upto`.
-  void CatchUp(Stepper& s, int64_t upto);
-  /// A read of a behind stepper's pose: its owed steps made, its bodies told.
-  void SettleStepper(Stepper& s);
-  /// Leaves the bodies of a stepper's object as they would be had it been stepped all along out of
-  /// reach: kinematic, asleep where they were, their object's pose now the last one seen.
-  void BodiesBehind(Stepper& s);
-  void StepperInGrid(Stepper& s, bool in);
-  template <class Fn>
-  void ForEachFiledNear(Vec2 low, Vec2 high, Fn&& fn);
+  /// Kinematic, asleep where they were, their object's pose now the last one seen.
+  void BodiesBehind(SceneObject& object) override;
+  bool MayFallBehind(SceneObject& object) override;
+  float ReachOf(SceneObject& object) override;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<Tracked> tracked_;
-  std::unordered_map<const b2Body*, size_t> tracked_at_;  // each tracked body's entry
-  size_t untracked_ = 0;                                  // emptied entries not yet swept out
+  size_t untracked_ = 0;  // emptied entries not yet swept out
+  MovingBodies moving_;   // the entries SyncBeforeStep looks at
   // Entries by index, in order: the dynamic ones (and emptied ones that were), those whose body is
   // asleep away from its object (and some no longer), those driven as kinematic bodies this step.
   std::vector<size_t> dynamic_at_, stale_at_, driven_;
@@ -126,16 +116,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<PairRecord> previous_;
   std::vector<PairRecord> current_;
   std::vector<PairRecord> begun_;  // filled by the listener during the step
-  int64_t steps_ = 0;
-  std::vector<std::unique_ptr<Stepper>> steppers_;
-  std::unordered_map<const LazyStepper*, Stepper*> stepper_of_;
-  std::vector<Stepper*> stepping_;  // stepped every step, in the order they started
-  std::vector<Stepper*> settled_;   // behind, caught up since the last step by a read of their pose
-  // The steppers that are behind, by grid cell of the area within which a dynamic body would wake them.
-  std::unordered_map<uint64_t, std::vector<Stepper*>> behind_grid_;
-  std::vector<Stepper*> waking_;
-  size_t forgotten_ = 0;  // entries of steppers_ dropped, not yet freed
-  uint64_t query_ = 0;    // counts grid queries, so that one meets each stepper once
+  StepperSchedule schedule_{*this};
   PieceCache pieces_;
 };
 

@@ -23,7 +23,7 @@ namespace {
 constexpr float kReach = 2.5f;
 constexpr float kJumpRise = 2.8f;
 
-float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+float DistanceToLeg(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
   const engine::Vec2 ab = b - a;
   const float len2 = ab.SqrLength();
   float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
@@ -150,7 +150,7 @@ MapReport CheckLoadedMap(const std::string& scene_name, const std::string& map_p
   for (engine::Vec2 s : sparks) {
     float best = INFINITY;
     for (size_t i = 0; i + 1 < route.size(); ++i)
-      best = std::fmin(best, DistanceToSegment(s, route[i], route[i + 1]));
+      best = std::fmin(best, DistanceToLeg(s, route[i], route[i + 1]));
     if (route.size() >= 2 && best > kReach)
       problems.push_back("a spark at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ") is " +
                          std::to_string(best) + " units from the route");

@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, SceneryMovedThroughAnAncestorFollowsEachMoveAndStaysBetweenT
   }
 }
 
+TEST_F(PhysicsTest, ABodyMovedWhileSwitchedOffIsWhereItsObjectIsOnceBackOn) {
+  Start(R"({"name": "wall", "components": [{"type": "Rigidbody2D", "body_type": "static"},
+             {"type": "BoxCollider2D", "size": [1, 6]}]})");
+  Frames(3);
+  auto* body = Find("wall")->GetComponent<Rigidbody2D>();
+  body->SetEnabled(false);
+  Find("wall")->SetPosition({5, 0, 0});
+  Frames(3);
+  body->SetEnabled(true);
+  Frames(2);
+  auto hit = Physics2D::Raycast({-8, 0}, {1, 0}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.x, 4.5f, 0.01f) << "the wall was moved while off, and no step looked at it since";
+}
+
 // Moves its object along x by `step` every physics tick, as level movers do.
 struct Mover : Component {
   float step = 0.02f;
