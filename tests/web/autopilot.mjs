@@ -61,7 +61,8 @@ async function playPart(part) {
   // The phone's shape and touch, Chromium's drawn at a pixel ratio of 0.5: the level's pace on the real
   // clock is what is tested, and headless Chromium draws in software. At 1830×824 it makes 8 frames a
   // second on two busy cores, below the game's floor of 10, where the ball's physics falls behind; at
-  // 915×412 two parts share two cores at about 25 each, at 457×206 six parts at about 25.
+  // 915×412 two parts share two cores at about 25 each, at 457×206 six parts share them at about 20
+  // beside the other tests.
   await drive(server, async (phone) => {
     await phone.goto(url + '?autopilot');
     await sceneBecomes(phone, '_Cutscene');
