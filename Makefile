@@ -11,23 +11,25 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
   python3 python3-bson xvfb clang-format \
   desktop-file-utils appstream
-# The browser build: the compiler, and Debian's chromium for its tests.
-WEB_PACKAGES := emscripten chromium
-# The browser tests also run in the two other engines phones use (WebKit's under xvfb); only make test
-# installs them.
-WEB_TEST_PACKAGES := firefox-esr webkit2gtk-driver
+# The browser build: the compiler.
+WEB_PACKAGES := emscripten
+# The browsers of the browser tests: Debian's chromium and the two other engines phones use (WebKit's
+# under xvfb); only make test installs them.
+WEB_TEST_PACKAGES := chromium firefox-esr webkit2gtk-driver
 
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-# One build folder for both: switching between them reconfigures, and what is built already stays built.
+# One build folder for all three: switching between them reconfigures, and what is built already stays
+# built. The benchmarks are not tests: only make bench builds them.
 RUN_CONFIG := -DSPARKROLL_TESTS=OFF -DSPARKROLL_BENCH=OFF
-TEST_CONFIG := -DSPARKROLL_TESTS=ON -DSPARKROLL_BENCH=ON
+TEST_CONFIG := -DSPARKROLL_TESTS=ON -DSPARKROLL_BENCH=OFF
+BENCH_CONFIG := -DSPARKROLL_TESTS=OFF -DSPARKROLL_BENCH=ON
 
 .PHONY: run build-run test build deps deps-run configure configure-run bench clean \
-  web web-deps run-web web-test-tools test-web-build
+  web web-deps run-web web-test-deps web-test-tools test-web-build
 
 # A window needs a display; say so before building rather than after.
 run:
@@ -53,13 +55,13 @@ configure-run: deps-run
 test: build $(if $(filter asan,$(PRESET)),,test-web-build)
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The page and its test tools for make test. On a machine where emscripten or chromium cannot be
+# The page and its test tools for make test. On a machine where emscripten or the browsers cannot be
 # installed the rest of the tests run, and the browser tests say they are skipped.
 test-web-build:
-	@if $(MAKE) --no-print-directory web-deps; then \
+	@if $(MAKE) --no-print-directory web-deps web-test-deps; then \
 	  $(MAKE) --no-print-directory web web-test-tools; \
 	else \
-	  echo "browser tests skipped: emscripten and chromium could not be installed"; \
+	  echo "browser tests skipped: emscripten or the browsers could not be installed"; \
 	fi
 
 build: configure
@@ -89,8 +91,7 @@ run-web: web
 # puppeteer-core drives Debian's chromium and firefox-esr in the browser tests; it must never fetch a
 # browser of its own.
 PUPPETEER_CORE_VERSION := 24.43.1
-web-test-tools: web-deps
-	$(call install-missing,$(WEB_TEST_PACKAGES))
+web-test-tools: web-test-deps
 	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 	@test -d build/web-tests/node_modules/puppeteer-core || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix build/web-tests --no-audit --no-fund \
@@ -117,7 +118,12 @@ deps:
 web-deps:
 	$(call install-missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES))
 
-bench: build
+web-test-deps:
+	$(call install-missing,$(WEB_TEST_PACKAGES))
+
+bench: deps
+	cmake --preset $(PRESET) $(BENCH_CONFIG) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
 	bench/run_all.sh $(BUILD_DIR)
 
 clean:
