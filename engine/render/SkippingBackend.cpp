@@ -19,7 +19,6 @@ bool SameVertex(const RenderVertex& p, const RenderVertex& q) {
          p.v == q.v;
 }
 
-
 Rect Intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -176,7 +175,9 @@ SkippingBackend::Box SkippingBackend::Bounds(const Frame& f, const Command& c) {
       break;
     case Op::kTurnedRect: {
       const float reach = std::hypot(c.w, c.h) / 2;
-      box.Take(c.x + c.w / 2 - reach, c.y + c.h / 2 - reach), box.Take(c.x + c.w / 2 + reach, c.y + c.h / 2 + reach);
+      const Vec2 centre{c.x + c.w / 2, c.y + c.h / 2};
+      box.Take(centre.x - reach, centre.y - reach);
+      box.Take(centre.x + reach, centre.y + reach);
       break;
     }
     case Op::kFillRects:
@@ -211,11 +212,12 @@ bool SkippingBackend::FindChangedParts() {
     }
     // Commands match in sizes, so their data may be compared run for run.
     if (a.op == Op::kTriangles)
-      same = same && std::equal(now.vertices.begin() + a.first, now.vertices.begin() + a.first + a.count,
-                                before.vertices.begin() + b.first, SameVertex) &&
-             std::equal(now.indices.begin() + a.first_index,
-                        now.indices.begin() + a.first_index + a.index_count,
-                        before.indices.begin() + b.first_index);
+      same =
+          same &&
+          std::equal(now.vertices.begin() + a.first, now.vertices.begin() + a.first + a.count,
+                     before.vertices.begin() + b.first, SameVertex) &&
+          std::equal(now.indices.begin() + a.first_index, now.indices.begin() + a.first_index + a.index_count,
+                     before.indices.begin() + b.first_index);
     else if (a.op == Op::kFillRects)
       same = same && std::equal(now.rects.begin() + a.first, now.rects.begin() + a.first + a.count,
                                 before.rects.begin() + b.first);
@@ -255,9 +257,10 @@ bool SkippingBackend::FindChangedParts() {
   const Rect target{0, 0, begin.x, begin.y};  // the size drawn at
   float area = 0;
   for (const Box& box : boxes) {
-    const Rect part = Intersection({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1) - std::floor(box.x0),
-                                    std::ceil(box.y1) - std::floor(box.y0)},
-                                   target);
+    const Rect part =
+        Intersection({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1) - std::floor(box.x0),
+                      std::ceil(box.y1) - std::floor(box.y0)},
+                     target);
     if (part.w <= 0 || part.h <= 0) continue;
     parts_.push_back(part);
     area += part.w * part.h;

@@ -445,8 +445,8 @@ TEST_F(MenuScenario, TheBackdropDriftsAndItsFirefliesWanderCoveringTheViewUnless
   const auto* camera = Object("backdrop")->GetComponent<engine::Camera>();
   engine::SceneObject* backdrop = Object("backdrop/drift/background");
   const engine::Vec2 size = backdrop->GetComponent<engine::SpriteRenderer>()->size;
-  const int loop_seconds =
-      static_cast<int>(std::ceil(Object("backdrop/drift")->GetComponent<engine::Animator>()->states.at(0).length));
+  const int loop_seconds = static_cast<int>(
+      std::ceil(Object("backdrop/drift")->GetComponent<engine::Animator>()->states.at(0).length));
   for (const engine::Vec2 screen :
        {engine::Vec2{1280, 720}, engine::Vec2{2400, 1080}, engine::Vec2{720, 1280}}) {
     engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y));

@@ -111,7 +111,8 @@ bool CanvasKeepsDrawing() {
 #ifdef __EMSCRIPTEN__
   EmscriptenWebGLContextAttributes attributes{};
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
-  return context > 0 && emscripten_webgl_get_context_attributes(context, &attributes) == EMSCRIPTEN_RESULT_SUCCESS &&
+  return context > 0 &&
+         emscripten_webgl_get_context_attributes(context, &attributes) == EMSCRIPTEN_RESULT_SUCCESS &&
          attributes.preserveDrawingBuffer;
 #else
   return false;

@@ -188,10 +188,17 @@ TEST(SkippingBackend, SmallChangesRedrawOnlyTheBoxesAroundThem) {
     std::vector<Rect> parts;  // none: the whole frame is drawn
   } cases[] = {
       // The old and the new place of the picture overlap: one box around both, with a margin.
-      {"one picture moved a little", [](SkippingBackend&, Busy& s) { s.a_x = 43.5f; }, true, {{38, 18, 18, 14}}},
-      {"two far apart", [](SkippingBackend&, Busy& s) { s.a_x = 43.5f, s.b_x = 252; }, true,
+      {"one picture moved a little",
+       [](SkippingBackend&, Busy& s) { s.a_x = 43.5f; },
+       true,
+       {{38, 18, 18, 14}}},
+      {"two far apart",
+       [](SkippingBackend&, Busy& s) { s.a_x = 43.5f, s.b_x = 252; },
+       true,
        {{38, 18, 18, 14}, {248, 108, 14, 12}}},
-      {"the same over a back end that keeps nothing", [](SkippingBackend&, Busy& s) { s.a_x = 43.5f; }, false,
+      {"the same over a back end that keeps nothing",
+       [](SkippingBackend&, Busy& s) { s.a_x = 43.5f; },
+       false,
        {}},
       {"the backdrop changed", [](SkippingBackend&, Busy& s) { s.backdrop_w = 321; }, true, {}},
       {"a clip changed", [](SkippingBackend&, Busy& s) { s.clip_x = 1; }, true, {}},
@@ -200,13 +207,15 @@ TEST(SkippingBackend, SmallChangesRedrawOnlyTheBoxesAroundThem) {
          b.RenderText("hi", 12, 0, TextAlign::kCenter, Color{1, 1, 1, 1});
          s.a_x = 43.5f;
        },
-       true, {}},
+       true,
+       {}},
       {"a forced redraw",
        [](SkippingBackend& b, Busy& s) {
          b.ForceRedraw();
          s.a_x = 43.5f;
        },
-       true, {}},
+       true,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
