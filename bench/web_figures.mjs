@@ -34,15 +34,23 @@ await run(server, async (browser) => {
   }
   console.log(`navigation → first drawn frame, cached, three reloads: ${times.map((t) => t.toFixed(2)).join(', ')} s`);
 
-  // The menu (the intro was seen), left alone.
+  // The menu (the intro was seen), left alone: living, then held still by the reduced-motion setting.
   await sceneBecomes(page, 'Menu');
-  await sleep(2000);
   const pid = browser.process().pid;
-  const cpu0 = browserCpu(pid);
-  await sleep(5000);
-  const cpu1 = browserCpu(pid);
-  const share = (key) => (100 * (cpu1[key] - cpu0[key]) / 5).toFixed(1);
-  console.log(`CPU on the menu, whole browser: GPU process ${share('gpu')} % and the rest ${share('rest')} % of a core`);
+  const menuCpu = async (what) => {
+    await sleep(2000);
+    const cpu0 = browserCpu(pid);
+    await sleep(5000);
+    const cpu1 = browserCpu(pid);
+    const share = (key) => 100 * (cpu1[key] - cpu0[key]) / 5;
+    console.log(`CPU on the ${what} menu, whole browser: ${(share('gpu') + share('rest')).toFixed(1)} % of a core ` +
+                `(GPU process ${share('gpu').toFixed(1)} %, the rest ${share('rest').toFixed(1)} %)`);
+  };
+  const toggleStill = 'window.sparkroll.command("send UI/settings_panel ToggleReducedMotion")';
+  await menuCpu('living');
+  await evaluate(page, toggleStill);
+  await menuCpu('still (reduced motion)');
+  await evaluate(page, toggleStill);
 
   // A fresh start of the first level, in a context of its own (its own storage).
   const level = await levelFrames(browser, url);

@@ -41,8 +41,8 @@ DrawItem& DrawList::Add(DrawItem::Kind kind) {
   return item;
 }
 
-void DrawList::Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
-                    Rect uv) {
+DrawItem& DrawList::Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
+                         Rect uv) {
   DrawItem& item = Add(DrawItem::Kind::kQuad);
   item.sprite = sprite;
   item.pose = pose;
@@ -50,6 +50,7 @@ void DrawList::Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2
   item.pivot = pivot;
   item.color = color;
   item.uv = uv;
+  return item;
 }
 
 std::vector<Vec2>& DrawList::BeginPolygon(Color color, bool filled, float line_width, bool closed) {

@@ -101,6 +101,7 @@ struct DrawItem {
   Vec2 pivot{0.5f, 0.5f};
   Rect uv{0, 0, 1, 1};
   bool preserve_aspect = false;  // with a sprite: fit the sprite's own aspect inside `size`, about `pivot`
+  bool whole_pixels = false;     // upright: placed at whole screen pixels
   // kPolygon (points in the item's space, already posed), kCircle (points[0] = centre), kLine (2 points).
   std::vector<Vec2> points;
   float radius = 0;
@@ -164,8 +165,9 @@ class DrawList {
   void SetClip(Rect clip) { clip_ = clip, clipped_ = true; }
   /// The screen items added next are drawn whole again.
   void ClearClip() { clipped_ = false; }
-  void Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
-            Rect uv = {0, 0, 1, 1});
+  /// Returns the item, for the fields a caller sets beyond these.
+  DrawItem& Quad(const SpriteRef* sprite, const Pose2D& pose, Vec2 size, Vec2 pivot, Color color,
+                 Rect uv = {0, 0, 1, 1});
   /// A simple polygon (concave allowed), filled or outlined.
   void Polygon(std::vector<Vec2> points, Color color, bool filled = true, float line_width = 1);
   /// Adds a polygon item and returns its (empty) point list to fill in place; no allocation once

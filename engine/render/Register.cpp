@@ -22,7 +22,8 @@ void RegisterRenderComponents(Registry& registry) {
       .Field("size", &SpriteRenderer::size)
       .Field("pixels_per_unit", &SpriteRenderer::pixels_per_unit)
       .Field("pivot", &SpriteRenderer::pivot)
-      .Field("flip_x", &SpriteRenderer::flip_x);
+      .Field("flip_x", &SpriteRenderer::flip_x)
+      .Field("whole_pixels", &SpriteRenderer::whole_pixels);
   registry.Add<ShapeRenderer>("ShapeRenderer")
       .Field("shape", &ShapeRenderer::shape)
       .Field("size", &ShapeRenderer::size)

@@ -67,6 +67,18 @@ class RenderBackend {
   virtual Vec2 OutputSize(int width, int height) {
     return {static_cast<float>(width), static_cast<float>(height)};
   }
+  /// Whether the target keeps the picture last presented until something draws over it (a software
+  /// surface, a page canvas that preserves its drawing): then a frame may redraw only its changed parts.
+  virtual bool KeepsPicture() const { return false; }
+  /// Instead of BeginFrame, where the picture is kept: starts redrawing `part` (pixels) of the target,
+  /// cleared and clipped to it (a later SetClip must stay within it); the rest keeps the last frame. A
+  /// frame may begin several parts in turn before its Present. By default (a back end that keeps
+  /// nothing) the whole target is cleared.
+  virtual Vec2 BeginPart(int width, int height, Color clear, const Rect& part) {
+    const Vec2 size = BeginFrame(width, height, clear);
+    SetClip(&part);
+    return size;
+  }
   /// Clips the triangles drawn next to `clip` (pixels); nullptr clips to the whole target.
   virtual void SetClip(const Rect* clip) = 0;
   /// Draws indexed triangles, textured by `texture` (-1: untextured), alpha-blended in order.

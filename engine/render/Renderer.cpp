@@ -437,7 +437,10 @@ void Renderer::EmitQuad(const DrawItem& item) {
   PlacedQuad q;
   if (!PlaceQuad(item, q)) return;
   if (q.Upright()) {
-    const LayerStamp r = q.AsRect();
+    LayerStamp r = q.AsRect();
+    // The size too: posing an object again wobbles it in the last bits of a float.
+    if (item.whole_pixels)
+      r.rect = {std::round(r.rect.x), std::round(r.rect.y), std::round(r.rect.w), std::round(r.rect.h)};
     Flush();
     backend_->DrawRect(r.texture, r.rect, r.uv, r.flip_x, r.flip_y, r.colour);
     return;

@@ -1,13 +1,28 @@
 #include "engine/render/SkippingBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 
+// Around each changed draw: filtering and the renderers' own rounding may touch a pixel beyond it.
+constexpr float kPartMargin = 2;
+// Each part replays every draw of the frame, clipped: beyond this many, the two parts whose joint box
+// adds the least area become one.
+constexpr size_t kMaxParts = 16;
+// Parts covering more of the target than this are drawn as one whole frame.
+constexpr float kMaxPartShare = 0.5f;
+
 bool SameVertex(const RenderVertex& p, const RenderVertex& q) {
   return p.x == q.x && p.y == q.y && p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a && p.u == q.u &&
          p.v == q.v;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
 }
 
 }  // namespace
@@ -99,18 +114,30 @@ void SkippingBackend::FillRects(const Rect* rects, int count, const RenderVertex
 void SkippingBackend::Replay() {
   if (replayed_) return;
   replayed_ = true;
+  ReplayCommands(nullptr);
+}
+
+void SkippingBackend::ReplayCommands(const Rect* part) {
+  Box inside;
+  if (part) inside.Take(part->x, part->y), inside.Take(part->x + part->w, part->y + part->h);
   for (const Command& c : recording_.commands) {
+    // Each draw has a cost of its own in a part, however little of it the clip lets through.
+    const bool draws = c.op != Op::kBegin && c.op != Op::kClip && c.op != Op::kNoClip;
+    if (part && draws && !Bounds(recording_, c).Touches(inside)) continue;
     switch (c.op) {
       case Op::kBegin:
-        inner_->BeginFrame(static_cast<int>(c.w), static_cast<int>(c.h), Color{c.r, c.g, c.b, c.a});
+        if (part)
+          inner_->BeginPart(static_cast<int>(c.w), static_cast<int>(c.h), Color{c.r, c.g, c.b, c.a}, *part);
+        else
+          inner_->BeginFrame(static_cast<int>(c.w), static_cast<int>(c.h), Color{c.r, c.g, c.b, c.a});
         break;
       case Op::kClip: {
-        const Rect clip{c.x, c.y, c.w, c.h};
+        const Rect clip = part ? Intersection({c.x, c.y, c.w, c.h}, *part) : Rect{c.x, c.y, c.w, c.h};
         inner_->SetClip(&clip);
         break;
       }
       case Op::kNoClip:
-        inner_->SetClip(nullptr);
+        inner_->SetClip(part);
         break;
       case Op::kTriangles: {
         // Indices are relative to the call's own vertices, as they were given.
@@ -137,10 +164,129 @@ void SkippingBackend::Replay() {
   }
 }
 
+SkippingBackend::Box SkippingBackend::Bounds(const Frame& f, const Command& c) {
+  Box box;
+  switch (c.op) {
+    case Op::kTriangles:
+      for (int i = c.first; i < c.first + c.count; ++i) box.Take(f.vertices[i].x, f.vertices[i].y);
+      break;
+    case Op::kRect:
+      box.Take(c.x, c.y), box.Take(c.x + c.w, c.y + c.h);
+      break;
+    case Op::kTurnedRect: {
+      const float reach = std::hypot(c.w, c.h) / 2;
+      const Vec2 centre{c.x + c.w / 2, c.y + c.h / 2};
+      box.Take(centre.x - reach, centre.y - reach);
+      box.Take(centre.x + reach, centre.y + reach);
+      break;
+    }
+    case Op::kFillRects:
+      for (int i = c.first; i < c.first + c.count; ++i) {
+        const Rect& r = f.rects[i];
+        box.Take(r.x, r.y), box.Take(r.x + r.w, r.y + r.h);
+      }
+      break;
+    default:
+      break;
+  }
+  return box;
+}
+
+bool SkippingBackend::FindChangedParts() {
+  parts_.clear();
+  const Frame& now = recording_;
+  const Frame& before = shown_;
+  if (now.textures != before.textures || now.commands.size() != before.commands.size() ||
+      now.commands.empty() || now.commands.front() != before.commands.front())
+    return false;
+  std::vector<Box> boxes;
+  for (size_t i = 0; i < now.commands.size(); ++i) {
+    const Command& a = now.commands[i];
+    const Command& b = before.commands[i];
+    if (a.op != b.op || a.texture != b.texture || a.count != b.count || a.index_count != b.index_count)
+      return false;
+    bool same = a == b;
+    if (a.op == Op::kClip || a.op == Op::kNoClip) {
+      if (!same) return false;
+      continue;
+    }
+    // Commands match in sizes, so their data may be compared run for run.
+    if (a.op == Op::kTriangles)
+      same =
+          same &&
+          std::equal(now.vertices.begin() + a.first, now.vertices.begin() + a.first + a.count,
+                     before.vertices.begin() + b.first, SameVertex) &&
+          std::equal(now.indices.begin() + a.first_index, now.indices.begin() + a.first_index + a.index_count,
+                     before.indices.begin() + b.first_index);
+    else if (a.op == Op::kFillRects)
+      same = same && std::equal(now.rects.begin() + a.first, now.rects.begin() + a.first + a.count,
+                                before.rects.begin() + b.first);
+    if (same) continue;
+    for (Box box : {Bounds(now, a), Bounds(before, b)}) {
+      if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1)))
+        return false;
+      box.x0 -= kPartMargin, box.y0 -= kPartMargin, box.x1 += kPartMargin, box.y1 += kPartMargin;
+      boxes.push_back(box);
+    }
+  }
+  // Overlapping boxes become one, until none overlap; too many become their bounding box.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+        if (boxes[i].Touches(boxes[j])) {
+          boxes[i].Take(boxes[j]);
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  while (boxes.size() > kMaxParts) {
+    size_t best_i = 0, best_j = 1;
+    float best_growth = INFINITY;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        Box joint = boxes[i];
+        joint.Take(boxes[j]);
+        const float growth = joint.Area() - boxes[i].Area() - boxes[j].Area();
+        if (growth < best_growth) best_growth = growth, best_i = i, best_j = j;
+      }
+    boxes[best_i].Take(boxes[best_j]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(best_j));
+  }
+  const Command& begin = now.commands.front();
+  const Rect target{0, 0, begin.x, begin.y};  // the size drawn at
+  float area = 0;
+  for (const Box& box : boxes) {
+    const Rect part =
+        Intersection({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1) - std::floor(box.x0),
+                      std::ceil(box.y1) - std::floor(box.y0)},
+                     target);
+    if (part.w <= 0 || part.h <= 0) continue;
+    parts_.push_back(part);
+    area += part.w * part.h;
+  }
+  if (area <= kMaxPartShare * target.w * target.h) return true;
+  parts_.clear();
+  return false;
+}
+
 void SkippingBackend::Present() {
   recording_.textures = texture_changes_;
   skipped_ = !force_redraw_ && !replayed_ && has_shown_ && recording_.SameAs(shown_);
-  if (skipped_) return;
+  if (skipped_) {
+    parts_.clear();
+    return;
+  }
+  if (!force_redraw_ && !replayed_ && has_shown_ && inner_->KeepsPicture() && FindChangedParts()) {
+    // Nothing on the target changed (every change lay outside it): nothing to show.
+    skipped_ = parts_.empty();
+    for (const Rect& part : parts_) ReplayCommands(&part);
+    if (!skipped_) inner_->Present();
+    std::swap(shown_, recording_);
+    replayed_ = true;
+    return;
+  }
+  parts_.clear();
   Replay();
   inner_->Present();
   force_redraw_ = false;

@@ -2,9 +2,14 @@
 // screen. Draw calls are recorded; at Present they are compared with the last frame shown (and the
 // textures with their state then), and only a changed frame is replayed to the real back end and
 // presented. A menu that sits still then costs its logic and a comparison, not a software-rasterised
-// frame sixty times a second. Texture calls go straight through; reading pixels replays the frame first.
+// frame sixty times a second. Where the real back end keeps its picture, a frame that differs only in
+// some draws (a few small things moving over a still screen) is replayed clipped to the boxes those
+// draws covered before and cover now, which fills a few thousand pixels instead of the whole target.
+// Texture calls go straight through; reading pixels replays the frame first.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,6 +50,8 @@ class SkippingBackend final : public RenderBackend {
   void ForceRedraw() { force_redraw_ = true; }
   /// The last Present showed nothing new, so it did not wait for the display either.
   bool SkippedLastPresent() const { return skipped_; }
+  /// The parts the last Present redrew; empty when it drew the whole frame or nothing.
+  const std::vector<Rect>& LastParts() const { return parts_; }
 
  private:
   enum class Op : uint8_t { kBegin, kClip, kNoClip, kTriangles, kRect, kTurnedRect, kFillRects };
@@ -71,14 +78,33 @@ class SkippingBackend final : public RenderBackend {
     void Clear();
     bool SameAs(const Frame& o) const;
   };
+  // A box by its corners; empty (touching nothing) while x0 > x1.
+  struct Box {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void Take(float x, float y) {
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    void Take(const Box& b) { Take(b.x0, b.y0), Take(b.x1, b.y1); }
+    bool Touches(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+    float Area() const { return (x1 - x0) * (y1 - y0); }
+  };
+  /// The box a draw of `frame` covers; empty for the others.
+  static Box Bounds(const Frame& frame, const Command& c);
   /// Replays the recorded frame to the inner back end, once.
   void Replay();
+  /// Fills parts_ with the boxes where the recorded frame differs from the one shown; false when the
+  /// difference cannot be bounded so (another size, clip, texture or order of draws) or covers so much
+  /// that one whole frame costs less.
+  bool FindChangedParts();
+  /// Draws the recorded frame within `part` only (the whole frame when null).
+  void ReplayCommands(const Rect* part);
   void RecordRect(Op op, int texture, const Rect& rect, const Rect& uv, bool flip_x, bool flip_y,
                   float degrees, const RenderVertex& colour);
 
   std::unique_ptr<RenderBackend> inner_;
   Frame recording_;
   Frame shown_;
+  std::vector<Rect> parts_;
   bool has_shown_ = false;
   bool replayed_ = false;
   bool force_redraw_ = false;

@@ -28,7 +28,7 @@ void SpriteRenderer::OnDraw(DrawList& list) {
   if (!ShownSize(list, shown)) return;
   list.SetSort(DrawSpace::kWorld, layer_.Resolve(sorting_layer), sorting_order);
   const Rect uv = flip_x ? Rect{1, 0, -1, 1} : Rect{0, 0, 1, 1};
-  list.Quad(&sprite, Owner().WorldPose(), shown, pivot, color, uv);
+  list.Quad(&sprite, Owner().WorldPose(), shown, pivot, color, uv).whole_pixels = whole_pixels;
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ class SpriteRenderer : public Component {
   float pixels_per_unit = 100;
   Vec2 pivot{0.5f, 0.5f};
   bool flip_x = false;
+  // Placed at whole screen pixels when upright: a slow drift then changes the picture only as it
+  // crosses a pixel, a few times a second, instead of at every pose.
+  bool whole_pixels = false;
 
   /// Adds the sprite's quad at the object's world pose (nothing while the sprite is missing).
   void OnDraw(DrawList& list) override;

@@ -16,6 +16,7 @@
 #include "DeploymentSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -444,11 +445,13 @@ TEST_F(MenuScenario, TheBackdropDriftsAndItsFirefliesWanderCoveringTheViewUnless
   const auto* camera = Object("backdrop")->GetComponent<engine::Camera>();
   engine::SceneObject* backdrop = Object("backdrop/drift/background");
   const engine::Vec2 size = backdrop->GetComponent<engine::SpriteRenderer>()->size;
+  const int loop_seconds = static_cast<int>(
+      std::ceil(Object("backdrop/drift")->GetComponent<engine::Animator>()->states.at(0).length));
   for (const engine::Vec2 screen :
        {engine::Vec2{1280, 720}, engine::Vec2{2400, 1080}, engine::Vec2{720, 1280}}) {
     engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y));
     const engine::Vec2 view = camera->HalfExtent(screen);
-    for (int step = 0; step < 64; ++step) {
+    for (int step = 0; step < loop_seconds; ++step) {
       Frames(60);  // a second at a time through the whole drift
       const engine::Vec3 centre = backdrop->Position();
       const float half_w = size.x / 2 * backdrop->LocalScale().x,

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/FontLookup.h"
 #include "engine/platform/sdl/SoftwareBlit.h"
@@ -82,6 +86,29 @@ bool OneToOne(const Rect& rect, const Rect& uv, int w, int h, Rect& shown) {
   return true;
 }
 
+// The whole pixels a box touches. Clamped as floats first: a clip of a huge or infinite UI box does not
+// fit an int.
+SDL_Rect PixelBox(const Rect& box) {
+  auto pixel = [](float v) { return static_cast<int>(std::isnan(v) ? 0.0f : std::clamp(v, -1e8f, 1e8f)); };
+  const int x0 = pixel(std::floor(box.x)), y0 = pixel(std::floor(box.y));
+  const int x1 = pixel(std::ceil(box.x + box.w)), y1 = pixel(std::ceil(box.y + box.h));
+  return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
+// In the page the picture stays between frames only if the WebGL canvas preserves its drawing, which
+// the page's shell asks for; elsewhere an accelerated renderer's buffers are swapped and undefined.
+bool CanvasKeepsDrawing() {
+#ifdef __EMSCRIPTEN__
+  EmscriptenWebGLContextAttributes attributes{};
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  return context > 0 &&
+         emscripten_webgl_get_context_attributes(context, &attributes) == EMSCRIPTEN_RESULT_SUCCESS &&
+         attributes.preserveDrawingBuffer;
+#else
+  return false;
+#endif
+}
+
 bool White(const RenderVertex& c) {
   return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
 }
@@ -132,10 +159,12 @@ void SdlRenderBackend::ReplaceRenderer(SDL_Renderer* renderer) {
   target_ = nullptr;
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  keeps_picture_ = renderer_ && (software_ || CanvasKeepsDrawing());
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Vec2 SdlRenderBackend::Clear(Color c) {
+  in_part_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   auto channel = [](float v) {
     return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
@@ -152,7 +181,20 @@ void SdlRenderBackend::ClearIfPending() {
   if (!clear_pending_) return;
   clear_pending_ = false;
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-  SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+  if (!in_part_) {
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+    return;
+  }
+  // SDL's clear ignores the clip: the part is filled instead, under whatever clip is set now.
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const SDL_Rect part = PixelBox(part_);
+  SDL_RenderSetClipRect(renderer_, &part);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &part);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 Vec2 SdlRenderBackend::OutputSize(int width, int height) {
@@ -166,16 +208,21 @@ Vec2 SdlRenderBackend::BeginFrame(int, int, Color clear) {
   return Clear(clear);
 }
 
+Vec2 SdlRenderBackend::BeginPart(int, int, Color clear, const Rect& part) {
+  const Vec2 size = Clear(clear);
+  in_part_ = true;
+  part_ = part;
+  const SDL_Rect box = PixelBox(part);
+  SDL_RenderSetClipRect(renderer_, &box);
+  return size;
+}
+
 void SdlRenderBackend::SetClip(const Rect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  // Clamped as floats first: a clip of a huge or infinite UI box does not fit an int.
-  auto pixel = [](float v) { return static_cast<int>(std::isnan(v) ? 0.0f : std::clamp(v, -1e8f, 1e8f)); };
-  const int x0 = pixel(std::floor(clip->x)), y0 = pixel(std::floor(clip->y));
-  const int x1 = pixel(std::ceil(clip->x + clip->w)), y1 = pixel(std::ceil(clip->y + clip->h));
-  const SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+  const SDL_Rect r = PixelBox(*clip);
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

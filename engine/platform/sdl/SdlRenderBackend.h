@@ -39,6 +39,10 @@ class SdlRenderBackend : public RenderBackend {
   ~SdlRenderBackend() override;
 
   Vec2 BeginFrame(int width, int height, Color clear) override;
+  /// SDL's software renderer keeps its surface; a page's WebGL canvas keeps its picture only when made
+  /// to preserve its drawing.
+  bool KeepsPicture() const override { return keeps_picture_; }
+  Vec2 BeginPart(int width, int height, Color clear, const Rect& part) override;
   Vec2 OutputSize(int width, int height) override;
   void SetClip(const Rect* clip) override;
   void DrawTriangles(int texture, const RenderVertex* vertices, int vertex_count, const int* indices,
@@ -93,6 +97,9 @@ class SdlRenderBackend : public RenderBackend {
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;  // SDL's software renderer draws it
+  bool keeps_picture_ = false;
+  bool in_part_ = false;  // the frame redraws part_ only: its clear fills part_
+  Rect part_;
   SDL_Surface* target_ = nullptr;
   bool clear_pending_ = false;  // the frame's clear, not done yet
   RenderVertex clear_;          // its colour
