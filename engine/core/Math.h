@@ -57,6 +57,13 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// The overlap of two rectangles (zero-sized when they do not meet).
+inline Rect Intersect(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 

@@ -19,12 +19,6 @@ bool SameVertex(const RenderVertex& p, const RenderVertex& q) {
          p.v == q.v;
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
-}
-
 }  // namespace
 
 void SkippingBackend::Frame::Clear() {
@@ -132,7 +126,7 @@ void SkippingBackend::ReplayCommands(const Rect* part) {
           inner_->BeginFrame(static_cast<int>(c.w), static_cast<int>(c.h), Color{c.r, c.g, c.b, c.a});
         break;
       case Op::kClip: {
-        const Rect clip = part ? Intersection({c.x, c.y, c.w, c.h}, *part) : Rect{c.x, c.y, c.w, c.h};
+        const Rect clip = part ? Intersect({c.x, c.y, c.w, c.h}, *part) : Rect{c.x, c.y, c.w, c.h};
         inner_->SetClip(&clip);
         break;
       }
@@ -258,9 +252,9 @@ bool SkippingBackend::FindChangedParts() {
   float area = 0;
   for (const Box& box : boxes) {
     const Rect part =
-        Intersection({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1) - std::floor(box.x0),
-                      std::ceil(box.y1) - std::floor(box.y0)},
-                     target);
+        Intersect({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1) - std::floor(box.x0),
+                   std::ceil(box.y1) - std::floor(box.y0)},
+                  target);
     if (part.w <= 0 || part.h <= 0) continue;
     parts_.push_back(part);
     area += part.w * part.h;

@@ -32,8 +32,6 @@ UiPlacement PlaceAlone(const SceneObject& object, const Canvas& canvas);
 int UiDrawIndex(const SceneObject& object);
 /// The intersection of the viewports of the scroll views the object sits in; false when none clips it.
 bool UiClipRect(const SceneObject& object, Rect& clip);
-/// The overlap of two rectangles (zero-sized when they do not meet).
-Rect Intersect(Rect a, Rect b);
 
 namespace ui_walk {
 
